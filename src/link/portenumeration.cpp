@@ -1,0 +1,95 @@
+#include "link/portenumeration.h"
+
+#include "link/serialcomm.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace tk {
+
+QStringList CdcAcmPorts(const QString &sysClassTty)
+{
+    QStringList ports;
+    const QDir dir(sysClassTty);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        const QFileInfo driver(dir.filePath(name + QStringLiteral("/device/driver")));
+        if (QFileInfo(driver.canonicalFilePath()).fileName() == QLatin1String("cdc_acm"))
+            ports << QStringLiteral("/dev/") + name;
+    }
+    return ports;
+}
+
+QStringList EnvironmentPorts(const QString &value)
+{
+    return value.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+#ifdef Q_OS_WIN
+// Value names of this key may hold backslashes, which QSettings cannot read.
+static QStringList usbSerialPorts()
+{
+    QStringList ports;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return ports;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[16384];
+        DWORD nameLength = 16384;
+        BYTE data[512];
+        DWORD dataLength = sizeof(data) - sizeof(wchar_t);
+        DWORD type = 0;
+        const LONG rc =
+            RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &dataLength);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        if (rc != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        const QString valueName = QString::fromWCharArray(name, int(nameLength));
+        if (!valueName.contains(QLatin1String("USBSER")))
+            continue;
+        const auto *text = reinterpret_cast<const wchar_t *>(data);
+        QString port = QString::fromWCharArray(text, int(dataLength / sizeof(wchar_t)));
+        port.truncate(port.indexOf(QChar(0)) < 0 ? port.size() : port.indexOf(QChar(0)));
+        if (!port.isEmpty())
+            ports << port;
+    }
+    RegCloseKey(key);
+    return ports;
+}
+#endif
+
+QStringList ListTerminalPorts()
+{
+#ifdef Q_OS_WIN
+    QStringList ports = usbSerialPorts();
+#else
+    QStringList ports = CdcAcmPorts();
+#endif
+    for (const QString &extra : EnvironmentPorts(qEnvironmentVariable("TK4816_PORTS"))) {
+        if (!ports.contains(extra))
+            ports << extra;
+    }
+    return ports;
+}
+
+QStringList ProbePorts(TSerialComm &port, const QStringList &candidates)
+{
+    QStringList usable;
+    for (const QString &name : candidates) {
+        port.SetPort(name);
+        if (port.Open()) {
+            port.Close();
+            usable << name;
+        }
+    }
+    return usable;
+}
+
+} // namespace tk

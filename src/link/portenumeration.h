@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tk {
+
+class TSerialComm;
+
+// USB modem-class (CDC ACM) ports under a sysfs tty class folder, as device paths.
+QStringList CdcAcmPorts(const QString &sysClassTty = QStringLiteral("/sys/class/tty"));
+
+// Paths listed in a TK4816_PORTS value, separated by ':'.
+QStringList EnvironmentPorts(const QString &value);
+
+// The ports that may carry a terminal, before probing: on Windows the
+// "USBSER" entries of the serial device map, elsewhere the CDC ACM ports;
+// then those named by TK4816_PORTS (a simulator's pty, a socat link).
+QStringList ListTerminalPorts();
+
+// Keeps the candidates that `port` can open (each is closed again at once);
+// a port held by another program is skipped. Leaves `port` closed.
+QStringList ProbePorts(TSerialComm &port, const QStringList &candidates);
+
+} // namespace tk
