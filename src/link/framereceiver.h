@@ -117,6 +117,9 @@ inline std::uint8_t FrameReceiver::stepPrimary(std::uint8_t x)
     case Step::LengthHigh:
         p.declared = static_cast<std::uint16_t>(p.declared | (x << 8));
         p.step = acceptableLength(p.declared) ? Step::Payload : Step::Hunt;
+        // Also here, not only at the magic: a recogniser adopted in its length
+        // field has not started its check value yet.
+        p.crc = CrcInitial;
         break;
     case Step::Payload:
         m_buffer[m_fill++] = x;

@@ -165,6 +165,13 @@ void TstFraming::receiver_data()
     QTest::newRow("inner good frame delivered, outer lost")
         << QByteArrayList{frame(outer) + frame(a)} << QByteArrayList{b, a};
 
+    // The damaged frame's check bytes finish the next frame's magic, so the
+    // next frame is adopted while still in its length field.
+    QTest::newRow("adopted in its length field")
+        << QByteArrayList{Magic + le16(3) + hex("80") + frame(b)} << QByteArrayList{b};
+    QTest::newRow("adopted in its length field, wrong check")
+        << QByteArrayList{Magic + le16(3) + hex("80") + Magic + hex("0100000000") + frame(a)}
+        << QByteArrayList{a};
     // The next frame's length ends on the damaged frame's check bytes, so its
     // payload starts at the second check byte.
     const QByteArray next = hex("8099");

@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the receiver and checks what it may never do:
+// deliver a payload that is not a whole, correctly checked frame of the input,
+// or let a position leave its buffer.
+#include "link/crc16.h"
+#include "link/framereceiver.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct CheckingSink : tk::ResponseSink
+{
+    std::string_view input;
+
+    void StoreResponse(const std::uint8_t *payload, int length) override
+    {
+        if (length < 1 || length > tk::MaxReceivedPayload)
+            std::abort();
+        const std::uint16_t crc = tk::Crc16(payload, std::size_t(length));
+        std::vector<char> frame = {char(0xB5), char(0x5B),          char(0xA5),
+                                   char(0x5A), char(length & 0xFF), char(length >> 8)};
+        frame.insert(frame.end(), payload, payload + length);
+        frame.push_back(char(crc & 0xFF));
+        frame.push_back(char(crc >> 8));
+        if (input.find(std::string_view(frame.data(), frame.size())) == std::string_view::npos)
+            std::abort();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    CheckingSink sink;
+    sink.input = std::string_view(reinterpret_cast<const char *>(data), size);
+    tk::FrameReceiver receiver(&sink);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t code = receiver.FeedByte(data[i]);
+        (void)code;
+        if (!receiver.invariantsHold())
+            std::abort();
+    }
+    return 0;
+}
