@@ -1,0 +1,227 @@
+#include "app/mainform.h"
+
+#include "common/programversion.h"
+#include "dialogue/ui/startform.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tk {
+
+namespace {
+
+struct InfoRow
+{
+    const char *caption;
+    const char *label;
+};
+
+constexpr InfoRow InfoRows[] = {
+    {"Тип устройства", "labelTip"},
+    {"Идентификатор устройства", "labelIdent"},
+    {"Версия аппаратной платформы", "labelAppar"},
+    {"Версия ПО терминала", "labelTerm"},
+    {"Версия ПО модуля GNSS", "labelGNSS"},
+    {"Версия ПО модуля GSM", "labelGSM"},
+    {"Номер IMEI", "labelIMEI"},
+    {"Значение пробега ТС", "labelTC"},
+};
+
+constexpr const char *TabCaptions[] = {"Общие",     "Ограничения",  "GSM",        "GNSS",
+                                       "Периферия", "Геозоны и КТ", "ЭРА ГЛОНАСС"};
+
+const QString NoValue = QStringLiteral("---");
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); // decimal comma
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    auto *layout = new QVBoxLayout(central);
+    auto *top = new QHBoxLayout;
+    top->addWidget(buildInfoPanel(), 1);
+    m_startButton = new QPushButton(central);
+    m_startButton->setObjectName(QStringLiteral("StartButton"));
+    m_startButton->setMinimumWidth(200);
+    connect(m_startButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
+    auto *buttonColumn = new QVBoxLayout;
+    buttonColumn->addWidget(m_startButton);
+    buttonColumn->addStretch();
+    top->addLayout(buttonColumn);
+    layout->addLayout(top);
+    layout->addWidget(buildPageControl(), 1);
+    m_memo = new QPlainTextEdit(central);
+    m_memo->setObjectName(QStringLiteral("MainMemo"));
+    m_memo->setReadOnly(true);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setFixedHeight(110);
+    layout->addWidget(m_memo);
+    setCentralWidget(central);
+
+    m_terminal.setPrompter(m_prompter);
+    m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
+    connect(m_startForm, &TStartForm::left, this, [this] { setEnabled(true); });
+    connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
+    connect(&m_terminal, &Terminal::modeChanged, this, &TMainForm::applyMode);
+    connect(&m_terminal, &Terminal::identityChanged, this, &TMainForm::showIdentity);
+    connect(&m_terminal, &Terminal::connectButtonChanged, this, &TMainForm::showConnectButton);
+    buildMenu();
+    showConnectButton(false);
+    applyMode(false);
+}
+
+TMainForm::~TMainForm()
+{
+    delete m_startForm;
+}
+
+void TMainForm::setPrompter(Prompter *prompter)
+{
+    m_prompter = prompter ? prompter : &m_boxes;
+    m_terminal.setPrompter(m_prompter);
+    // The connection window keeps a reference; rebuild it on the new prompter.
+    delete m_startForm;
+    m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
+    connect(m_startForm, &TStartForm::left, this, [this] { setEnabled(true); });
+}
+
+QWidget *TMainForm::buildInfoPanel()
+{
+    m_infoPanel = new QGroupBox(this);
+    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    auto *grid = new QGridLayout(m_infoPanel);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    for (const InfoRow &info : InfoRows) {
+        auto *caption = new QLabel(QString::fromUtf8(info.caption), m_infoPanel);
+        auto *value = new QLabel(NoValue, m_infoPanel);
+        value->setObjectName(QLatin1String(info.label));
+        value->setTextFormat(Qt::PlainText); // texts from the terminal
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setMinimumWidth(180);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        m_valueLabels << value;
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    return m_infoPanel;
+}
+
+QWidget *TMainForm::buildPageControl()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("MainPageControl"));
+    for (const char *caption : TabCaptions) {
+        auto *page = new QWidget(m_pages);
+        m_pages->addTab(page, QString::fromUtf8(caption));
+    }
+    m_pages->setMinimumHeight(345);
+    return m_pages;
+}
+
+void TMainForm::buildMenu()
+{
+    QHash<QString, MainMenu::Handler> handlers;
+    handlers.insert(QStringLiteral("RequestButton"), [this] { m_terminal.requestBalance(); });
+    m_menu.build(menuBar(), handlers);
+    // Leaving the edit being typed in runs its exit handling before an item is chosen.
+    if (auto *fileMenu = menuBar()->findChild<QMenu *>(QStringLiteral("FileConfig")))
+        connect(fileMenu, &QMenu::aboutToShow, this, [this] { m_memo->setFocus(); });
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        firstShow();
+    }
+}
+
+void TMainForm::firstShow()
+{
+    m_terminal.SerialComm1().SetBaudRate(7372800);
+    m_pages->setCurrentIndex(0);
+    m_terminal.link() = LinkState{};
+    m_terminal.enterOfflineMode();
+    m_terminal.link().LinkIdle = true;
+}
+
+void TMainForm::applyMode(bool interactive)
+{
+    m_interactive = interactive;
+    if (!interactive) {
+        for (QLabel *label : std::as_const(m_valueLabels))
+            label->setText(NoValue);
+    }
+    m_infoPanel->setEnabled(interactive);
+    m_menu.applyMode(interactive, m_terminal.link().ProfileWaitActive);
+    setWindowTitle(ProgramVersion::windowTitle() +
+                   (interactive ? QStringLiteral(" - Интерактивный режим работы")
+                                : QStringLiteral(" - Автономный режим работы")));
+}
+
+void TMainForm::showIdentity(const QStringList &texts)
+{
+    for (int i = 0; i < m_valueLabels.size() && i < texts.size(); ++i)
+        m_valueLabels[i]->setText(texts[i]);
+}
+
+void TMainForm::showConnectButton(bool connected)
+{
+    m_startButton->setText(connected ? QStringLiteral("Отключить устройство")
+                                     : QStringLiteral("Подключить устройство"));
+    m_startButton->setStyleSheet(connected ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                           : QStringLiteral("color: #0000c0; font-weight: bold;"));
+}
+
+void TMainForm::StartButtonClick()
+{
+    if (m_terminal.connected())
+        m_terminal.disconnectByUser();
+    else
+        openConnectionWindow();
+}
+
+void TMainForm::openConnectionWindow()
+{
+    setEnabled(false);
+    m_startForm->startSearch();
+    const QRect area = frameGeometry();
+    m_startForm->move(area.center() - m_startForm->rect().center());
+}
+
+void TMainForm::log(const QString &line)
+{
+    m_memo->appendPlainText(line);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    m_terminal.stopMainTimer();
+    if (m_terminal.link().PortOpen) {
+        m_terminal.SerialComm1().Close();
+        m_terminal.link().PortOpen = false;
+    }
+    emit m_terminal.closeServiceWindows();
+    m_startForm->hide();
+    event->accept();
+}
+
+} // namespace tk

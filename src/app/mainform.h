@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/mainmenu.h"
+#include "dialogue/terminal.h"
+#include "dialogue/ui/messageboxprompter.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QGroupBox;
+
+namespace tk {
+
+class TStartForm;
+
+// The application's main window: identity panel, event log, connect button,
+// the configuration tabs and the main menu.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    Terminal &terminal() { return m_terminal; }
+    TStartForm &startForm() { return *m_startForm; }
+    MainMenu &mainMenu() { return m_menu; }
+    // Replaces the message boxes (tests answer in code).
+    void setPrompter(Prompter *prompter);
+
+    // Opens the connection window over this one and starts searching.
+    void openConnectionWindow();
+    void log(const QString &line);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildInfoPanel();
+    QWidget *buildPageControl();
+    void buildMenu();
+    void firstShow();
+    void applyMode(bool interactive);
+    void showIdentity(const QStringList &texts);
+    void showConnectButton(bool connected);
+    void StartButtonClick();
+
+    Terminal m_terminal;
+    MessageBoxPrompter m_boxes{this};
+    Prompter *m_prompter = &m_boxes;
+    MainMenu m_menu;
+    TStartForm *m_startForm = nullptr;
+    QGroupBox *m_infoPanel = nullptr;
+    QList<QLabel *> m_valueLabels;
+    QPlainTextEdit *m_memo = nullptr;
+    QPushButton *m_startButton = nullptr;
+    QTabWidget *m_pages = nullptr;
+    bool m_shown = false;
+    bool m_interactive = false;
+};
+
+} // namespace tk

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace tk {
+
+// The body of the device-information response.
+struct DeviceIdentity
+{
+    static constexpr int BodySize = 88;
+    static constexpr int MaxText = 39; // a text with no zero byte in reach is cut here
+
+    QString type;
+    std::uint32_t identifier = 0;
+    QString hardware;
+    QString terminalFirmware;
+    QString gnssFirmware;
+    QString gsmFirmware;
+    QString imei;
+    std::uint32_t mileage = 0;
+
+    // `body` is the identity buffer; a text that fills its field runs on
+    // into the next one, as the terminal's layout is read.
+    static DeviceIdentity decode(QByteArrayView body);
+
+    // The texts of labelTip, labelIdent, labelAppar, labelTerm, labelGNSS,
+    // labelGSM, labelIMEI and labelTC, with "err" for a text too long for its field.
+    QStringList labelTexts() const;
+    // How the connection window lists the terminal.
+    QString searchCaption() const { return imei.isEmpty() ? type : imei; }
+};
+
+QString ReadZeroTerminated(QByteArrayView bytes, int offset, int maxLength);
+std::uint32_t ReadU32(QByteArrayView bytes, int offset);
+
+} // namespace tk

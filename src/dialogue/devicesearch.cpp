@@ -1,0 +1,85 @@
+#include "dialogue/devicesearch.h"
+
+#include "dialogue/terminal.h"
+#include "link/portenumeration.h"
+
+namespace tk {
+
+DeviceSearch::DeviceSearch(Terminal &terminal, QObject *parent)
+    : QObject(parent)
+    , m_terminal(terminal)
+    , m_lister(&ListTerminalPorts)
+{
+    m_terminal.setSearch(this);
+}
+
+DeviceSearch::~DeviceSearch()
+{
+    m_terminal.setSearch(nullptr);
+}
+
+void DeviceSearch::start()
+{
+    m_portsLeft = 0;
+    m_found.clear();
+    m_answered = false;
+    m_active = true;
+    enumerate();
+}
+
+void DeviceSearch::stop()
+{
+    m_active = false;
+}
+
+void DeviceSearch::enumerate()
+{
+    LinkState &link = m_terminal.link();
+    if (link.PortOpen) {
+        m_terminal.SerialComm1().Close();
+        link.PortOpen = false;
+    }
+    m_candidates = ProbePorts(m_terminal.SerialComm1(), m_lister());
+    m_portsLeft = int(m_candidates.size());
+}
+
+void DeviceSearch::tick()
+{
+    if (!m_active)
+        return;
+    LinkState &link = m_terminal.link();
+    TSerialComm &port = m_terminal.SerialComm1();
+    if (m_portsLeft == 0) {
+        if (m_answered) {
+            m_active = false;
+            port.Close();
+            link.PortOpen = false;
+            emit listReady();
+        } else {
+            enumerate();
+        }
+        return;
+    }
+    --m_portsLeft;
+    if (link.PortOpen) {
+        port.Close();
+        link.PortOpen = false;
+    }
+    port.SetPort(m_candidates.at(m_portsLeft));
+    if (port.Open()) {
+        m_terminal.SendFrame(Terminal::identityRequest());
+        link.PortOpen = true;
+    }
+}
+
+// Answers beyond the list's room are dropped; they must not disturb the rest.
+void DeviceSearch::recordAnswer(const QString &caption, const QString &port)
+{
+    if (!m_active)
+        return;
+    m_answered = true;
+    if (m_found.size() < MaxFound)
+        m_found.append({caption, port});
+}
+
+} // namespace tk

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tk {
+
+// Flags, counters and values shared by everything that talks to the terminal.
+// Counters count ticks of the main 200 ms timer.
+struct LinkState
+{
+    bool PortOpen = false;
+    bool LinkIdle = false;
+    bool DeviceTypeSetupPending = false;
+
+    bool ConfigWriteActive = false;
+    bool ConfigWriteLastSent = false;
+    int ConfigWriteChunk = 0;
+    bool ConfigReadActive = false;
+    int ConfigReadChunk = 0;
+    int ChunkDataLength = 0;
+
+    bool ErrorLogAwaited = false;
+    bool ErrorLogRestart = false;
+    bool BlackBoxActive = false;
+    bool FileKindImages = false;
+    bool FileKindAccel = false;
+    bool FileKindTrajectory = false;
+    bool FileKindRaw = false;
+    bool FirmwareActive = false;
+
+    bool BalanceAwaited = false;
+    int BalanceWaitTicks = 0;
+
+    bool ProfileWaitActive = false;
+    int ProfileWaitTicks = 0;
+    bool ProfileNoData = false;
+    bool ProfileFolderMade = false;
+
+    int IdTarget = 0;
+
+    int KeepAliveTicks = 0;
+    int NoAnswerTicks = 0;
+    int Telemetry131Ticks = 0;
+    int Telemetry132Ticks = 0;
+
+    int WriteRetryTicks = 0;
+    int WriteRetries = 0;
+
+    bool UpdateCheckPending = false;
+    int UpdateCheckTicks = 0;
+    bool UpdateCheckProgram = false;
+    bool UpdateCheckDevice = false;
+    bool UpdateCheckManual = false;
+
+    // What offline mode clears together.
+    void clearForOffline()
+    {
+        DeviceTypeSetupPending = LinkIdle = ConfigReadActive = ConfigWriteActive = false;
+        ProfileWaitActive = ErrorLogAwaited = BlackBoxActive = false;
+        FileKindImages = FileKindAccel = FileKindTrajectory = FileKindRaw = false;
+        FirmwareActive = BalanceAwaited = false;
+    }
+};
+
+} // namespace tk

@@ -1,0 +1,402 @@
+#include "dialogue/terminal.h"
+
+#include "common/cp1251.h"
+#include "dialogue/devicesearch.h"
+#include "dialogue/prompter.h"
+#include "dialogue/responsecodes.h"
+
+namespace tk {
+
+namespace {
+const QString Attention = QStringLiteral("Внимание!");
+}
+
+Terminal::Terminal(QObject *parent)
+    : QObject(parent)
+    , m_receiver(&m_data)
+{
+    m_timer.setInterval(MainTimerMs);
+    connect(&m_timer, &QTimer::timeout, this, &Terminal::tick);
+    connect(&m_serial, &TSerialComm::OnDataAvailable, this, &Terminal::SerialComm1DataAvailable);
+}
+
+Terminal::~Terminal() = default;
+
+QByteArray Terminal::identityRequest()
+{
+    return QByteArray::fromHex("0181010000");
+}
+
+DeviceIdentity Terminal::identity() const
+{
+    return DeviceIdentity::decode(m_data.body(RespDeviceInfo));
+}
+
+void Terminal::setAutoTick(bool on)
+{
+    m_autoTick = on;
+    if (!on)
+        m_timer.stop();
+    else if (m_timerOn)
+        m_timer.start();
+}
+
+void Terminal::startMainTimer()
+{
+    m_timerOn = true;
+    if (m_autoTick)
+        m_timer.start();
+}
+
+void Terminal::stopMainTimer()
+{
+    m_timerOn = false;
+    m_timer.stop();
+}
+
+void Terminal::ReceiveByte(std::uint8_t x)
+{
+    if (const std::uint8_t code = m_receiver.FeedByte(x))
+        DispatchResponse(code);
+}
+
+void Terminal::SerialComm1DataAvailable(const QByteArray &batch)
+{
+    for (char c : batch)
+        ReceiveByte(std::uint8_t(c));
+    emit mainPortBytesArrived();
+}
+
+void Terminal::SendFrame(QByteArrayView payload)
+{
+    PortWriter *port = m_modem ? m_modem : (m_output ? m_output : &m_serial);
+    tk::SendFrame(port, payload);
+}
+
+void Terminal::DispatchResponse(std::uint8_t code)
+{
+    const QByteArrayView body = m_data.body(code);
+    switch (code) {
+    case RespResult:
+        dispatchResult(body);
+        break;
+    case RespDeviceInfo:
+        dispatchDeviceInfo();
+        break;
+    case RespFileData:
+        dispatchFileData(std::uint8_t(body[0]));
+        break;
+    case RespModuleInfo:
+    case RespTelemetry:
+        if (m_telemetryVisible)
+            emit telemetryReceived(code);
+        break;
+    case RespOneWireId:
+        dispatchOneWireId(body);
+        break;
+    case RespBalance:
+        dispatchBalance(body);
+        break;
+    case RespImageChunk:
+        if (body[0] == 2)
+            emit imageChunkStep();
+        break;
+    case RespProfileData:
+        dispatchProfile(std::uint8_t(body[0]));
+        break;
+    case RespLogLine:
+        emit deviceLogLine(body.first(m_data.lastLength(code)).toByteArray());
+        break;
+    default:
+        break;
+    }
+}
+
+void Terminal::dispatchResult(QByteArrayView body)
+{
+    m_link.NoAnswerTicks = 0; // any result proves the terminal alive
+    const int requestClass = std::uint8_t(body[0]);
+    const int result = std::uint8_t(body[1]);
+    if (requestClass == ReqFileWrite) {
+        dispatchFileWriteResult(result);
+    } else if (requestClass == ReqDeviceCommand && m_formatProgressVisible) {
+        if (result == 0)
+            emit formatResult(QStringLiteral("Flash отформатирована успешно"));
+        else if (result == 4)
+            emit formatResult(QStringLiteral("Ошибка форматирования"));
+    }
+}
+
+void Terminal::dispatchFileWriteResult(int result)
+{
+    switch (result) {
+    case 0:
+        if (m_link.FirmwareActive)
+            emit firmwareBlockAccepted();
+        if (m_link.ConfigWriteActive) {
+            if (m_link.ConfigWriteLastSent) {
+                finishConfigWrite();
+            } else {
+                ++m_link.ConfigWriteChunk;
+                emit configWriteNextChunk();
+            }
+        }
+        break;
+    case 1:
+        emit logLine(QStringLiteral("некорректные входящие данные"));
+        m_link.LinkIdle = true;
+        break;
+    case 2:
+        emit logLine(QStringLiteral("недостаточно места для записи файла"));
+        m_link.LinkIdle = true;
+        break;
+    case 4:
+        if (m_link.FirmwareActive)
+            emit firmwareBlockRefused();
+        break;
+    case 5:
+        if (m_link.ConfigWriteActive) {
+            m_link.ConfigWriteActive = false;
+            if (m_prompter)
+                m_prompter->warn(Attention,
+                                 QStringLiteral("Неправильная версия файла конфигурации!"));
+            m_link.LinkIdle = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The terminal restarts with its new configuration, so the link ends here.
+void Terminal::finishConfigWrite()
+{
+    emit logLine(QStringLiteral("файл конфигурации записан"));
+    m_link.ConfigWriteActive = false;
+    enterOfflineMode();
+    stopMainTimer();
+    m_link.LinkIdle = true;
+    closeMainPort();
+    emit closeServiceWindows();
+    emit logLine(QStringLiteral("устройство отключено"));
+    setConnected(false);
+}
+
+void Terminal::dispatchDeviceInfo()
+{
+    const DeviceIdentity id = identity();
+    if (m_search && m_search->isActive()) {
+        m_search->recordAnswer(id.searchCaption(), m_serial.Port());
+        return;
+    }
+    enterInteractiveMode();
+    emit identityChanged(id.labelTexts());
+    if (m_link.DeviceTypeSetupPending) {
+        m_link.DeviceTypeSetupPending = false;
+        if (id.type == QLatin1String("4816"))
+            emit deviceTypeSetup(id.type);
+    }
+}
+
+void Terminal::dispatchFileData(std::uint8_t id)
+{
+    if (m_link.ConfigReadActive && (id == 0x01 || id == 0x81)) {
+        ++m_link.ConfigReadChunk;
+        emit configReadStep();
+    }
+    if (m_link.BlackBoxActive && (id == 0x02 || id == 0x82)) {
+        m_link.NoAnswerTicks = 0;
+        emit blackBoxStep();
+    }
+    if (m_link.ErrorLogAwaited && (id == 0x05 || id == 0x85)) {
+        m_link.ErrorLogAwaited = false;
+        emit errorLogStep();
+    }
+}
+
+void Terminal::dispatchOneWireId(QByteArrayView body)
+{
+    static const char *const Targets[] = {nullptr,
+                                          "iButtonIDCodeEdit1",
+                                          "iButtonIDCodeEdit2",
+                                          "iButtonIDCodeEdit3",
+                                          "iButtonIDCodeEdit4",
+                                          "IDSensorEdit1",
+                                          "IDSensorEdit2",
+                                          "IDSensorEdit3"};
+    const int target = m_link.IdTarget;
+    if (target >= 1 && target <= 7) {
+        QString text;
+        for (int i = 7; i >= 0; --i)
+            text +=
+                QStringLiteral("%1").arg(std::uint8_t(body[i]), 2, 16, QLatin1Char('0')).toUpper();
+        emit oneWireIdentifier(QLatin1String(Targets[target]), text);
+    }
+    m_link.IdTarget = 0;
+}
+
+void Terminal::dispatchBalance(QByteArrayView body)
+{
+    if (!m_link.BalanceAwaited)
+        return;
+    m_link.BalanceAwaited = false;
+    const auto cents = static_cast<std::int32_t>(ReadU32(body, 0));
+    const QString amount = QString::asprintf("%4.2f", cents * 0.01);
+    const QString text = ReadZeroTerminated(body, 4, 15);
+    const bool wasRunning = m_timerOn;
+    stopMainTimer();
+    if (m_prompter)
+        m_prompter->inform(QStringLiteral("Соостояние счета!"),
+                           QStringLiteral("Баланс счета: ") + amount + QStringLiteral("  ") + text);
+    if (wasRunning)
+        startMainTimer();
+}
+
+void Terminal::dispatchProfile(std::uint8_t kind)
+{
+    if (kind == 0x01 || kind == 0x81) {
+        m_link.ProfileNoData = false;
+        emit accelProfileStep();
+    } else if (kind == 0x02 || kind == 0x82) {
+        m_link.ProfileNoData = false;
+        emit trajectoryProfileStep();
+    }
+}
+
+void Terminal::tick()
+{
+    if (m_link.LinkIdle)
+        linkDuties();
+    if (m_link.BalanceAwaited) {
+        if (m_link.BalanceWaitTicks >= 60)
+            m_link.BalanceAwaited = false;
+        ++m_link.BalanceWaitTicks;
+    }
+    emit transferDuties();
+    if (m_link.UpdateCheckPending) {
+        if (m_link.UpdateCheckTicks > 24) {
+            m_link.UpdateCheckPending = false;
+            emit updateCheckDue();
+        }
+        ++m_link.UpdateCheckTicks;
+    }
+}
+
+void Terminal::linkDuties()
+{
+    if (m_telemetryVisible) {
+        if (m_link.Telemetry131Ticks >= 50) {
+            SendFrame(QByteArray::fromHex("0183010000"));
+            m_link.Telemetry131Ticks = 0;
+        }
+        if (m_link.Telemetry132Ticks > 4) {
+            SendFrame(QByteArray::fromHex("0184010000"));
+            m_link.Telemetry132Ticks = 0;
+        }
+        ++m_link.Telemetry131Ticks;
+        ++m_link.Telemetry132Ticks;
+    } else {
+        if (m_link.KeepAliveTicks > 5) {
+            m_link.KeepAliveTicks = 0;
+            SendFrame(identityRequest());
+            ++m_link.NoAnswerTicks;
+        }
+        ++m_link.KeepAliveTicks;
+    }
+    if (m_link.NoAnswerTicks >= 20) {
+        disconnectBySilence();
+        m_link.NoAnswerTicks = 0;
+    }
+    ++m_link.NoAnswerTicks;
+}
+
+void Terminal::closeMainPort()
+{
+    if (m_link.PortOpen) {
+        m_serial.Close();
+        m_link.PortOpen = false;
+    }
+}
+
+void Terminal::setConnected(bool connected)
+{
+    m_connected = connected;
+    emit connectButtonChanged(connected);
+}
+
+void Terminal::beginLeavingSearch()
+{
+    m_link.UpdateCheckTicks = 0;
+    m_link.UpdateCheckPending = true;
+    m_link.UpdateCheckManual = false;
+}
+
+bool Terminal::connectToPort(const QString &port)
+{
+    closeMainPort();
+    m_serial.SetPort(port);
+    if (!m_serial.Open())
+        return false;
+    m_link.PortOpen = true;
+    setConnected(true);
+    emit logLine(QStringLiteral("устройство подключено"));
+    SendFrame(identityRequest());
+    enterInteractiveMode();
+    m_link.KeepAliveTicks = m_link.NoAnswerTicks = 0;
+    startMainTimer();
+    m_link.DeviceTypeSetupPending = true;
+    m_link.LinkIdle = true;
+    emit searchLeft(true);
+    return true;
+}
+
+void Terminal::cancelSearch()
+{
+    enterOfflineMode();
+    closeMainPort();
+    setConnected(false);
+    emit searchLeft(false);
+}
+
+void Terminal::disconnectBySilence()
+{
+    enterOfflineMode();
+    emit closeServiceWindows();
+    closeMainPort();
+    emit logLine(QStringLiteral("устройство отключено"));
+    setConnected(false);
+    stopMainTimer();
+}
+
+void Terminal::disconnectByUser()
+{
+    enterOfflineMode();
+    stopMainTimer();
+    closeMainPort();
+    if (modemCallUp())
+        emit modemHangUpRequested();
+    emit closeServiceWindows();
+    emit logLine(QStringLiteral("устройство отключено"));
+    setConnected(false);
+}
+
+void Terminal::requestBalance()
+{
+    emit logLine(QStringLiteral("запрос лицевого счета"));
+    m_link.BalanceWaitTicks = 0;
+    m_link.BalanceAwaited = true;
+    SendFrame(QByteArray::fromHex("0187010000"));
+}
+
+void Terminal::enterOfflineMode()
+{
+    m_link.clearForOffline();
+    emit modeChanged(false);
+}
+
+void Terminal::enterInteractiveMode()
+{
+    emit modeChanged(true);
+}
+
+} // namespace tk

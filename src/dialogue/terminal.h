@@ -1,0 +1,133 @@
+#pragma once
+
+#include "dialogue/devicedataarea.h"
+#include "dialogue/deviceidentity.h"
+#include "dialogue/linkstate.h"
+#include "link/framereceiver.h"
+#include "link/serialcomm.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace tk {
+
+class DeviceSearch;
+class Prompter;
+
+// The terminal dialogue without windows: the main port, the receiver, the
+// store of responses, the link state and the main timer's link duties.
+// Everything a window shows leaves as a signal.
+class Terminal : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int MainTimerMs = 200;
+
+    explicit Terminal(QObject *parent = nullptr);
+    ~Terminal() override;
+
+    TSerialComm &SerialComm1() { return m_serial; }
+    LinkState &link() { return m_link; }
+    const LinkState &link() const { return m_link; }
+    const DeviceDataArea &dataArea() const { return m_data; }
+    DeviceDataArea &dataArea() { return m_data; }
+    DeviceIdentity identity() const;
+
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // Where frames go instead of the main port (an in-memory port in tests).
+    void setOutputPort(PortWriter *port) { m_output = port; }
+    // While a modem data call is up, frames go to the modem's port.
+    void setModemCall(PortWriter *modemPort) { m_modem = modemPort; }
+    bool modemCallUp() const { return m_modem != nullptr; }
+    // The main timer only calls tick(); tests turn it off and tick by hand.
+    void setAutoTick(bool on);
+
+    void setSearch(DeviceSearch *search) { m_search = search; }
+    void setTelemetryViewVisible(bool visible) { m_telemetryVisible = visible; }
+    bool telemetryViewVisible() const { return m_telemetryVisible; }
+    void setFormatProgressVisible(bool visible) { m_formatProgressVisible = visible; }
+
+    void ReceiveByte(std::uint8_t x);
+    void SerialComm1DataAvailable(const QByteArray &batch);
+    void SendFrame(QByteArrayView payload);
+    void DispatchResponse(std::uint8_t code);
+
+    // One 200 ms tick of the main timer.
+    void tick();
+    void startMainTimer();
+    void stopMainTimer();
+    bool mainTimerActive() const { return m_timerOn; }
+    bool connected() const { return m_connected; }
+
+    // The connection window's shared button handler, in its three parts.
+    void beginLeavingSearch();
+    bool connectToPort(const QString &port);
+    void cancelSearch();
+
+    void disconnectByUser();
+    void disconnectBySilence();
+    void requestBalance();
+
+    void enterOfflineMode();
+    void enterInteractiveMode();
+
+    static QByteArray identityRequest();
+
+signals:
+    void logLine(const QString &text);
+    void modeChanged(bool interactive);
+    void identityChanged(const QStringList &labelTexts);
+    void connectButtonChanged(bool connected);
+    void closeServiceWindows();
+    void deviceTypeSetup(const QString &type);
+    void searchLeft(bool connected);
+    void updateCheckDue();
+    void modemHangUpRequested();
+    void mainPortBytesArrived();
+
+    // Steps of the transfers and windows that are built on this dialogue.
+    void transferDuties();
+    void configReadStep();
+    void configWriteNextChunk();
+    void blackBoxStep();
+    void errorLogStep();
+    void imageChunkStep();
+    void accelProfileStep();
+    void trajectoryProfileStep();
+    void firmwareBlockAccepted();
+    void firmwareBlockRefused();
+    void formatResult(const QString &text);
+    void telemetryReceived(std::uint8_t code);
+    void oneWireIdentifier(const QString &controlName, const QString &text);
+    void deviceLogLine(const QByteArray &line);
+
+private:
+    void dispatchResult(QByteArrayView body);
+    void dispatchFileWriteResult(int result);
+    void dispatchDeviceInfo();
+    void dispatchFileData(std::uint8_t id);
+    void dispatchOneWireId(QByteArrayView body);
+    void dispatchBalance(QByteArrayView body);
+    void dispatchProfile(std::uint8_t kind);
+    void finishConfigWrite();
+    void closeMainPort();
+    void setConnected(bool connected);
+    void linkDuties();
+
+    TSerialComm m_serial;
+    FrameReceiver m_receiver;
+    LinkState m_link;
+    DeviceDataArea m_data{&m_link};
+    QTimer m_timer;
+    bool m_autoTick = true;
+    bool m_timerOn = false;
+    bool m_connected = false;
+    bool m_telemetryVisible = false;
+    bool m_formatProgressVisible = false;
+    PortWriter *m_output = nullptr;
+    PortWriter *m_modem = nullptr;
+    Prompter *m_prompter = nullptr;
+    DeviceSearch *m_search = nullptr;
+};
+
+} // namespace tk

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "dialogue/prompter.h"
+#include "dialogue/terminal.h"
+#include "link/sendframe.h"
+
+#include <QMetaMethod>
+#include <QSignalSpy>
+
+#include <memory>
+#include <vector>
+
+// Records what the terminal dialogue says and sends, without a port or windows.
+struct RecordingPrompter : tk::Prompter
+{
+    QStringList shown; // "title|text"
+    bool answer = true;
+    void warn(const QString &title, const QString &text) override { shown << title + '|' + text; }
+    void inform(const QString &title, const QString &text) override { shown << title + '|' + text; }
+    bool ask(const QString &title, const QString &text) override
+    {
+        shown << title + '|' + text;
+        return answer;
+    }
+};
+
+struct RecordingPort : tk::PortWriter
+{
+    QByteArrayList frames;
+    qint64 Write(const char *data, qint64 count) override
+    {
+        frames << QByteArray(data, count);
+        return count;
+    }
+    // Payloads sent since the last call.
+    QByteArrayList takePayloads()
+    {
+        QByteArrayList payloads;
+        for (const QByteArray &f : std::as_const(frames))
+            payloads << f.mid(6, f.size() - 8);
+        frames.clear();
+        return payloads;
+    }
+};
+
+class TerminalFixture
+{
+public:
+    TerminalFixture()
+    {
+        terminal.setAutoTick(false);
+        terminal.setOutputPort(&port);
+        terminal.setPrompter(&prompter);
+        const QMetaObject *meta = terminal.metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() == QMetaMethod::Signal)
+                spies.emplace_back(m.name(), std::make_unique<QSignalSpy>(&terminal, m));
+        }
+        QObject::connect(&terminal, &tk::Terminal::logLine, [this](const QString &l) { log << l; });
+    }
+
+    void respond(const QByteArray &payload)
+    {
+        tk::FrameBuffer frame;
+        const int n = tk::EncodeFrame(payload, frame);
+        for (int i = 0; i < n; ++i)
+            terminal.ReceiveByte(frame[i]);
+    }
+
+    // Names of the signals emitted since the last call, logLine left out.
+    QStringList takeSignals()
+    {
+        QStringList names;
+        for (auto &[name, spy] : spies) {
+            if (name != "logLine" && !spy->isEmpty())
+                names << QString::fromLatin1(name);
+            spy->clear();
+        }
+        names.sort();
+        return names;
+    }
+
+    QSignalSpy &spy(const char *name)
+    {
+        for (auto &[n, s] : spies) {
+            if (n == name)
+                return *s;
+        }
+        qFatal("no signal %s", name);
+    }
+
+    tk::Terminal terminal;
+    RecordingPort port;
+    RecordingPrompter prompter;
+    QStringList log;
+    std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> spies;
+};

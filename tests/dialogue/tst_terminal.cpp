@@ -1,0 +1,446 @@
+#include "dialogue/devicesearch.h"
+#include "dialogue/responsecodes.h"
+#include "terminalfixture.h"
+
+#include <QTest>
+
+using namespace tk;
+
+namespace {
+
+// "Name=value,Name=value" over the link state; two pseudo-flags stand for
+// windows of other subsystems being visible.
+void applyFlags(TerminalFixture &f, const QString &flags)
+{
+    LinkState &l = f.terminal.link();
+    const QHash<QString, bool *> bools = {
+        {"ConfigWriteActive", &l.ConfigWriteActive},
+        {"ConfigWriteLastSent", &l.ConfigWriteLastSent},
+        {"ConfigReadActive", &l.ConfigReadActive},
+        {"ErrorLogAwaited", &l.ErrorLogAwaited},
+        {"BlackBoxActive", &l.BlackBoxActive},
+        {"FirmwareActive", &l.FirmwareActive},
+        {"BalanceAwaited", &l.BalanceAwaited},
+        {"LinkIdle", &l.LinkIdle},
+        {"ProfileNoData", &l.ProfileNoData},
+        {"PortOpen", &l.PortOpen},
+    };
+    const QHash<QString, int *> ints = {
+        {"NoAnswerTicks", &l.NoAnswerTicks},
+        {"IdTarget", &l.IdTarget},
+        {"ConfigWriteChunk", &l.ConfigWriteChunk},
+        {"ConfigReadChunk", &l.ConfigReadChunk},
+    };
+    for (const QString &item : flags.split(',', Qt::SkipEmptyParts)) {
+        const QString name = item.section('=', 0, 0);
+        const int value = item.section('=', 1).toInt();
+        if (name == "Telemetry")
+            f.terminal.setTelemetryViewVisible(value);
+        else if (name == "FormatPanel")
+            f.terminal.setFormatProgressVisible(value);
+        else if (bools.contains(name))
+            *bools[name] = value;
+        else if (ints.contains(name))
+            *ints[name] = value;
+        else
+            qFatal("unknown flag %s", qPrintable(name));
+    }
+}
+
+bool flagsHold(TerminalFixture &f, const QString &expected)
+{
+    TerminalFixture probe; // reads the same names from a copy of the state
+    probe.terminal.link() = f.terminal.link();
+    for (const QString &item : expected.split(',', Qt::SkipEmptyParts)) {
+        LinkState before = probe.terminal.link();
+        applyFlags(probe, item);
+        if (std::memcmp(&before, &probe.terminal.link(), sizeof(LinkState)) != 0) {
+            qWarning("link flag differs: expected %s", qPrintable(item));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A type of four characters fills its field and is read on into the
+// identifier, so the identifier's low byte must be zero for "4816" to show.
+QByteArray identityBody(const QByteArray &type, const QByteArray &imei, quint32 id = 12345600)
+{
+    QByteArray body(88, '\0');
+    body.replace(0, type.size(), type);
+    for (int i = 0; i < 4; ++i)
+        body[4 + i] = char(id >> (8 * i));
+    body.replace(8, 4, "11.2");
+    body.replace(16, 5, "01.30");
+    body.replace(36, 10, "CSM5 01.03");
+    body.replace(52, 9, "SIM800C R");
+    body.replace(68, imei.size(), imei);
+    body[84] = char(0x10);
+    body[85] = char(0x27); // 10000 km
+    return body;
+}
+
+} // namespace
+
+class TstTerminal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dispatch_data();
+    void dispatch();
+    void identityOnlyOutsideSearch();
+    void deviceTypeSetupOncePerConnect();
+    void identityTexts_data();
+    void identityTexts();
+    void responsesKeepTheirOwnData();
+    void keepAliveAndSilence_data();
+    void keepAliveAndSilence();
+    void silenceWithTelemetryOpen();
+    void nothingSentDuringTransfer();
+    void balanceWaitEnds();
+    void updateCheckCountdown();
+    void searchListsAtMostTwenty();
+};
+
+void TstTerminal::dispatch_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("signalNames");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QStringList none;
+    QTest::newRow("result with no transfer only proves life")
+        << "NoAnswerTicks=7" << QByteArray::fromHex("800300") << "NoAnswerTicks=0" << none << none
+        << none;
+    QTest::newRow("config chunk accepted, next one due")
+        << "ConfigWriteActive=1" << QByteArray::fromHex("800300")
+        << "ConfigWriteChunk=1,ConfigWriteActive=1" << QStringList{"configWriteNextChunk"} << none
+        << none;
+    QTest::newRow("last config chunk accepted ends the link")
+        << "ConfigWriteActive=1,ConfigWriteLastSent=1,PortOpen=1" << QByteArray::fromHex("800300")
+        << "ConfigWriteActive=0,LinkIdle=1,PortOpen=0"
+        << QStringList{"closeServiceWindows", "connectButtonChanged", "modeChanged"}
+        << QStringList{"файл конфигурации записан", "устройство отключено"} << none;
+    QTest::newRow("bad data") << "" << QByteArray::fromHex("800301") << "LinkIdle=1" << none
+                              << QStringList{"некорректные входящие данные"} << none;
+    QTest::newRow("no room") << "" << QByteArray::fromHex("800302") << "LinkIdle=1" << none
+                             << QStringList{"недостаточно места для записи файла"} << none;
+    QTest::newRow("wrong version during write")
+        << "ConfigWriteActive=1" << QByteArray::fromHex("800305")
+        << "ConfigWriteActive=0,LinkIdle=1" << none << none
+        << QStringList{"Внимание!|Неправильная версия файла конфигурации!"};
+    QTest::newRow("wrong version with no write")
+        << "" << QByteArray::fromHex("800305") << "LinkIdle=0" << none << none << none;
+    QTest::newRow("firmware block accepted")
+        << "FirmwareActive=1" << QByteArray::fromHex("800300") << ""
+        << QStringList{"firmwareBlockAccepted"} << none << none;
+    QTest::newRow("firmware block refused")
+        << "FirmwareActive=1" << QByteArray::fromHex("800304") << ""
+        << QStringList{"firmwareBlockRefused"} << none << none;
+    QTest::newRow("format done while its panel shows")
+        << "FormatPanel=1" << QByteArray::fromHex("800400") << "" << QStringList{"formatResult"}
+        << none << none;
+    QTest::newRow("format result with the panel hidden")
+        << "" << QByteArray::fromHex("800400") << "" << none << none << none;
+    QTest::newRow("config chunk read")
+        << "ConfigReadActive=1" << QByteArray::fromHex("8281aa") << "ConfigReadChunk=1"
+        << QStringList{"configReadStep"} << none << none;
+    QTest::newRow("file data of another id ignored")
+        << "ConfigReadActive=1" << QByteArray::fromHex("8202aa") << "ConfigReadChunk=0" << none
+        << none << none;
+    QTest::newRow("black-box chunk proves life")
+        << "BlackBoxActive=1,NoAnswerTicks=9" << QByteArray::fromHex("8282aa") << "NoAnswerTicks=0"
+        << QStringList{"blackBoxStep"} << none << none;
+    QTest::newRow("error log first chunk")
+        << "ErrorLogAwaited=1" << QByteArray::fromHex("8205aa") << "ErrorLogAwaited=0"
+        << QStringList{"errorLogStep"} << none << none;
+    QTest::newRow("1-Wire id to IDSensorEdit1")
+        << "IdTarget=5" << QByteArray::fromHex("860102030405060708") << "IdTarget=0"
+        << QStringList{"oneWireIdentifier"} << none << none;
+    QTest::newRow("1-Wire id with no target")
+        << "IdTarget=0" << QByteArray::fromHex("860102030405060708") << "IdTarget=0" << none << none
+        << none;
+    QTest::newRow("balance while awaited")
+        << "BalanceAwaited=1" << QByteArray::fromHex("873930000052554200") << "BalanceAwaited=0"
+        << none << none << QStringList{"Соостояние счета!|Баланс счета: 123.45  RUB"};
+    QTest::newRow("late balance ignored")
+        << "" << QByteArray::fromHex("873930000052554200") << "" << none << none << none;
+    QTest::newRow("image chunk of kind 2") << "" << QByteArray::fromHex("8902010001000100ff") << ""
+                                           << QStringList{"imageChunkStep"} << none << none;
+    QTest::newRow("image chunk of kind 1 does nothing")
+        << "" << QByteArray::fromHex("8901010001000100ff") << "" << none << none << none;
+    QTest::newRow("acceleration profile")
+        << "ProfileNoData=1" << QByteArray::fromHex("908101aa") << "ProfileNoData=0"
+        << QStringList{"accelProfileStep"} << none << none;
+    QTest::newRow("raw measurements store nothing")
+        << "ProfileNoData=1" << QByteArray::fromHex("9003010aa") << "ProfileNoData=1" << none
+        << none << none;
+    QTest::newRow("telemetry while its window shows")
+        << "Telemetry=1" << QByteArray::fromHex("8400") << "" << QStringList{"telemetryReceived"}
+        << none << none;
+    QTest::newRow("telemetry with the window closed")
+        << "" << QByteArray::fromHex("8300") << "" << none << none << none;
+    QTest::newRow("device LOG line") << "" << QByteArray("\x91GPS fix\r\n") << ""
+                                     << QStringList{"deviceLogLine"} << none << none;
+    QTest::newRow("0x85 changes nothing")
+        << "ConfigReadActive=1,NoAnswerTicks=3" << QByteArray::fromHex("850300")
+        << "NoAnswerTicks=3" << none << none << none;
+}
+
+void TstTerminal::dispatch()
+{
+    QFETCH(QString, before);
+    QFETCH(QByteArray, response);
+    QFETCH(QString, after);
+    QFETCH(QStringList, signalNames);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, boxes);
+
+    TerminalFixture f;
+    applyFlags(f, before);
+    f.respond(response);
+    QVERIFY(flagsHold(f, after));
+    QCOMPARE(f.takeSignals(), signalNames);
+    QCOMPARE(f.log, log);
+    QCOMPARE(f.prompter.shown, boxes);
+}
+
+void TstTerminal::identityOnlyOutsideSearch()
+{
+    TerminalFixture f;
+    DeviceSearch search(f.terminal);
+    search.setPortLister([] { return QStringList(); });
+    search.start();
+    f.respond(char(RespDeviceInfo) + identityBody("4816", "866104023456789"));
+    QVERIFY(f.spy("identityChanged").isEmpty());
+    QCOMPARE(search.found().size(), 1);
+    QCOMPARE(search.found().first().caption, QStringLiteral("866104023456789"));
+
+    search.stop();
+    f.respond(char(RespDeviceInfo) + identityBody("4816", "866104023456789"));
+    QCOMPARE(f.spy("identityChanged").size(), 1);
+    const QStringList labels = f.spy("identityChanged").first().first().toStringList();
+    QCOMPARE(labels, QStringList({"4816", "12345600", "11.2", "01.30", "CSM5 01.03", "SIM800C R",
+                                  "866104023456789", "10000"}));
+    QCOMPARE(f.spy("modeChanged").last().first().toBool(), true);
+}
+
+void TstTerminal::deviceTypeSetupOncePerConnect()
+{
+    TerminalFixture f;
+    const QByteArray answer = char(RespDeviceInfo) + identityBody("4816", "1");
+    f.terminal.link().DeviceTypeSetupPending = true;
+    f.respond(answer);
+    f.respond(answer);
+    QCOMPARE(f.spy("deviceTypeSetup").size(), 1);
+    f.terminal.link().DeviceTypeSetupPending = true; // a later connect
+    f.respond(answer);
+    QCOMPARE(f.spy("deviceTypeSetup").size(), 2);
+    f.terminal.link().DeviceTypeSetupPending = true;
+    f.respond(char(RespDeviceInfo) + identityBody("4817", "1"));
+    QCOMPARE(f.spy("deviceTypeSetup").size(), 2);
+    QVERIFY(!f.terminal.link().DeviceTypeSetupPending);
+}
+
+void TstTerminal::identityTexts_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("caption");
+
+    QByteArray full = identityBody("4816", "");
+    QTest::newRow("empty IMEI listed by type")
+        << full
+        << QStringList{"4816", "12345600", "11.2", "01.30", "CSM5 01.03", "SIM800C R", "", "10000"}
+        << "4816";
+    // A type that fills its field runs on into the identifier's bytes.
+    QTest::newRow("type running on into the identifier is err")
+        << identityBody("4816", "1", 123457)
+        << QStringList{"err", "123457", "11.2", "01.30", "CSM5 01.03", "SIM800C R", "1", "10000"}
+        << "1";
+    QByteArray cyrillic = identityBody("4816", "1");
+    cyrillic.replace(16, 6, QByteArray::fromHex("c2e5f0f1e8ff")); // "Версия"
+    QTest::newRow("Windows-1251 text")
+        << cyrillic << QStringList{"4816",       "12345600",  "11.2", "Версия",
+                                   "CSM5 01.03", "SIM800C R", "1",    "10000"}
+        << "1";
+    QByteArray noZeros(200, 'x');
+    QTest::newRow("texts without zero bytes are cut")
+        << noZeros << QStringList{"err", QString::number(0x78787878u), "err", "err", "err", "err",
+                                  "err", QString::number(0x78787878u)}
+        << QString(39, 'x');
+}
+
+void TstTerminal::identityTexts()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, caption);
+    const DeviceIdentity id = DeviceIdentity::decode(body);
+    QCOMPARE(id.labelTexts(), labels);
+    QCOMPARE(id.searchCaption(), caption);
+}
+
+void TstTerminal::responsesKeepTheirOwnData()
+{
+    TerminalFixture f;
+    f.respond(char(RespDeviceInfo) + identityBody("4816", "866104023456789"));
+    f.respond(char(RespBalance) + QByteArray::fromHex("39300000") + QByteArray(900, 'Z'));
+    f.respond(QByteArray(1, char(RespResult)) + QByteArray(1000, '\x03'));
+    QCOMPARE(f.terminal.identity().imei, QStringLiteral("866104023456789"));
+    QCOMPARE(f.terminal.dataArea().body(RespBalance).first(4), QByteArray::fromHex("39300000"));
+
+    f.respond(QByteArray::fromHex("8201") + QByteArray(1000, 'a'));
+    QCOMPARE(f.terminal.link().ChunkDataLength, 1000);
+    f.respond(QByteArray::fromHex("8902010001000100") + QByteArray(10, 'j'));
+    QCOMPARE(f.terminal.link().ChunkDataLength, 10);
+    f.respond(QByteArray::fromHex("908101") + QByteArray(5, 'p'));
+    QCOMPARE(f.terminal.link().ChunkDataLength, 5);
+    // A shorter body leaves the older bytes behind it, as the readers expect.
+    f.respond(QByteArray::fromHex("8281") + QByteArray(3, 'b'));
+    QCOMPARE(f.terminal.dataArea().body(RespFileData).first(6), QByteArray("\x81"
+                                                                           "bbbaa"));
+}
+
+// Phase: ticks already run since the last keep-alive when the result arrives.
+void TstTerminal::keepAliveAndSilence_data()
+{
+    QTest::addColumn<int>("phase");
+    for (int phase = 0; phase < 6; ++phase)
+        QTest::addRow("phase %d", phase) << phase;
+}
+
+void TstTerminal::keepAliveAndSilence()
+{
+    QFETCH(int, phase);
+    TerminalFixture f;
+    QVERIFY(f.terminal.connectToPort(QString()) == false); // no port: stay offline
+    f.terminal.link().LinkIdle = true;
+    f.terminal.link().PortOpen = true;
+    f.terminal.startMainTimer();
+    for (int i = 0; i < 6 + phase; ++i)
+        f.terminal.tick();
+    f.port.takePayloads();
+    f.respond(QByteArray::fromHex("800100"));
+
+    int ticks = 0;
+    QList<int> keepAlives;
+    while (f.terminal.mainTimerActive() && ticks < 40) {
+        f.terminal.tick();
+        ++ticks;
+        if (!f.port.takePayloads().isEmpty())
+            keepAlives << ticks;
+    }
+    QVERIFY2(ticks == 18 || ticks == 19, qPrintable(QString::number(ticks)));
+    for (int i = 1; i < keepAlives.size(); ++i)
+        QCOMPARE(keepAlives[i] - keepAlives[i - 1], 6);
+    QCOMPARE(f.log.last(), QStringLiteral("устройство отключено"));
+    QVERIFY(!f.terminal.link().PortOpen && !f.terminal.link().LinkIdle);
+
+    // A result on any earlier tick restarts the count.
+    TerminalFixture g;
+    g.terminal.link().LinkIdle = true;
+    g.terminal.startMainTimer();
+    for (int i = 0; i < 60; ++i) {
+        g.terminal.tick();
+        if (i % 17 == 16)
+            g.respond(QByteArray::fromHex("800100"));
+    }
+    QVERIFY(g.terminal.mainTimerActive());
+}
+
+void TstTerminal::silenceWithTelemetryOpen()
+{
+    TerminalFixture f;
+    f.terminal.link().LinkIdle = true;
+    f.terminal.setTelemetryViewVisible(true);
+    f.terminal.startMainTimer();
+    int ticks = 0;
+    QByteArrayList sent;
+    while (f.terminal.mainTimerActive() && ticks < 40) {
+        f.terminal.tick();
+        ++ticks;
+        sent += f.port.takePayloads();
+    }
+    QCOMPARE(ticks, 21);
+    QVERIFY(!sent.contains(Terminal::identityRequest()));
+    QCOMPARE(sent.count(QByteArray::fromHex("0184010000")), 4);
+    QCOMPARE(sent.count(QByteArray::fromHex("0183010000")), 0);
+
+    // The slow set comes every 50 ticks while results keep the link up.
+    TerminalFixture g;
+    g.terminal.link().LinkIdle = true;
+    g.terminal.setTelemetryViewVisible(true);
+    sent.clear();
+    for (int i = 0; i < 101; ++i) {
+        g.terminal.tick();
+        g.respond(QByteArray::fromHex("800100"));
+        sent += g.port.takePayloads();
+    }
+    QCOMPARE(sent.count(QByteArray::fromHex("0183010000")), 2);
+    QCOMPARE(sent.count(QByteArray::fromHex("0184010000")), 20);
+}
+
+void TstTerminal::nothingSentDuringTransfer()
+{
+    TerminalFixture f;
+    f.terminal.link().LinkIdle = false;
+    f.terminal.link().ConfigReadActive = true;
+    f.terminal.startMainTimer();
+    for (int i = 0; i < 100; ++i)
+        f.terminal.tick();
+    QVERIFY(f.port.takePayloads().isEmpty());
+    QVERIFY(f.terminal.mainTimerActive());
+}
+
+void TstTerminal::balanceWaitEnds()
+{
+    TerminalFixture f;
+    f.terminal.requestBalance();
+    QCOMPARE(f.port.takePayloads(), QByteArrayList{QByteArray::fromHex("0187010000")});
+    QCOMPARE(f.log, QStringList{"запрос лицевого счета"});
+    for (int i = 0; i < 60; ++i)
+        f.terminal.tick();
+    QVERIFY(f.terminal.link().BalanceAwaited);
+    f.terminal.tick();
+    QVERIFY(!f.terminal.link().BalanceAwaited);
+    f.respond(QByteArray::fromHex("873930000052554200"));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void TstTerminal::updateCheckCountdown()
+{
+    TerminalFixture f;
+    f.terminal.beginLeavingSearch();
+    for (int i = 0; i < 25; ++i)
+        f.terminal.tick();
+    QVERIFY(f.spy("updateCheckDue").isEmpty());
+    f.terminal.tick();
+    QCOMPARE(f.spy("updateCheckDue").size(), 1);
+    for (int i = 0; i < 50; ++i)
+        f.terminal.tick();
+    QCOMPARE(f.spy("updateCheckDue").size(), 1);
+}
+
+void TstTerminal::searchListsAtMostTwenty()
+{
+    TerminalFixture f;
+    DeviceSearch search(f.terminal);
+    search.setPortLister([] { return QStringList(); });
+    search.start();
+    for (int i = 0; i < 25; ++i)
+        f.respond(char(RespDeviceInfo) + identityBody("4816", QByteArray::number(1000 + i)));
+    QCOMPARE(search.found().size(), DeviceSearch::MaxFound);
+    QCOMPARE(search.found().last().caption, QStringLiteral("1019"));
+    QVERIFY(f.spy("identityChanged").isEmpty());
+    // No candidates and an answer: the next tick ends the pass with the list.
+    search.tick();
+    QCOMPARE(f.spy("identityChanged").size(), 0);
+    QVERIFY(!search.isActive());
+}
+
+QTEST_GUILESS_MAIN(TstTerminal)
+#include "tst_terminal.moc"
