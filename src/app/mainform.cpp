@@ -74,7 +74,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     m_terminal.setPrompter(m_prompter);
     m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
-    connect(m_startForm, &TStartForm::left, this, [this] { setEnabled(true); });
+    connect(m_startForm, &TStartForm::left, this, [this] { setFormEnabled(true); });
     connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
     connect(&m_terminal, &Terminal::modeChanged, this, &TMainForm::applyMode);
     connect(&m_terminal, &Terminal::identityChanged, this, &TMainForm::showIdentity);
@@ -96,7 +96,7 @@ void TMainForm::setPrompter(Prompter *prompter)
     // The connection window keeps a reference; rebuild it on the new prompter.
     delete m_startForm;
     m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
-    connect(m_startForm, &TStartForm::left, this, [this] { setEnabled(true); });
+    connect(m_startForm, &TStartForm::left, this, [this] { setFormEnabled(true); });
 }
 
 QWidget *TMainForm::buildInfoPanel()
@@ -199,9 +199,16 @@ void TMainForm::StartButtonClick()
         openConnectionWindow();
 }
 
+// Enabling a window enables its menus again; the mode decides which items stay on.
+void TMainForm::setFormEnabled(bool enabled)
+{
+    setEnabled(enabled);
+    m_menu.applyMode(m_interactive, m_terminal.link().ProfileWaitActive);
+}
+
 void TMainForm::openConnectionWindow()
 {
-    setEnabled(false);
+    setFormEnabled(false);
     m_startForm->startSearch();
     const QRect area = frameGeometry();
     m_startForm->move(area.center() - m_startForm->rect().center());

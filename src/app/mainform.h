@@ -48,6 +48,7 @@ private:
     void showIdentity(const QStringList &texts);
     void showConnectButton(bool connected);
     void StartButtonClick();
+    void setFormEnabled(bool enabled);
 
     Terminal m_terminal;
     MessageBoxPrompter m_boxes{this};

@@ -1,0 +1,130 @@
+#include "app/mainform.h"
+#include "dialogue/devicesearch.h"
+#include "dialogue/terminaltestdata.h"
+#include "dialogue/ui/startform.h"
+#include "link/ptypair.h"
+#include "link/sendframe.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tk;
+
+namespace {
+
+struct SilentPrompter : Prompter
+{
+    QStringList shown;
+    void warn(const QString &t, const QString &x) override { shown << t + '|' + x; }
+    void inform(const QString &t, const QString &x) override { shown << t + '|' + x; }
+    bool ask(const QString &, const QString &) override { return false; }
+};
+
+// Saves what the user would see when TK_SHOTS names a folder.
+void shoot(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("TK_SHOTS");
+    if (!dir.isEmpty())
+        w->grab().save(dir + '/' + name + ".png");
+}
+
+QByteArray frameOf(const QByteArray &payload)
+{
+    FrameBuffer buffer;
+    const int n = EncodeFrame(payload, buffer);
+    return QByteArray(reinterpret_cast<const char *>(buffer.data()), n);
+}
+
+} // namespace
+
+class TstMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsOfflineWithConnectionWindow();
+    void findsConnectsAndLosesATerminal();
+};
+
+void TstMainForm::startsOfflineWithConnectionWindow()
+{
+    qputenv("TK4816_PORTS", "");
+    SilentPrompter prompter;
+    TMainForm form;
+    form.setPrompter(&prompter);
+    form.terminal().setAutoTick(false);
+    form.show();
+    form.openConnectionWindow();
+    QVERIFY(form.windowTitle().endsWith(" - Автономный режим работы"));
+    QVERIFY(!form.isEnabled());
+    QVERIFY(form.startForm().isVisible());
+    QCOMPARE(form.findChild<QLabel *>("labelIMEI")->text(), QStringLiteral("---"));
+    shoot(&form.startForm(), "startform-searching");
+
+    form.startForm().findChild<QPushButton *>("ChancelButton")->click();
+    QVERIFY(form.isEnabled());
+    QVERIFY(!form.startForm().isVisible());
+    for (const char *name : {"ToDevice", "FromDevice", "LoadFileTerminal", "FunctionButton"})
+        QVERIFY2(!form.mainMenu().item(name)->isEnabled(), name);
+    for (const char *name : {"FileConfig", "SettingsButton"})
+        QVERIFY2(form.mainMenu().item(name)->isEnabled(), name);
+    QCOMPARE(form.findChild<QPushButton *>("StartButton")->text(),
+             QStringLiteral("Подключить устройство"));
+    shoot(&form, "mainform-offline");
+}
+
+// A terminal played on a pty: it answers the probe and the connect, then falls silent.
+void TstMainForm::findsConnectsAndLosesATerminal()
+{
+    PtyPair pty;
+    qputenv("TK4816_PORTS", pty.path().toLocal8Bit());
+    SilentPrompter prompter;
+    TMainForm form;
+    form.setPrompter(&prompter);
+    Terminal &terminal = form.terminal();
+    terminal.setAutoTick(false);
+    form.show();
+    form.openConnectionWindow();
+    TStartForm &start = form.startForm();
+    start.searchTimer().stop(); // ticks are driven here
+    const QByteArray answer = frameOf(char(0x81) + TestIdentityBody("4816", "866104023456789")) +
+                              frameOf(QByteArray::fromHex("800100"));
+
+    start.search().tick(); // probes the only port
+    QCOMPARE(pty.read(11), frameOf(Terminal::identityRequest()));
+    QVERIFY(pty.write(answer));
+    QTRY_VERIFY(start.search().answered());
+    start.search().tick(); // no ports left and an answer: the list
+    auto *radio = start.findChild<QRadioButton *>("RadioBtn0");
+    QVERIFY(radio && radio->isChecked());
+    QCOMPARE(radio->text(), QStringLiteral("866104023456789"));
+    shoot(&start, "startform-found");
+
+    start.findChild<QPushButton *>("OkButton")->click();
+    QVERIFY(form.isEnabled());
+    QCOMPARE(pty.read(11), frameOf(Terminal::identityRequest()));
+    QVERIFY(pty.write(answer));
+    QTRY_COMPARE(form.findChild<QLabel *>("labelIMEI")->text(), QStringLiteral("866104023456789"));
+    QVERIFY(form.windowTitle().endsWith(" - Интерактивный режим работы"));
+    QCOMPARE(form.findChild<QLabel *>("labelTip")->text(), QStringLiteral("4816"));
+    QCOMPARE(form.findChild<QPushButton *>("StartButton")->text(),
+             QStringLiteral("Отключить устройство"));
+    QVERIFY(form.mainMenu().item("FunctionButton")->isEnabled());
+    QVERIFY(form.mainMenu().item("RequestButton")->isEnabled());
+    shoot(&form, "mainform-connected");
+
+    for (int i = 0; i < 30 && terminal.mainTimerActive(); ++i)
+        terminal.tick();
+    QVERIFY(!terminal.mainTimerActive());
+    QVERIFY(form.windowTitle().endsWith(" - Автономный режим работы"));
+    QCOMPARE(form.findChild<QLabel *>("labelIMEI")->text(), QStringLiteral("---"));
+    const QString log = form.findChild<QPlainTextEdit *>("MainMemo")->toPlainText();
+    QCOMPARE(log.split('\n'), QStringList({"устройство подключено", "устройство отключено"}));
+    qunsetenv("TK4816_PORTS");
+}
+
+QTEST_MAIN(TstMainForm)
+#include "tst_mainform.moc"
