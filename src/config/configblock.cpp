@@ -32,7 +32,7 @@ bool checksumMatches(QByteArrayView block)
 void seal(QByteArray &block)
 {
     block.resize(Size);
-    block.replace(0, 4, Signature, 4);
+    block.replace(0, 4, QByteArray(Signature, 4));
     block[VersionMinorOffset] = char(ProgramVersion::Minor);
     block[VersionMajorOffset] = char(ProgramVersion::Major);
     const quint16 crc = computedChecksum(block);
@@ -46,7 +46,8 @@ QString versionMismatch(QByteArrayView block)
     const int major = block.size() > VersionMajorOffset ? quint8(block[VersionMajorOffset]) : 0;
     if (major == ProgramVersion::Major && minor == ProgramVersion::Minor)
         return {};
-    const QString required = QStringLiteral("%1.%2").arg(ProgramVersion::Major).arg(ProgramVersion::Minor);
+    const QString required =
+        QStringLiteral("%1.%2").arg(ProgramVersion::Major).arg(ProgramVersion::Minor);
     const QString loaded = QStringLiteral("%1.%2").arg(major).arg(minor);
     return QStringLiteral("Ошибка версии файла кофнигурации.\r\n\r\nЗагружаемая версия файла:\t") +
            loaded + QStringLiteral("\r\nTребуемая версия файла:\t") + required;
