@@ -1,0 +1,450 @@
+#include "config/configblock.h"
+#include "config/configcodec.h"
+#include "config/configmodel.h"
+
+#include <QTest>
+
+using namespace tk;
+
+namespace {
+
+// "Name=text;Name=1" edits as the decoder or a paste would set them; a check
+// box or group box takes 1 or 0. "~Name" leaves the control (its exit rule).
+void apply(ConfigModel &m, const QString &edits)
+{
+    for (const QString &item : edits.split(';', Qt::SkipEmptyParts)) {
+        if (item.startsWith('~')) {
+            m.leave(item.mid(1));
+            continue;
+        }
+        const QString name = item.section('=', 0, 0);
+        const QString value = item.section('=', 1);
+        const ControlKind kind = m.state(name).kind;
+        if (kind == ControlKind::CheckBox || kind == ControlKind::GroupBox)
+            m.setChecked(name, value == "1");
+        else if (kind == ControlKind::ComboBox)
+            m.setIndex(name, value.toInt());
+        else
+            m.edit(name, value);
+    }
+}
+
+QByteArray encoded(const ConfigModel &m)
+{
+    QByteArray block;
+    QString error;
+    if (!EncodeConfigBlock(m, block, &error))
+        qFatal("encoding failed: %s", qPrintable(error));
+    return block;
+}
+
+} // namespace
+
+class TstConfigModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formValuesEncode();
+    void encoding_data();
+    void encoding();
+    void decoding_data();
+    void decoding();
+    void editing_data();
+    void editing();
+    void keyFilters_data();
+    void keyFilters();
+    void roundTrip();
+    void resetToDefaults();
+    void notANumberStopsEncoding();
+    void stretchesTileTheBlock();
+};
+
+void TstConfigModel::formValuesEncode()
+{
+    ConfigModel m;
+    const QByteArray block = encoded(m);
+    QCOMPARE(block.size(), ConfigBlock::Size);
+    QCOMPARE(block.first(6).toHex(' '), QByteArray("47 46 43 24 02 02"));
+    QCOMPARE(block.at(18), char(1));
+    QCOMPARE(block.mid(19, 8).toHex(' '), QByteArray("3c 00 2c 01 0a 00 0a 18"));
+    QCOMPARE(block.mid(14, 4), QByteArray("0000")); // a blank PIN
+    QVERIFY(ConfigBlock::checksumMatches(block));
+    QVERIFY(ConfigBlock::versionMismatch(block).isEmpty());
+}
+
+void TstConfigModel::encoding_data()
+{
+    QTest::addColumn<bool>("hundreds");
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("groups unticked leave zeros")
+        << false
+        << "SendMessageTimeGroupBox=0;SendMessageDistanceGroupBox=0;SendMessageCourseGroupBox=0;"
+           "ReportMessageGroupBox=0"
+        << 19 << QByteArray(8, '\0');
+    QTest::newRow("empty edit in a ticked group")
+        << false << "CourseEdit=" << 25 << QByteArray(1, '\0');
+    QTest::newRow("distance in tens")
+        << false << "SendMessageDistanceTravelEdit=150" << 23 << QByteArray::fromHex("0f00");
+    QTest::newRow("distance in hundreds, rounded on exit")
+        << true << "SendMessageDistanceTravelEdit=250;~SendMessageDistanceTravelEdit" << 23
+        << QByteArray::fromHex("0200");
+    QTest::newRow("distance 1000 in hundreds")
+        << true << "SendMessageDistanceTravelEdit=1000" << 23 << QByteArray::fromHex("0a00");
+    QTest::newRow("harsh acceleration 2,5")
+        << false << "ValueSharpAccelerationEdit=2,5" << 81 << QByteArray::fromHex("1900");
+    QTest::newRow("move time 0,3")
+        << false << "TimeFactMoveEdit=0,3" << 86 << QByteArray::fromHex("1e");
+    QTest::newRow("move time 2,55")
+        << false << "TimeFactMoveEdit=2,55" << 86 << QByteArray::fromHex("ff");
+    QTest::newRow("diesel and hydrogen")
+        << false << "DieselCheckBox=1;HydrogenCheckBox=1" << 56 << QByteArray::fromHex("22");
+    QTest::newRow("17-character VIN") << false << "numberTC=XTA21099043576812" << 31
+                                      << QByteArray("XTA21099043576812") + QByteArray(7, '\0');
+    QTest::newRow("PIN blanks stored as 0")
+        << false << "PINCodeMaskEdit=12 4" << 14 << QByteArray("1204");
+    QTest::newRow("vehicle type") << false << "TypeTCComboBox=5" << 55 << QByteArray::fromHex("05");
+    QTest::newRow("accelerometer check off")
+        << false << "FuncControlAcceleromCheckBox=0" << 85 << QByteArray::fromHex("00");
+    QTest::newRow("radio mute 16 bits")
+        << false << "InstalRadioMuteEdit=4800" << 59 << QByteArray::fromHex("c012");
+}
+
+void TstConfigModel::encoding()
+{
+    QFETCH(bool, hundreds);
+    QFETCH(QString, edits);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+    ConfigModel m;
+    m.setDistanceInHundreds(hundreds);
+    apply(m, edits);
+    QCOMPARE(encoded(m).mid(offset, bytes.size()).toHex(' '), bytes.toHex(' '));
+}
+
+void TstConfigModel::decoding_data()
+{
+    QTest::addColumn<QByteArray>("patch"); // "offset:hex" pairs over a zero block
+    QTest::addColumn<QString>("expected"); // "Name=text" or "Name=1/0" for ticks
+
+    QTest::newRow("all reporting fields zero")
+        << QByteArray("")
+        << "SendMessageTimeGroupBox=0;SendMessageIGNOnEdit=5;SendMessageIGNOffEdit=5;"
+           "SendMessageDistanceGroupBox=0;SendMessageDistanceTravelEdit=10;"
+           "SendMessageCourseGroupBox=0;CourseEdit=20;ReportMessageGroupBox=0;ReportMessageEdit=24";
+    QTest::newRow("ignition off period alone")
+        << QByteArray("21:2c01")
+        << "SendMessageTimeGroupBox=0;SendMessageIGNOnEdit=5;SendMessageIGNOffEdit=5";
+    QTest::newRow("reporting fields set")
+        << QByteArray("19:3c00 21:2c01 23:0f00 25:0a 26:18")
+        << "SendMessageTimeGroupBox=1;SendMessageIGNOnEdit=60;SendMessageIGNOffEdit=300;"
+           "SendMessageDistanceGroupBox=1;SendMessageDistanceTravelEdit=150;"
+           "SendMessageCourseGroupBox=1;CourseEdit=10;ReportMessageEdit=24";
+    QTest::newRow("scaled decimals") << QByteArray("81:6400 83:1900 86:1e")
+                                     << "ValueSharpAccelerationEdit=10;ValueHeavyBrakingEdit=2,5;"
+                                        "TimeFactMoveEdit=0,3";
+    QTest::newRow("flag decoded only from 1")
+        << QByteArray("85:02") << "FuncControlAcceleromCheckBox=0";
+    QTest::newRow("VIN without terminator")
+        << QByteArray("31:" + QByteArray("ABCDEFGHJKLMNPRSTUVWXYZ1").toHex())
+        << "numberTC=ABCDEFGHJKLMNPRSTUVWXYZ1";
+    QTest::newRow("values above the maximum corrected")
+        << QByteArray("71:c8 64:09 57:ffff")
+        << "ValueSpeedUpEdit1=130;LenCountRecordDTPEdit=5;"
+           "OdometrEdit=65000";
+    QTest::newRow("bits and PIN") << QByteArray("56:22 14:31323334")
+                                  << "DieselCheckBox=1;HydrogenCheckBox=1;BenzinCheckBox=0;"
+                                     "PINCodeMaskEdit=1234";
+}
+
+void TstConfigModel::decoding()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, expected);
+    QByteArray block(ConfigBlock::Size, '\0');
+    for (const QString &p : QString::fromLatin1(patch).split(' ', Qt::SkipEmptyParts)) {
+        const QByteArray bytes = QByteArray::fromHex(p.section(':', 1).toLatin1());
+        block.replace(p.section(':', 0, 0).toInt(), bytes.size(), bytes);
+    }
+    ConfigModel m;
+    DecodeConfigBlock(m, block);
+    for (const QString &item : expected.split(';')) {
+        const QString name = item.section('=', 0, 0);
+        const QString value = item.section('=', 1);
+        const ControlState &s = m.state(name);
+        if (s.kind == ControlKind::CheckBox || s.kind == ControlKind::GroupBox)
+            QVERIFY2(s.checked == (value == "1"), qPrintable(name));
+        else
+            QCOMPARE(s.text, value);
+    }
+}
+
+// Each row: control, the starting text, the action, the text after it.
+void TstConfigModel::editing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("hundreds");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("action"); // "exit", "up", "down", or "set:TEXT"
+    QTest::addColumn<QString>("result");
+
+    const QString ign = "SendMessageIGNOnEdit";
+    const QString dist = "SendMessageDistanceTravelEdit";
+    QTest::newRow("max on change") << ign << false << ""
+                                   << "set:70000"
+                                   << "64800";
+    QTest::newRow("empty exit") << ign << false << ""
+                                << "exit"
+                                << "60";
+    QTest::newRow("4 or less on exit") << ign << false << "4"
+                                       << "exit"
+                                       << "5";
+    QTest::newRow("tens: 9 or less") << dist << false << "9"
+                                     << "exit"
+                                     << "10";
+    QTest::newRow("tens: tie to even down") << dist << false << "145"
+                                            << "exit"
+                                            << "140";
+    QTest::newRow("tens: tie to even up") << dist << false << "155"
+                                          << "exit"
+                                          << "160";
+    QTest::newRow("hundreds: tie to even") << dist << true << "250"
+                                           << "exit"
+                                           << "200";
+    QTest::newRow("hundreds: below 100") << dist << true << "99"
+                                         << "exit"
+                                         << "100";
+    QTest::newRow("hundreds: empty") << dist << true << ""
+                                     << "exit"
+                                     << "1000";
+    QTest::newRow("tens spin up") << dist << false << "100"
+                                  << "up"
+                                  << "110";
+    QTest::newRow("tens spin wraps up") << dist << false << "2000"
+                                        << "up"
+                                        << "10";
+    QTest::newRow("hundreds spin wraps down") << dist << true << "100"
+                                              << "down"
+                                              << "2000";
+    QTest::newRow("course wraps up") << "CourseEdit" << false << "180"
+                                     << "up"
+                                     << "5";
+    QTest::newRow("course wraps down") << "CourseEdit" << false << "5"
+                                       << "down"
+                                       << "180";
+    QTest::newRow("course empty up") << "CourseEdit" << false << ""
+                                     << "up"
+                                     << "5";
+    QTest::newRow("speed: 0 stays") << "ValueSpeedUpEdit1" << false << "0"
+                                    << "exit"
+                                    << "0";
+    QTest::newRow("speed: below 20") << "ValueSpeedUpEdit1" << false << "15"
+                                     << "exit"
+                                     << "20";
+    QTest::newRow("speed: empty") << "ValueSpeedUpEdit1" << false << ""
+                                  << "exit"
+                                  << "60";
+    QTest::newRow("low speed: 4 or less") << "ValueSpeedDownEdit3" << false << "4"
+                                          << "exit"
+                                          << "5";
+    QTest::newRow("sample length 0 becomes 1") << "LenCountRecordDTPEdit" << false << ""
+                                               << "set:0"
+                                               << "1";
+    QTest::newRow("radio mute rounded") << "InstalRadioMuteEdit" << false << "250"
+                                        << "exit"
+                                        << "200";
+    QTest::newRow("decimal max") << "ValueSharpAccelerationEdit" << false << ""
+                                 << "set:150"
+                                 << "100";
+    QTest::newRow("decimal below 1") << "ValueSharpAccelerationEdit" << false << "0,5"
+                                     << "exit"
+                                     << "1";
+    QTest::newRow("decimal spin step") << "ValueSharpAccelerationEdit" << false << "2,5"
+                                       << "up"
+                                       << "2,6";
+    QTest::newRow("decimal spin wraps") << "ValueSharpAccelerationEdit" << false << "100"
+                                        << "up"
+                                        << "1";
+    QTest::newRow("hundredths spin wraps") << "TimeFactMoveEdit" << false << "2,55"
+                                           << "up"
+                                           << "0,01";
+    QTest::newRow("hundredths spin down") << "TimeFactMoveEdit" << false << "0,3"
+                                          << "down"
+                                          << "0,29";
+    QTest::newRow("hundredths empty up") << "TimeFactMoveEdit" << false << ""
+                                         << "up"
+                                         << "1";
+    QTest::newRow("hundredths max") << "TimeFactMoveEdit" << false << ""
+                                    << "set:3"
+                                    << "2,55";
+    QTest::newRow("stop time 0") << "TimeFactStoppedEdit" << false << "0"
+                                 << "exit"
+                                 << "1";
+    QTest::newRow("stop time empty") << "TimeFactStoppedEdit" << false << ""
+                                     << "exit"
+                                     << "15";
+    QTest::newRow("VIN upper case") << "numberTC" << false << ""
+                                    << "set:xta210"
+                                    << "XTA210";
+    QTest::newRow("user edit cut to length") << "numberTC" << false << ""
+                                             << "set:ABCDEFGHJKLMNPRSTUVW"
+                                             << "ABCDEFGHJKLMNPRST";
+    QTest::newRow("history maximum keeps 20000") << "TimeRecordInfoBeforeDTPEdit" << false << ""
+                                                 << "set:20000"
+                                                 << "20000";
+}
+
+void TstConfigModel::editing()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, hundreds);
+    QFETCH(QString, start);
+    QFETCH(QString, action);
+    QFETCH(QString, result);
+    ConfigModel m;
+    m.setDistanceInHundreds(hundreds);
+    m.setText(control, start);
+    if (action == "exit")
+        m.leave(control);
+    else if (action == "up" || action == "down")
+        m.spin(control, action == "up");
+    else
+        m.edit(control, action.mid(4));
+    QCOMPARE(m.state(control).text, result);
+}
+
+void TstConfigModel::keyFilters_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("entered"); // empty: refused
+
+    const QString accel = "ValueSharpAccelerationEdit";
+    QTest::newRow("comma first refused") << accel << "" << 0 << ","
+                                         << "";
+    QTest::newRow("point after one digit is a comma") << accel << "2" << 1 << "."
+                                                      << ",";
+    QTest::newRow("comma after two digits refused") << accel << "25" << 2 << ","
+                                                    << "";
+    QTest::newRow("one digit after the comma") << accel << "2," << 2 << "5"
+                                               << "5";
+    QTest::newRow("second digit after the comma refused") << accel << "2,5" << 3 << "1"
+                                                          << "";
+    QTest::newRow("letter refused") << accel << "2" << 1 << "a"
+                                    << "";
+    QTest::newRow("digits only") << "OdometrEdit"
+                                 << "36" << 2 << "x"
+                                 << "";
+    QTest::newRow("digit accepted") << "OdometrEdit"
+                                    << "36" << 2 << "0"
+                                    << "0";
+    QTest::newRow("length reached") << "OdometrEdit"
+                                    << "36000" << 5 << "1"
+                                    << "";
+    QTest::newRow("backspace at length") << "OdometrEdit"
+                                         << "36000" << 5 << "\b"
+                                         << "\b";
+    QTest::newRow("VIN letter upper-cased") << "numberTC"
+                                            << "X" << 1 << "t"
+                                            << "T";
+    QTest::newRow("VIN refuses I") << "numberTC"
+                                   << "X" << 1 << "i"
+                                   << "";
+    QTest::newRow("VIN refuses O") << "numberTC"
+                                   << "X" << 1 << "O"
+                                   << "";
+    QTest::newRow("VIN refuses Q") << "numberTC"
+                                   << "X" << 1 << "q"
+                                   << "";
+    QTest::newRow("VIN refuses Cyrillic") << "numberTC"
+                                          << "X" << 1 << "Ж"
+                                          << "";
+}
+
+void TstConfigModel::keyFilters()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, key);
+    QFETCH(QString, entered);
+    ConfigModel m;
+    const std::optional<QChar> got = m.filterKey(control, text, caret, key.at(0));
+    QCOMPARE(got ? QString(*got) : QString(), entered);
+}
+
+void TstConfigModel::roundTrip()
+{
+    ConfigModel a;
+    apply(a, "PINCodeMaskEdit=4321;SendMessageIGNOnEdit=45;SendMessageCourseGroupBox=0;"
+             "numberTC=XTA21099043576812;TypeTCComboBox=13;GazCheckBox=1;OdometrEdit=1200;"
+             "ValueSpeedUpEdit1=90;ValueSpeedDownEdit1=30;ValueSharpAccelerationEdit=3,7;"
+             "TimeFactMoveEdit=1,25;FuncControlAcceleromCheckBox=0;TimeFactStoppedEdit=200");
+    const QByteArray first = encoded(a);
+    ConfigModel b;
+    DecodeConfigBlock(b, first);
+    QCOMPARE(encoded(b).toHex(), first.toHex());
+    QCOMPARE(b.state("TypeTCComboBox").index, 13);
+    QVERIFY(!b.state("SendMessageCourseGroupBox").checked);
+    QVERIFY(!b.state("CourseEdit").enabled);
+    QCOMPARE(b.state("ValueSharpAccelerationEdit").text, QStringLiteral("3,7"));
+}
+
+void TstConfigModel::resetToDefaults()
+{
+    ConfigModel m;
+    m.setFactorySimPin("7777");
+    apply(m, "PINCodeMaskEdit=1234;OdometrEdit=100;SendMessageTimeGroupBox=0;numberTC=ABC;"
+             "TypeTCComboBox=3;DieselCheckBox=1;FuncControlAcceleromCheckBox=0");
+    ResetConfigDefaults(m);
+    QCOMPARE(m.state("PINCodeMaskEdit").text, QStringLiteral("7777"));
+    QCOMPARE(m.state("OdometrEdit").text, QStringLiteral("3600"));
+    QCOMPARE(m.state("TimeRecordInfoBeforeDTPEdit").text, QStringLiteral("2000"));
+    QCOMPARE(m.state("numberTC").text, QString());
+    QCOMPARE(m.state("TypeTCComboBox").index, 0);
+    QVERIFY(!m.state("DieselCheckBox").checked);
+    QVERIFY(m.state("FuncControlAcceleromCheckBox").checked);
+    QVERIFY(!m.state("SendMessageTimeGroupBox").checked); // groups keep their ticks
+    QCOMPARE(m.state("SendMessageDistanceTravelEdit").text, QStringLiteral("100"));
+    m.setDistanceInHundreds(true);
+    ResetConfigDefaults(m);
+    QCOMPARE(m.state("SendMessageDistanceTravelEdit").text, QStringLiteral("10"));
+}
+
+void TstConfigModel::notANumberStopsEncoding()
+{
+    ConfigModel m;
+    m.setText("OdometrEdit", "12a"); // pasted past the key filter
+    QByteArray block("untouched");
+    QString error;
+    QVERIFY(!EncodeConfigBlock(m, block, &error));
+    QCOMPARE(block, QByteArray("untouched"));
+    QVERIFY2(error.contains("Сохранять данные каждые"), qPrintable(error));
+}
+
+void TstConfigModel::stretchesTileTheBlock()
+{
+    int next = 0;
+    for (const Stretch &stretch : ConfigStretches()) {
+        QCOMPARE(stretch.begin, next);
+        next = stretch.end + 1;
+        if (stretch.rows.empty())
+            continue;
+        int offset = stretch.begin;
+        for (const FieldRow &row : stretch.rows) {
+            QVERIFY2(row.offset == offset,
+                     qPrintable(QString("%1 at %2").arg(stretch.name).arg(row.offset)));
+            QVERIFY(row.size > 0);
+            offset += row.size;
+        }
+        QCOMPARE(offset, stretch.end + 1);
+    }
+    QCOMPARE(next, ConfigBlock::ChecksumOffset);
+}
+
+QTEST_GUILESS_MAIN(TstConfigModel)
+#include "tst_configmodel.moc"
