@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <random>
+
+// Damages outgoing bytes the way a poor line does: some vanish, some arrive
+// changed. The same seed damages the same bytes, so a failing run repeats.
+class FaultInjector
+{
+public:
+    FaultInjector(double dropProbability, double corruptProbability, std::uint32_t seed);
+
+    bool active() const { return m_drop > 0 || m_corrupt > 0; }
+    QByteArray apply(QByteArrayView bytes);
+
+private:
+    double m_drop;
+    double m_corrupt;
+    std::mt19937 m_random;
+};

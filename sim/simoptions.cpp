@@ -1,0 +1,185 @@
+#include "simoptions.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+struct Reader
+{
+    QCommandLineParser &parser;
+    QString error;
+
+    template<typename T>
+    void integer(const QString &name, T &out, long long low, long long high)
+    {
+        if (!parser.isSet(name))
+            return;
+        bool ok = false;
+        const long long value = parser.value(name).toLongLong(&ok);
+        if (!ok || value < low || value > high)
+            fail(name, QStringLiteral("a whole number from %1 to %2").arg(low).arg(high));
+        else
+            out = static_cast<T>(value);
+    }
+
+    void probability(const QString &name, double &out)
+    {
+        if (!parser.isSet(name))
+            return;
+        bool ok = false;
+        const double value = parser.value(name).toDouble(&ok);
+        if (!ok || value < 0 || value > 1)
+            fail(name, QStringLiteral("a probability from 0 to 1"));
+        else
+            out = value;
+    }
+
+    void fail(const QString &name, const QString &expected)
+    {
+        if (error.isEmpty())
+            error = QStringLiteral("--%1 wants %2").arg(name, expected);
+    }
+};
+
+bool isDigits(const QString &text, int length)
+{
+    if (text.size() != length)
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCode)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated TK-4816 terminal on a pseudo-terminal. Prints \"PORT <path>\" and\n"
+        "\"STATE <folder>\" on standard output, then serves until it is terminated or\n"
+        "its standard input closes."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("version"), QStringLiteral("Displays version information.")});
+    const auto value = [](const char *name, const char *help, const char *valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
+                                  QString::fromLatin1(valueName));
+    };
+    const auto flag = [](const char *name, const char *help) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
+    };
+
+    parser.addOptions({
+        value("state",
+              "Folder that keeps the configuration, stored data and identity across runs"
+              " (default: a temporary folder removed at exit).",
+              "dir"),
+        value("link", "Also make a symbolic link PATH to the pty (removed at exit).", "path"),
+        QCommandLineOption({QStringLiteral("v"), QStringLiteral("verbose")},
+                           QStringLiteral("One line on stderr per frame received and sent.")),
+        flag("ignore-stdin", "Keep serving when standard input closes (background jobs)."),
+        value("type", "Device type text (default 4816).", "text"),
+        value("identifier", "Device identifier, 32-bit (default 1232896).", "n"),
+        value("hardware", "Hardware platform version (default 11.2).", "text"),
+        value("firmware", "Terminal firmware version (default 01.30).", "text"),
+        value("gnss", "GNSS module firmware version (default \"CSM5 01.03\").", "text"),
+        value("gsm", "GSM module firmware version (default \"SIM800 R14.18\").", "text"),
+        value("imei", "IMEI, 15 digits (default 861234050012346).", "digits"),
+        value("mileage", "Vehicle mileage in km when the state was made (default 48213).", "km"),
+        value("drop", "Drop each outgoing byte with probability P (default 0).", "P"),
+        value("corrupt", "Change each outgoing byte with probability P (default 0).", "P"),
+        value("seed",
+              "Seed of the fault injection; the same seed damages the same bytes"
+              " (default 1).",
+              "n"),
+        value("latency-ms", "Delay everything sent by N ms (default 0).", "N"),
+        value("throttle-baud",
+              "Pace output like a serial line of N baud, 8N1; 7372800 is the"
+              " terminal's USB line (default 0: unpaced).",
+              "N"),
+        flag("silent", "Receive requests but never answer."),
+        flag("refuse-firmware", "Refuse every firmware block (result 4)."),
+        flag("bad-config-crc", "Send a damaged configuration block on read."),
+        value("install-seconds", "Silence while new firmware installs (default 20).", "N"),
+        value("format-seconds", "Time a flash format takes before it is answered (default 5).",
+              "N"),
+        value("log-interval-ms", "Time between two LOG stream lines (default 500).", "N"),
+        flag("modem", "Behave as a GSM modem: AT dialogue, then a data call to the terminal."),
+        value("busy", "Answer the first N dial attempts with NO CARRIER (default 0).", "N"),
+        value("dial-ms", "Time from a dial command to its answer (default 2000).", "N"),
+        flag("modem-silent", "In modem mode, never answer anything."),
+    });
+
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        *exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        *exitCode = 0;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("tk4816-sim %s\n", qPrintable(QString::fromLatin1(TK_SIM_VERSION)));
+        *exitCode = 0;
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "unexpected argument: %s\n",
+                     qPrintable(parser.positionalArguments().first()));
+        *exitCode = 2;
+        return false;
+    }
+
+    Reader r{parser, {}};
+    out.stateDir = parser.value(QStringLiteral("state"));
+    out.linkPath = parser.value(QStringLiteral("link"));
+    out.verbose = parser.isSet(QStringLiteral("verbose"));
+    out.ignoreStdin = parser.isSet(QStringLiteral("ignore-stdin"));
+    out.type = parser.value(QStringLiteral("type"));
+    out.hardware = parser.value(QStringLiteral("hardware"));
+    out.firmware = parser.value(QStringLiteral("firmware"));
+    out.gnss = parser.value(QStringLiteral("gnss"));
+    out.gsm = parser.value(QStringLiteral("gsm"));
+    out.imei = parser.value(QStringLiteral("imei"));
+    if (!out.imei.isEmpty() && !isDigits(out.imei, 15))
+        r.fail(QStringLiteral("imei"), QStringLiteral("15 digits"));
+    if (parser.isSet(QStringLiteral("identifier"))) {
+        std::uint32_t id = 0;
+        r.integer(QStringLiteral("identifier"), id, 0, 0xFFFFFFFFLL);
+        out.identifier = id;
+    }
+    if (parser.isSet(QStringLiteral("mileage"))) {
+        std::uint32_t km = 0;
+        r.integer(QStringLiteral("mileage"), km, 0, 0xFFFFFFFFLL);
+        out.mileage = km;
+    }
+    r.probability(QStringLiteral("drop"), out.dropProbability);
+    r.probability(QStringLiteral("corrupt"), out.corruptProbability);
+    r.integer(QStringLiteral("seed"), out.seed, 0, 0xFFFFFFFFLL);
+    r.integer(QStringLiteral("latency-ms"), out.latencyMs, 0, 600000);
+    r.integer(QStringLiteral("throttle-baud"), out.throttleBaud, 0, 100000000);
+    out.silent = parser.isSet(QStringLiteral("silent"));
+    out.refuseFirmware = parser.isSet(QStringLiteral("refuse-firmware"));
+    out.badConfigCrc = parser.isSet(QStringLiteral("bad-config-crc"));
+    r.integer(QStringLiteral("install-seconds"), out.installSeconds, 0, 3600);
+    r.integer(QStringLiteral("format-seconds"), out.formatSeconds, 0, 3600);
+    r.integer(QStringLiteral("log-interval-ms"), out.logIntervalMs, 10, 600000);
+    out.modem = parser.isSet(QStringLiteral("modem"));
+    out.modemSilent = parser.isSet(QStringLiteral("modem-silent"));
+    r.integer(QStringLiteral("busy"), out.busyAttempts, 0, 1000000);
+    r.integer(QStringLiteral("dial-ms"), out.dialMs, 0, 600000);
+    if (out.modemSilent && !out.modem)
+        r.error = QStringLiteral("--modem-silent needs --modem");
+
+    if (!r.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.error));
+        *exitCode = 2;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// What the engineer chose on the command line. Identity fields left unset
+// keep the values stored in the state folder (or the defaults on a first run).
+struct SimOptions
+{
+    QString stateDir; // empty: a temporary folder, removed at exit
+    QString linkPath;
+    bool verbose = false;
+    bool ignoreStdin = false;
+
+    QString type;
+    std::optional<std::uint32_t> identifier;
+    QString hardware;
+    QString firmware;
+    QString gnss;
+    QString gsm;
+    QString imei;
+    std::optional<std::uint32_t> mileage;
+
+    double dropProbability = 0;
+    double corruptProbability = 0;
+    std::uint32_t seed = 1;
+    int latencyMs = 0;
+    int throttleBaud = 0; // 0: as fast as the pty takes it
+    bool silent = false;
+    bool refuseFirmware = false;
+    bool badConfigCrc = false;
+    int installSeconds = 20;
+    int formatSeconds = 5;
+    int logIntervalMs = 500;
+
+    bool modem = false;
+    bool modemSilent = false;
+    int busyAttempts = 0;
+    int dialMs = 2000;
+};
+
+// Parses the arguments (program name first). On --help or --version prints
+// and sets *exitCode to 0; on a bad value prints the reason and sets it to 2.
+// Returns false whenever the program should end with *exitCode.
+bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCode);

@@ -1,0 +1,83 @@
+#include "terminal.h"
+
+#include "common/devicetime.h"
+#include "link/sendframe.h"
+#include "simoptions.h"
+#include "statefolder.h"
+#include "trace.h"
+
+Terminal::Terminal(StateFolder &state, const SimOptions &options, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_options(options)
+    , m_receiver(this)
+    , m_bootAt(now())
+{
+    m_logTimer.setInterval(options.logIntervalMs);
+    connect(&m_logTimer, &QTimer::timeout, this, &Terminal::sendLogLine);
+    m_installTimer.setSingleShot(true);
+    connect(&m_installTimer, &QTimer::timeout, this, &Terminal::finishInstall);
+    m_formatTimer.setSingleShot(true);
+    connect(&m_formatTimer, &QTimer::timeout, this, &Terminal::finishFormat);
+}
+
+std::uint32_t Terminal::now() const
+{
+    return tk::DeviceTime(tk::CurrentUtcTimeParts());
+}
+
+void Terminal::feed(const QByteArray &bytes)
+{
+    if (m_power != Power::On)
+        return; // an installing or switched-off terminal hears nothing
+    for (char c : bytes)
+        m_receiver.FeedByte(static_cast<std::uint8_t>(c));
+}
+
+void Terminal::StoreResponse(const std::uint8_t *payload, int length)
+{
+    const QByteArray request(reinterpret_cast<const char *>(payload), length);
+    TraceFrame("rx", request);
+    if (!m_options.silent)
+        handle(request);
+}
+
+void Terminal::send(const QByteArray &payload)
+{
+    TraceFrame("tx", payload);
+    tk::SendFrame(m_port, payload);
+}
+
+void Terminal::sendResult(std::uint8_t requestClass, std::uint8_t result)
+{
+    send(QByteArray{"\x80", 1} + char(requestClass) + char(result));
+}
+
+void Terminal::sendChunks(std::uint8_t code, std::uint8_t id, const QList<QByteArray> &data)
+{
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const bool last = i + 1 == data.size();
+        send(QByteArray(1, char(code)) + char(last ? id | 0x80 : id) + data[i]);
+    }
+}
+
+void Terminal::handle(const QByteArray &r)
+{
+    const std::uint8_t requestClass = static_cast<std::uint8_t>(r[0]);
+    switch (requestClass) {
+    case 0x01:
+        return dataRequest(r);
+    case 0x02:
+        return fileRequest(r);
+    case 0x03:
+        return fileWrite(r);
+    case 0x04:
+        return deviceCommand(r);
+    case 0x06:
+        return blackBoxRequest(r);
+    case 0x07:
+        return storedFilesRequest(r);
+    default:
+        return sendResult(requestClass, 1);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "firmwareupload.h"
+#include "link/framereceiver.h"
+#include "telemetry.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace tk {
+class PortWriter;
+}
+class StateFolder;
+struct SimOptions;
+
+// The terminal's side of the link: takes request frames, answers them, and
+// keeps its flash (the state folder) up to date.
+class Terminal : public QObject, public tk::ResponseSink
+{
+    Q_OBJECT
+public:
+    Terminal(StateFolder &state, const SimOptions &options, QObject *parent = nullptr);
+
+    void setPort(tk::PortWriter *port) { m_port = port; }
+    void feed(const QByteArray &bytes);
+    void StoreResponse(const std::uint8_t *payload, int length) override;
+
+private:
+    enum class Power
+    {
+        On,
+        Installing, // silent until the new firmware runs
+        Off
+    };
+
+    void handle(const QByteArray &request);
+    void send(const QByteArray &payload);
+    void sendResult(std::uint8_t requestClass, std::uint8_t result);
+    void sendChunks(std::uint8_t code, std::uint8_t id, const QList<QByteArray> &data);
+    std::uint32_t now() const;
+
+    // One per request class.
+    void dataRequest(const QByteArray &r);
+    void fileRequest(const QByteArray &r);
+    void fileWrite(const QByteArray &r);
+    void deviceCommand(const QByteArray &r);
+    void blackBoxRequest(const QByteArray &r);
+    void storedFilesRequest(const QByteArray &r);
+
+    void sendConfig();
+    void sendProfiles(std::uint8_t kind);
+    void sendPictures(std::uint32_t start, std::uint32_t end);
+    void configChunk(std::uint8_t id, QByteArrayView data);
+    void firmwareBlock(std::uint8_t id, QByteArrayView data);
+    void finishInstall();
+    void finishFormat();
+    void startLog();
+    void stopLog();
+    void sendLogLine();
+
+    StateFolder &m_state;
+    const SimOptions &m_options;
+    tk::PortWriter *m_port = nullptr;
+    tk::FrameReceiver m_receiver;
+    Power m_power = Power::On;
+    std::uint32_t m_bootAt;
+    TelemetryConditions m_conditions;
+
+    QByteArray m_configWrite;
+    bool m_configWriteOpen = false;
+    QElapsedTimer m_lastConfigChunk;
+    FirmwareUpload m_firmware;
+    QElapsedTimer m_lastFirmwareBlock;
+    std::uint8_t m_installedKind = 0;
+    QString m_installedVersion;
+
+    QTimer m_logTimer;
+    int m_logLines = 0;
+    QTimer m_installTimer;
+    QTimer m_formatTimer;
+};

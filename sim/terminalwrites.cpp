@@ -1,0 +1,106 @@
+// File writes (class 3): the configuration block and firmware images.
+#include "terminal.h"
+
+#include "configblock.h"
+#include "identity.h"
+#include "simoptions.h"
+#include "statefolder.h"
+#include "trace.h"
+
+namespace {
+
+// A write that rests longer than the tool ever waits was abandoned; its
+// chunks must not become the start of the next one.
+constexpr qint64 ConfigWriteAbandonedMs = 10000;
+constexpr qint64 FirmwareAbandonedMs = 100000;
+// Room for a few resent chunks; a block that fills it fails the size check.
+constexpr int ConfigWriteLimit = ConfigBlockSize + 3000;
+
+} // namespace
+
+void Terminal::fileWrite(const QByteArray &r)
+{
+    if (r.size() < 2)
+        return sendResult(0x03, 1);
+    const std::uint8_t id = static_cast<std::uint8_t>(r[1]);
+    const QByteArrayView data = QByteArrayView(r).sliced(2);
+    switch (id & 0x7F) {
+    case 0x01:
+        return configChunk(id, data);
+    case FirmwareUpload::TerminalKind:
+    case FirmwareUpload::GnssKind:
+        return firmwareBlock(id, data);
+    default:
+        return sendResult(0x03, 1);
+    }
+}
+
+void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
+{
+    if (!m_configWriteOpen || m_lastConfigChunk.hasExpired(ConfigWriteAbandonedMs)) {
+        m_configWrite.clear();
+        m_configWriteOpen = true;
+    }
+    m_lastConfigChunk.start();
+    const qsizetype room = ConfigWriteLimit - m_configWrite.size();
+    m_configWrite.append(data.first(qMin(data.size(), room)));
+    if (!(id & 0x80))
+        return sendResult(0x03, 0);
+
+    const QByteArray block = m_configWrite;
+    m_configWrite.clear();
+    m_configWriteOpen = false;
+    std::uint8_t verdict = ConfigBlockVerdict(block);
+    if (verdict == 0 && !m_state.setConfig(block))
+        verdict = 2; // no room in the flash
+    TraceText(QStringLiteral("configuration write: result %1").arg(verdict));
+    sendResult(0x03, verdict);
+}
+
+void Terminal::firmwareBlock(std::uint8_t id, QByteArrayView data)
+{
+    if (m_options.refuseFirmware) {
+        m_firmware.reset();
+        return sendResult(0x03, 4);
+    }
+    if (m_firmware.open() && m_lastFirmwareBlock.hasExpired(FirmwareAbandonedMs))
+        m_firmware.reset();
+    m_lastFirmwareBlock.start();
+    switch (m_firmware.add(id, data)) {
+    case FirmwareUpload::Step::Accepted:
+        return sendResult(0x03, 0);
+    case FirmwareUpload::Step::Refused:
+        TraceText(QStringLiteral("firmware refused"));
+        return sendResult(0x03, 4);
+    case FirmwareUpload::Step::Complete:
+        break;
+    }
+    sendResult(0x03, 0);
+    m_installedKind = m_firmware.kind();
+    m_installedVersion = FirmwareTagVersion(m_firmware.file());
+    m_firmware.reset();
+    TraceText(
+        QStringLiteral("firmware accepted; installing for %1 s").arg(m_options.installSeconds));
+    stopLog();
+    m_power = Power::Installing;
+    m_installTimer.start(m_options.installSeconds * 1000);
+}
+
+void Terminal::finishInstall()
+{
+    TerminalIdentity identity = m_state.identity();
+    if (m_installedKind == FirmwareUpload::GnssKind) {
+        identity.gnss = NextGnssVersion(identity.gnss);
+        m_conditions.gnssRestartAt = now();
+    } else {
+        if (!m_installedVersion.isEmpty())
+            identity.firmware = m_installedVersion;
+        m_bootAt = now();
+        m_conditions = TelemetryConditions{};
+    }
+    m_state.setIdentity(identity);
+    m_receiver.ResetReceiver();
+    m_power = Power::On;
+    TraceText(
+        QStringLiteral("firmware installed: %1, GNSS %2").arg(identity.firmware, identity.gnss));
+}
