@@ -21,6 +21,8 @@ struct LinkState
 
     bool ErrorLogAwaited = false;
     bool ErrorLogRestart = false;
+    // The error log's first chunk came and its last is still to come.
+    bool ErrorLogReceiving = false;
     bool BlackBoxActive = false;
     bool FileKindImages = false;
     bool FileKindAccel = false;
@@ -56,7 +58,7 @@ struct LinkState
     void clearForOffline()
     {
         DeviceTypeSetupPending = LinkIdle = ConfigReadActive = ConfigWriteActive = false;
-        ProfileWaitActive = ErrorLogAwaited = BlackBoxActive = false;
+        ProfileWaitActive = ErrorLogAwaited = ErrorLogReceiving = BlackBoxActive = false;
         FileKindImages = FileKindAccel = FileKindTrajectory = FileKindRaw = false;
         FirmwareActive = BalanceAwaited = false;
     }

@@ -208,8 +208,11 @@ void Terminal::dispatchFileData(std::uint8_t id)
         m_link.NoAnswerTicks = 0;
         emit blackBoxStep();
     }
-    if (m_link.ErrorLogAwaited && (id == 0x05 || id == 0x85)) {
+    // A long error log comes in several chunks; every one up to the chunk
+    // marked last belongs to it.
+    if ((m_link.ErrorLogAwaited || m_link.ErrorLogReceiving) && (id == 0x05 || id == 0x85)) {
         m_link.ErrorLogAwaited = false;
+        m_link.ErrorLogReceiving = id == 0x05;
         emit errorLogStep();
     }
 }

@@ -1,0 +1,44 @@
+#include "config/configfile.h"
+
+#include "config/configblock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace tk {
+
+ConfigFileOpenResult OpenConfigFile(const QString &path, QByteArray &block)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ConfigFileStatus::CannotOpen, QStringLiteral("Не могу открыть файл!")};
+    const QByteArray bytes = file.read(ConfigBlock::Size);
+    file.close();
+
+    if (block.size() < ConfigBlock::Size)
+        block.resize(ConfigBlock::Size, '\0');
+    block.replace(0, bytes.size(), bytes);
+
+    if (!ConfigBlock::hasSignature(block))
+        return {ConfigFileStatus::WrongSignature,
+                QStringLiteral("Неправильный файл конфигурации!")};
+    if (const QString mismatch = ConfigBlock::versionMismatch(block); !mismatch.isEmpty())
+        return {ConfigFileStatus::WrongVersion, mismatch};
+    if (!ConfigBlock::checksumMatches(block))
+        return {ConfigFileStatus::WrongChecksum, QStringLiteral("Ошибка CRC файла конфигурации!")};
+    return {};
+}
+
+bool SaveConfigFile(const QString &path, const QByteArray &block, QString *error)
+{
+    Q_ASSERT(block.size() == ConfigBlock::Size);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(block) == block.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Не могу сохранить файл!\r\n") + QDir::toNativeSeparators(path);
+    return false;
+}
+
+} // namespace tk

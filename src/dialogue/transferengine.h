@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace tk {
+
+class Prompter;
+class Terminal;
+
+// Moves the configuration between the form and a block without the engine
+// knowing the form.
+class ConfigCodec
+{
+public:
+    virtual ~ConfigCodec() = default;
+    // Fills a zeroed block of ConfigBlock::Size bytes from the form. On failure
+    // the message names the field, and nothing may be sent or saved.
+    virtual bool encode(QByteArray &block, QString *error) = 0;
+    // Sets the form from a block that passed every check.
+    virtual void decode(const QByteArray &block) = 0;
+};
+
+// The chunked transfers of the terminal dialogue: the configuration write and
+// read, the error log and the acceleration and trajectory profiles. It runs in
+// the terminal's dispatch and in its main-timer ticks; windows only start it
+// and show what its signals report.
+class TransferEngine : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ChunkSize = 1000;
+    static constexpr int WriteResendTicks = 15;
+    static constexpr int WriteResendLimit = 3;
+    static constexpr int ProfileWaitLimit = 15;
+    static constexpr int AnswerTimeoutMs = 2000;
+
+    TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *parent = nullptr);
+    ~TransferEngine() override;
+
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // Downloads go here; the last folder chosen in a file dialog.
+    void setWorkingFolder(const QString &folder) { m_workingFolder = folder; }
+    QString workingFolder() const { return m_workingFolder; }
+    // Profile folders are named after this clock in this locale's short formats.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+
+    // The menu items. startConfigWrite is false when the form cannot be encoded.
+    bool startConfigWrite();
+    void startConfigRead();
+    void requestErrorLog();
+    void requestAccelProfile();
+    void requestTrajectoryProfile();
+
+    bool answerTimerActive() const { return m_timerAnsw.isActive(); }
+    // The answer timer's expiry; tests call it instead of waiting 2 s.
+    void TimerAnswTimer();
+
+    // The block of the configuration read so far.
+    const QByteArray &readBlock() const { return m_readBlock; }
+    QString errorLogPath() const;
+
+signals:
+    void logLine(const QString &text);
+    // The "Данные" menu is off while a profile download is awaited.
+    void dataMenuEnabled(bool enabled);
+    void closeErrorLogWindow();
+    // The whole error log is in this file; the error-log window shows it.
+    void errorLogReceived(const QString &path);
+
+private:
+    void sendWriteChunk();
+    void configReadStep();
+    void errorLogStep();
+    void profileStep(const QString &folderSuffix, const QString &extension, bool trajectory);
+    void transferDuties();
+    void writeResend();
+    void profileWait();
+    void requestProfile(char kind);
+    void warn(const QString &text);
+    QString folderStamp() const;
+    // The data bytes of the last file-data or profile chunk, after `header` bytes.
+    QByteArray chunkData(std::uint8_t code, int header) const;
+
+    Terminal &m_terminal;
+    ConfigCodec &m_codec;
+    Prompter *m_prompter = nullptr;
+    QTimer m_timerAnsw;
+    QString m_workingFolder;
+    std::function<QDateTime()> m_clock;
+    QLocale m_locale = QLocale::system();
+
+    QByteArray m_writeBlock;
+    QByteArray m_readBlock;
+    int m_readTotal = 0;
+    QString m_profileFolder;
+    QString m_lastProfileLogged = QStringLiteral("0");
+};
+
+} // namespace tk
