@@ -1,8 +1,11 @@
 #include "app/mainform.h"
 
 #include "common/programversion.h"
+#include "config/configcodec.h"
+#include "config/ui/configpages.h"
 #include "dialogue/ui/startform.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -127,10 +131,13 @@ QWidget *TMainForm::buildPageControl()
 {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
+    ConfigPages builder(m_config, m_binder);
     for (const char *caption : TabCaptions) {
-        auto *page = new QWidget(m_pages);
-        m_pages->addTab(page, QString::fromUtf8(caption));
+        const QString tab = QString::fromUtf8(caption);
+        QWidget *page = builder.buildTab(tab, m_pages);
+        m_pages->addTab(page ? page : new QWidget(m_pages), tab);
     }
+    ConfigPages::connectTabHandlers(m_pages);
     m_pages->setMinimumHeight(345);
     return m_pages;
 }
@@ -139,10 +146,19 @@ void TMainForm::buildMenu()
 {
     QHash<QString, MainMenu::Handler> handlers;
     handlers.insert(QStringLiteral("RequestButton"), [this] { m_terminal.requestBalance(); });
+    handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
     m_menu.build(menuBar(), handlers);
     // Leaving the edit being typed in runs its exit handling before an item is chosen.
     if (auto *fileMenu = menuBar()->findChild<QMenu *>(QStringLiteral("FileConfig")))
         connect(fileMenu, &QMenu::aboutToShow, this, [this] { m_memo->setFocus(); });
+}
+
+void TMainForm::DefaultButtonClick()
+{
+    if (m_prompter->confirm(
+            QStringLiteral("Внимание!"),
+            QStringLiteral("Сбросить значение параметров во вкладках по умолчанию?")))
+        ResetConfigDefaults(m_config);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -157,6 +173,13 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::firstShow()
 {
     m_terminal.SerialComm1().SetBaudRate(7372800);
+    // The factory PIN the reset writes belongs to the tool's settings.
+    const QString pin = QSettings()
+                            .value(QStringLiteral("Config/FactorySimPin"), QStringLiteral("0000"))
+                            .toString();
+    if (pin.size() == 4 &&
+        std::all_of(pin.cbegin(), pin.cend(), [](QChar c) { return c.isDigit(); }))
+        m_config.setFactorySimPin(pin);
     m_pages->setCurrentIndex(0);
     m_terminal.link() = LinkState{};
     m_terminal.enterOfflineMode();

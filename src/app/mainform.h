@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/mainmenu.h"
+#include "config/configmodel.h"
+#include "config/ui/configbinder.h"
 #include "dialogue/terminal.h"
 #include "dialogue/ui/messageboxprompter.h"
 
@@ -26,6 +28,7 @@ public:
     ~TMainForm() override;
 
     Terminal &terminal() { return m_terminal; }
+    ConfigModel &config() { return m_config; }
     TStartForm &startForm() { return *m_startForm; }
     MainMenu &mainMenu() { return m_menu; }
     // Replaces the message boxes (tests answer in code).
@@ -49,8 +52,11 @@ private:
     void showConnectButton(bool connected);
     void StartButtonClick();
     void setFormEnabled(bool enabled);
+    void DefaultButtonClick();
 
     Terminal m_terminal;
+    ConfigModel m_config;
+    ConfigBinder m_binder{m_config};
     MessageBoxPrompter m_boxes{this};
     Prompter *m_prompter = &m_boxes;
     MainMenu m_menu;

@@ -41,8 +41,8 @@ constexpr MenuItemSpec MenuTable[] = {
 
 bool hasChildren(const char *name)
 {
-    for (const MenuItemSpec &spec : MenuTable) {
-        if (spec.parent && qstrcmp(spec.parent, name) == 0)
+    for (const MenuItemSpec &item : MenuTable) {
+        if (item.parent && qstrcmp(item.parent, name) == 0)
             return true;
     }
     return false;
@@ -54,12 +54,12 @@ void MainMenu::build(QMenuBar *bar, const QHash<QString, Handler> &handlers)
 {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu *> menus;
-    for (const MenuItemSpec &spec : MenuTable) {
-        const QString name = QLatin1String(spec.name);
-        const QString caption = QString::fromUtf8(spec.caption);
+    for (const MenuItemSpec &item : MenuTable) {
+        const QString name = QLatin1String(item.name);
+        const QString caption = QString::fromUtf8(item.caption);
         QAction *action = nullptr;
-        QMenu *parentMenu = spec.parent ? menus.value(QLatin1String(spec.parent)) : nullptr;
-        if (hasChildren(spec.name)) {
+        QMenu *parentMenu = item.parent ? menus.value(QLatin1String(item.parent)) : nullptr;
+        if (hasChildren(item.name)) {
             auto *menu = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
             menu->setObjectName(name);
             menus.insert(name, menu);
@@ -73,9 +73,9 @@ void MainMenu::build(QMenuBar *bar, const QHash<QString, Handler> &handlers)
             m_available.insert(name, bool(handler));
         }
         action->setObjectName(name);
-        action->setVisible(spec.rule != MenuRule::Hidden);
+        action->setVisible(item.rule != MenuRule::Hidden);
         m_items.insert(name, action);
-        m_rules.insert(name, spec.rule);
+        m_rules.insert(name, item.rule);
     }
     applyMode(false, false);
 }

@@ -16,6 +16,8 @@ public:
     virtual void inform(const QString &title, const QString &text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool ask(const QString &title, const QString &text) = 0;
+    // A Yes/No question that warns of lost work (a warning icon); true for Yes.
+    virtual bool confirm(const QString &title, const QString &text) { return ask(title, text); }
 };
 
 } // namespace tk

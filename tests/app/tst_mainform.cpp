@@ -6,10 +6,13 @@
 #include "link/sendframe.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace tk;
@@ -19,9 +22,14 @@ namespace {
 struct SilentPrompter : Prompter
 {
     QStringList shown;
+    bool answer = false;
     void warn(const QString &t, const QString &x) override { shown << t + '|' + x; }
     void inform(const QString &t, const QString &x) override { shown << t + '|' + x; }
-    bool ask(const QString &, const QString &) override { return false; }
+    bool ask(const QString &t, const QString &x) override
+    {
+        shown << t + '|' + x;
+        return answer;
+    }
 };
 
 // Saves what the user would see when TK_SHOTS names a folder.
@@ -47,6 +55,8 @@ class TstMainForm : public QObject
 private slots:
     void startsOfflineWithConnectionWindow();
     void findsConnectsAndLosesATerminal();
+    void editsFollowTheFieldRules();
+    void defaultsAskFirst();
 };
 
 void TstMainForm::startsOfflineWithConnectionWindow()
@@ -124,6 +134,62 @@ void TstMainForm::findsConnectsAndLosesATerminal()
     const QString log = form.findChild<QPlainTextEdit *>("MainMemo")->toPlainText();
     QCOMPARE(log.split('\n'), QStringList({"устройство подключено", "устройство отключено"}));
     qunsetenv("TK4816_PORTS");
+}
+
+void TstMainForm::editsFollowTheFieldRules()
+{
+    qputenv("TK4816_PORTS", "");
+    SilentPrompter prompter;
+    TMainForm form;
+    form.setPrompter(&prompter);
+    form.terminal().setAutoTick(false);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *pages = form.findChild<QTabWidget *>("MainPageControl");
+    pages->setCurrentIndex(1); // "Ограничения"
+    auto *accel = form.findChild<QLineEdit *>("ValueSharpAccelerationEdit");
+    QVERIFY(accel);
+    accel->setFocus();
+    accel->selectAll();
+    QTest::keyClicks(accel, ",2.57x"); // a leading comma, a second comma and a letter are refused
+    QCOMPARE(accel->text(), QStringLiteral("2,5"));
+    QCOMPARE(form.config().state("ValueSharpAccelerationEdit").text, QStringLiteral("2,5"));
+    QTest::keyClick(accel, Qt::Key_Up);
+    QCOMPARE(accel->text(), QStringLiteral("2,6"));
+    shoot(&form, "mainform-limits");
+
+    pages->setCurrentIndex(0); // "Общие" opens on its first page
+    auto *inner = qobject_cast<QTabWidget *>(pages->currentWidget());
+    QVERIFY(inner);
+    QCOMPARE(inner->tabText(inner->currentIndex()), QStringLiteral("Выдача данных"));
+    auto *period = form.findChild<QLineEdit *>("SendMessageIGNOnEdit");
+    period->setFocus();
+    period->selectAll();
+    QTest::keyClicks(period, "3");
+    form.findChild<QPlainTextEdit *>("MainMemo")->setFocus(); // leaving runs the exit rule
+    QCOMPARE(period->text(), QStringLiteral("5"));
+    auto *group = form.findChild<QGroupBox *>("SendMessageTimeGroupBox");
+    group->setChecked(false);
+    QVERIFY(!form.config().state("SendMessageTimeGroupBox").checked);
+    QVERIFY(!period->isEnabled());
+    shoot(&form, "mainform-reporting");
+}
+
+void TstMainForm::defaultsAskFirst()
+{
+    SilentPrompter prompter;
+    TMainForm form;
+    form.setPrompter(&prompter);
+    form.config().setText("OdometrEdit", "1200");
+    form.mainMenu().item("DefaultButton")->trigger();
+    QCOMPARE(prompter.shown.last(),
+             QStringLiteral("Внимание!|Сбросить значение параметров во вкладках по умолчанию?"));
+    QCOMPARE(form.config().state("OdometrEdit").text, QStringLiteral("1200"));
+    prompter.answer = true;
+    form.mainMenu().item("DefaultButton")->trigger();
+    QCOMPARE(form.config().state("OdometrEdit").text, QStringLiteral("3600"));
+    QCOMPARE(form.findChild<QLineEdit *>("OdometrEdit")->text(), QStringLiteral("3600"));
 }
 
 QTEST_MAIN(TstMainForm)

@@ -29,3 +29,13 @@ bool MessageBoxPrompter::ask(const QString &title, const QString &text)
 }
 
 } // namespace tk
+
+namespace tk {
+
+bool MessageBoxPrompter::confirm(const QString &title, const QString &text)
+{
+    return show(m_parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+} // namespace tk

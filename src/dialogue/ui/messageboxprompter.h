@@ -15,6 +15,7 @@ public:
     void warn(const QString &title, const QString &text) override;
     void inform(const QString &title, const QString &text) override;
     bool ask(const QString &title, const QString &text) override;
+    bool confirm(const QString &title, const QString &text) override;
 
 private:
     QWidget *m_parent;

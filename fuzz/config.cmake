@@ -1,0 +1,1 @@
+tk_add_fuzzer(fuzz_configdecode fuzz_configdecode.cpp tkconfig)
