@@ -53,7 +53,8 @@ bool TerminalIdentity::applyOptions(const SimOptions &options)
     take(options.firmware, firmware);
     take(options.gnss, gnss);
     take(options.gsm, gsm);
-    take(options.imei, imei);
+    if (options.imei)
+        imei = *options.imei;
     if (options.identifier)
         identifier = *options.identifier;
     if (options.mileage)

@@ -87,7 +87,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
         value("firmware", "Terminal firmware version (default 01.30).", "text"),
         value("gnss", "GNSS module firmware version (default \"CSM5 01.03\").", "text"),
         value("gsm", "GSM module firmware version (default \"SIM800 R14.18\").", "text"),
-        value("imei", "IMEI, 15 digits (default 861234050012346).", "digits"),
+        value("imei", "IMEI, 15 digits, or \"\" for none (default 861234050012346).", "digits"),
         value("mileage", "Vehicle mileage in km when the state was made (default 48213).", "km"),
         value("drop", "Drop each outgoing byte with probability P (default 0).", "P"),
         value("corrupt", "Change each outgoing byte with probability P (default 0).", "P"),
@@ -145,8 +145,9 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     out.firmware = parser.value(QStringLiteral("firmware"));
     out.gnss = parser.value(QStringLiteral("gnss"));
     out.gsm = parser.value(QStringLiteral("gsm"));
-    out.imei = parser.value(QStringLiteral("imei"));
-    if (!out.imei.isEmpty() && !isDigits(out.imei, 15))
+    if (parser.isSet(QStringLiteral("imei")))
+        out.imei = parser.value(QStringLiteral("imei"));
+    if (out.imei && !out.imei->isEmpty() && !isDigits(*out.imei, 15))
         r.fail(QStringLiteral("imei"), QStringLiteral("15 digits"));
     if (parser.isSet(QStringLiteral("identifier"))) {
         std::uint32_t id = 0;

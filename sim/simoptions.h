@@ -21,7 +21,7 @@ struct SimOptions
     QString firmware;
     QString gnss;
     QString gsm;
-    QString imei;
+    std::optional<QString> imei; // an empty one is allowed: listed by type
     std::optional<std::uint32_t> mileage;
 
     double dropProbability = 0;

@@ -1,12 +1,19 @@
 #include "app/mainform.h"
 
 #include "common/programversion.h"
+#include "config/configblock.h"
 #include "config/configcodec.h"
+#include "config/configfile.h"
 #include "config/ui/configpages.h"
 #include "dialogue/ui/startform.h"
+#include "update/ui/checkupdateform.h"
+#include "update/ui/showlinkform.h"
 
 #include <algorithm>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +54,16 @@ const QString NoValue = QStringLiteral("---");
 
 } // namespace
 
+bool ModelCodec::encode(QByteArray &block, QString *error)
+{
+    return EncodeConfigBlock(m_model, block, error);
+}
+
+void ModelCodec::decode(const QByteArray &block)
+{
+    DecodeConfigBlock(m_model, block);
+}
+
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -77,9 +94,18 @@ TMainForm::TMainForm(QWidget *parent)
     setCentralWidget(central);
 
     m_terminal.setPrompter(m_prompter);
+    m_transfers.setPrompter(m_prompter);
     m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
-    connect(m_startForm, &TStartForm::left, this, [this] { setFormEnabled(true); });
+    connectStartForm();
+    m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
+    m_showLinkForm = new TShowLinkForm(&m_updates, this);
     connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
+    connect(&m_terminal, &Terminal::updateDuties, &m_updates, &UpdateService::tick);
+    connect(&m_terminal, &Terminal::closeServiceWindows, this, &TMainForm::closeServiceWindows);
+    connect(&m_transfers, &TransferEngine::dataMenuEnabled, this, [this](bool enabled) {
+        m_dataMenuBlocked = !enabled;
+        m_menu.applyMode(m_interactive, m_dataMenuBlocked);
+    });
     connect(&m_terminal, &Terminal::modeChanged, this, &TMainForm::applyMode);
     connect(&m_terminal, &Terminal::identityChanged, this, &TMainForm::showIdentity);
     connect(&m_terminal, &Terminal::connectButtonChanged, this, &TMainForm::showConnectButton);
@@ -97,10 +123,23 @@ void TMainForm::setPrompter(Prompter *prompter)
 {
     m_prompter = prompter ? prompter : &m_boxes;
     m_terminal.setPrompter(m_prompter);
+    m_transfers.setPrompter(m_prompter);
     // The connection window keeps a reference; rebuild it on the new prompter.
     delete m_startForm;
     m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
-    connect(m_startForm, &TStartForm::left, this, [this] { setFormEnabled(true); });
+    connectStartForm();
+}
+
+void TMainForm::connectStartForm()
+{
+    connect(m_startForm, &TStartForm::leaving, &m_updates, &UpdateService::connectionWindowButton);
+    connect(m_startForm, &TStartForm::left, this, [this](bool connected) {
+        setFormEnabled(true);
+        if (connected)
+            m_updates.connectionSucceeded();
+        else
+            m_updates.connectionCancelled();
+    });
 }
 
 QWidget *TMainForm::buildInfoPanel()
@@ -147,6 +186,19 @@ void TMainForm::buildMenu()
     QHash<QString, MainMenu::Handler> handlers;
     handlers.insert(QStringLiteral("RequestButton"), [this] { m_terminal.requestBalance(); });
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
+    handlers.insert(QStringLiteral("NLoad"), [this] { NLoadClick(); });
+    handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
+    handlers.insert(QStringLiteral("ToDevice"), [this] { m_transfers.startConfigWrite(); });
+    handlers.insert(QStringLiteral("FromDevice"), [this] { m_transfers.startConfigRead(); });
+    handlers.insert(QStringLiteral("LogErrButton"), [this] { m_transfers.requestErrorLog(); });
+    handlers.insert(QStringLiteral("AccelerationButton"),
+                    [this] { m_transfers.requestAccelProfile(); });
+    handlers.insert(QStringLiteral("TrajectoryButton"),
+                    [this] { m_transfers.requestTrajectoryProfile(); });
+    handlers.insert(QStringLiteral("UpdateSetButton"),
+                    [this] { m_checkUpdateForm->showUpdateSettings(); });
+    handlers.insert(QStringLiteral("ProxyServerButton"),
+                    [this] { m_checkUpdateForm->showProxySettings(); });
     m_menu.build(menuBar(), handlers);
     // Leaving the edit being typed in runs its exit handling before an item is chosen.
     if (auto *fileMenu = menuBar()->findChild<QMenu *>(QStringLiteral("FileConfig")))
@@ -159,6 +211,68 @@ void TMainForm::DefaultButtonClick()
             QStringLiteral("Внимание!"),
             QStringLiteral("Сбросить значение параметров во вкладках по умолчанию?")))
         ResetConfigDefaults(m_config);
+}
+
+// A folder chosen in a file dialog is where later downloads go.
+void TMainForm::useFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir::setCurrent(folder);
+    m_transfers.setWorkingFolder(folder);
+}
+
+void TMainForm::NLoadClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath(),
+                                                      QStringLiteral("файл конфигурации (*.cfg)"));
+    if (path.isEmpty())
+        return;
+    useFolderOf(path);
+    openConfigFile(path);
+}
+
+bool TMainForm::openConfigFile(const QString &path)
+{
+    QByteArray block(ConfigBlock::Size, '\0');
+    const ConfigFileOpenResult result = OpenConfigFile(path, block);
+    if (!result.ok()) {
+        m_prompter->warn(QStringLiteral("Внимание!"), result.message);
+        return false;
+    }
+    DecodeConfigBlock(m_config, block);
+    return true;
+}
+
+void TMainForm::NSaveClick()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setDefaultSuffix(QStringLiteral("cfg"));
+    dialog.selectFile(QStringLiteral("fileConf"));
+    dialog.setNameFilter(QStringLiteral("файл конфигурации (*.cfg)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    useFolderOf(path);
+    saveConfigFile(path);
+}
+
+bool TMainForm::saveConfigFile(const QString &path)
+{
+    QByteArray block;
+    QString error;
+    if (!EncodeConfigBlock(m_config, block, &error) || !SaveConfigFile(path, block, &error)) {
+        m_prompter->warn(QStringLiteral("Внимание!"), error);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::closeServiceWindows()
+{
+    m_checkUpdateForm->close();
+    m_showLinkForm->close();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -194,7 +308,9 @@ void TMainForm::applyMode(bool interactive)
             label->setText(NoValue);
     }
     m_infoPanel->setEnabled(interactive);
-    m_menu.applyMode(interactive, m_terminal.link().ProfileWaitActive);
+    if (!interactive)
+        m_updates.setIdentityTexts(NoValue, NoValue, NoValue);
+    m_menu.applyMode(interactive, m_dataMenuBlocked);
     setWindowTitle(ProgramVersion::windowTitle() +
                    (interactive ? QStringLiteral(" - Интерактивный режим работы")
                                 : QStringLiteral(" - Автономный режим работы")));
@@ -204,6 +320,8 @@ void TMainForm::showIdentity(const QStringList &texts)
 {
     for (int i = 0; i < m_valueLabels.size() && i < texts.size(); ++i)
         m_valueLabels[i]->setText(texts[i]);
+    m_updates.setIdentityTexts(m_valueLabels[2]->text(), m_valueLabels[3]->text(),
+                               m_valueLabels[4]->text());
 }
 
 void TMainForm::showConnectButton(bool connected)
@@ -226,7 +344,7 @@ void TMainForm::StartButtonClick()
 void TMainForm::setFormEnabled(bool enabled)
 {
     setEnabled(enabled);
-    m_menu.applyMode(m_interactive, m_terminal.link().ProfileWaitActive);
+    m_menu.applyMode(m_interactive, m_dataMenuBlocked);
 }
 
 void TMainForm::openConnectionWindow()
@@ -249,7 +367,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         m_terminal.SerialComm1().Close();
         m_terminal.link().PortOpen = false;
     }
-    emit m_terminal.closeServiceWindows();
+    closeServiceWindows();
     m_startForm->hide();
     event->accept();
 }

@@ -4,7 +4,9 @@
 #include "config/configmodel.h"
 #include "config/ui/configbinder.h"
 #include "dialogue/terminal.h"
+#include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
+#include "update/updateservice.h"
 
 #include <QMainWindow>
 
@@ -17,6 +19,22 @@ class QGroupBox;
 namespace tk {
 
 class TStartForm;
+class TCheckUpdateForm;
+class TShowLinkForm;
+
+// The configuration moves between the form and a block through the model.
+class ModelCodec : public ConfigCodec
+{
+public:
+    explicit ModelCodec(ConfigModel &model)
+        : m_model(model)
+    {}
+    bool encode(QByteArray &block, QString *error) override;
+    void decode(const QByteArray &block) override;
+
+private:
+    ConfigModel &m_model;
+};
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -29,6 +47,9 @@ public:
 
     Terminal &terminal() { return m_terminal; }
     ConfigModel &config() { return m_config; }
+    TransferEngine &transfers() { return m_transfers; }
+    UpdateService &updates() { return m_updates; }
+    TCheckUpdateForm &checkUpdateForm() { return *m_checkUpdateForm; }
     TStartForm &startForm() { return *m_startForm; }
     MainMenu &mainMenu() { return m_menu; }
     // Replaces the message boxes (tests answer in code).
@@ -37,6 +58,10 @@ public:
     // Opens the connection window over this one and starts searching.
     void openConnectionWindow();
     void log(const QString &line);
+
+    // "Открыть" and "Сохранить" once a file is chosen; true when done.
+    bool openConfigFile(const QString &path);
+    bool saveConfigFile(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,10 +78,20 @@ private:
     void StartButtonClick();
     void setFormEnabled(bool enabled);
     void DefaultButtonClick();
+    void NLoadClick();
+    void NSaveClick();
+    void useFolderOf(const QString &path);
+    void connectStartForm();
+    void closeServiceWindows();
 
     Terminal m_terminal;
     ConfigModel m_config;
     ConfigBinder m_binder{m_config};
+    ModelCodec m_codec{m_config};
+    TransferEngine m_transfers{m_terminal, m_codec};
+    UpdateService m_updates;
+    TCheckUpdateForm *m_checkUpdateForm = nullptr;
+    TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};
     Prompter *m_prompter = &m_boxes;
     MainMenu m_menu;
@@ -68,6 +103,7 @@ private:
     QTabWidget *m_pages = nullptr;
     bool m_shown = false;
     bool m_interactive = false;
+    bool m_dataMenuBlocked = false; // during a profile wait
 };
 
 } // namespace tk

@@ -48,11 +48,7 @@ struct LinkState
     int WriteRetryTicks = 0;
     int WriteRetries = 0;
 
-    bool UpdateCheckPending = false;
-    int UpdateCheckTicks = 0;
-    bool UpdateCheckProgram = false;
-    bool UpdateCheckDevice = false;
-    bool UpdateCheckManual = false;
+    // The update check's flags and countdown live with the update service.
 
     // What offline mode clears together.
     void clearForOffline()

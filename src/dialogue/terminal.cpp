@@ -276,13 +276,7 @@ void Terminal::tick()
         ++m_link.BalanceWaitTicks;
     }
     emit transferDuties();
-    if (m_link.UpdateCheckPending) {
-        if (m_link.UpdateCheckTicks > 24) {
-            m_link.UpdateCheckPending = false;
-            emit updateCheckDue();
-        }
-        ++m_link.UpdateCheckTicks;
-    }
+    emit updateDuties();
 }
 
 void Terminal::linkDuties()
@@ -325,13 +319,6 @@ void Terminal::setConnected(bool connected)
 {
     m_connected = connected;
     emit connectButtonChanged(connected);
-}
-
-void Terminal::beginLeavingSearch()
-{
-    m_link.UpdateCheckTicks = 0;
-    m_link.UpdateCheckPending = true;
-    m_link.UpdateCheckManual = false;
 }
 
 bool Terminal::connectToPort(const QString &port)

@@ -59,8 +59,7 @@ public:
     bool mainTimerActive() const { return m_timerOn; }
     bool connected() const { return m_connected; }
 
-    // The connection window's shared button handler, in its three parts.
-    void beginLeavingSearch();
+    // The connection window's two outcomes.
     bool connectToPort(const QString &port);
     void cancelSearch();
 
@@ -81,7 +80,8 @@ signals:
     void closeServiceWindows();
     void deviceTypeSetup(const QString &type);
     void searchLeft(bool connected);
-    void updateCheckDue();
+    // The last duty of each tick: the update service's countdown.
+    void updateDuties();
     void modemHangUpRequested();
     void mainPortBytesArrived();
 

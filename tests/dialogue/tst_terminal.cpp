@@ -86,7 +86,6 @@ private slots:
     void silenceWithTelemetryOpen();
     void nothingSentDuringTransfer();
     void balanceWaitEnds();
-    void updateCheckCountdown();
     void searchListsAtMostTwenty();
 };
 
@@ -397,20 +396,6 @@ void TstTerminal::balanceWaitEnds()
     QVERIFY(!f.terminal.link().BalanceAwaited);
     f.respond(QByteArray::fromHex("873930000052554200"));
     QVERIFY(f.prompter.shown.isEmpty());
-}
-
-void TstTerminal::updateCheckCountdown()
-{
-    TerminalFixture f;
-    f.terminal.beginLeavingSearch();
-    for (int i = 0; i < 25; ++i)
-        f.terminal.tick();
-    QVERIFY(f.spy("updateCheckDue").isEmpty());
-    f.terminal.tick();
-    QCOMPARE(f.spy("updateCheckDue").size(), 1);
-    for (int i = 0; i < 50; ++i)
-        f.terminal.tick();
-    QCOMPARE(f.spy("updateCheckDue").size(), 1);
 }
 
 void TstTerminal::searchListsAtMostTwenty()

@@ -128,7 +128,7 @@ void TStartForm::reject()
 void TStartForm::buttonClick(bool connect)
 {
     m_search->stop();
-    m_terminal.beginLeavingSearch();
+    emit leaving();
     bool connected = false;
     if (connect) {
         QString port;

@@ -32,6 +32,8 @@ public:
     void startSearch();
 
 signals:
+    // Either button was pressed; what it does comes after this.
+    void leaving();
     // The window was left; the main window enables itself again.
     void left(bool connected);
 

@@ -1,0 +1,241 @@
+// The user's journeys with the configurator against simulated terminals.
+#include "app/mainform.h"
+#include "config/configcodec.h"
+#include "dialogue/devicesearch.h"
+#include "dialogue/ui/startform.h"
+#include "simprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tk;
+
+namespace {
+
+struct AnsweringPrompter : Prompter
+{
+    QStringList shown;
+    void warn(const QString &t, const QString &x) override { shown << t + '|' + x; }
+    void inform(const QString &t, const QString &x) override { shown << t + '|' + x; }
+    bool ask(const QString &t, const QString &x) override
+    {
+        shown << t + '|' + x;
+        return true;
+    }
+};
+
+// A configurator whose timers are driven by the test.
+struct Tool
+{
+    AnsweringPrompter prompter;
+    TMainForm form;
+    QTemporaryDir downloads;
+
+    Tool()
+    {
+        form.setPrompter(&prompter);
+        form.terminal().setAutoTick(false);
+        form.transfers().setWorkingFolder(downloads.path());
+        form.show();
+    }
+
+    QString log() const { return form.findChild<QPlainTextEdit *>("MainMemo")->toPlainText(); }
+    QString label(const char *name) const { return form.findChild<QLabel *>(name)->text(); }
+
+    // Searches until the list shows, probing one port per tick.
+    bool searchAndConnect(int pick = 0)
+    {
+        form.openConnectionWindow();
+        TStartForm &start = form.startForm();
+        start.searchTimer().stop();
+        DeviceSearch &search = start.search();
+        for (int i = 0; i < 20 && search.isActive(); ++i) {
+            const qsizetype before = search.found().size();
+            search.tick();
+            // The probed terminal answers within the tick's 200 ms.
+            (void)QTest::qWaitFor([&] { return search.found().size() > before; }, 200);
+        }
+        auto *radio = start.findChild<QRadioButton *>(QStringLiteral("RadioBtn%1").arg(pick));
+        if (!radio)
+            return false;
+        radio->setChecked(true);
+        start.findChild<QPushButton *>("OkButton")->click();
+        return QTest::qWaitFor([&] { return label("labelTip") != "---"; }, 5000);
+    }
+
+    bool waitForLog(const QString &line, int ms = 10000)
+    {
+        return QTest::qWaitFor([&] { return log().split('\n').contains(line); }, ms);
+    }
+};
+
+} // namespace
+
+class TstSimJourneys : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qputenv("TK4816_PORTS", ""); }
+    void searchListsTwoTerminalsInProbeOrder();
+    void connectsAndNoticesSilence();
+    void writesThenReadsTheConfiguration();
+    void damagedBlockLeavesTheForm();
+    void errorLogAndProfilesDownload();
+};
+
+void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
+{
+    QTemporaryDir stateA, stateB;
+    SimProcess a, b;
+    QVERIFY(a.start({"--state", stateA.path(), "--imei", "861234050011111"}));
+    QVERIFY(b.start({"--state", stateB.path(), "--imei", "", "--type", "4816"}));
+    qputenv("TK4816_PORTS", (a.port() + ':' + b.port()).toLocal8Bit());
+    Tool tool;
+    tool.form.openConnectionWindow();
+    TStartForm &start = tool.form.startForm();
+    start.searchTimer().stop();
+    QCOMPARE(start.search().candidates(), QStringList({a.port(), b.port()}));
+    while (start.search().isActive()) {
+        const qsizetype before = start.search().found().size();
+        start.search().tick();
+        (void)QTest::qWaitFor([&] { return start.search().found().size() > before; }, 2000);
+    }
+    auto *first = start.findChild<QRadioButton *>("RadioBtn0");
+    auto *second = start.findChild<QRadioButton *>("RadioBtn1");
+    QVERIFY(first && second);
+    QCOMPARE(first->text(), QStringLiteral("4816")); // the last port is probed first
+    QCOMPARE(second->text(), QStringLiteral("861234050011111"));
+    QVERIFY(first->isChecked() && !second->isChecked());
+
+    start.findChild<QPushButton *>("ChancelButton")->click();
+    QVERIFY(tool.form.isEnabled());
+    QVERIFY(tool.form.windowTitle().endsWith(" - Автономный режим работы"));
+    QVERIFY(tool.form.mainMenu().item("NSave")->isEnabled());
+    QVERIFY(!tool.form.mainMenu().item("FromDevice")->isEnabled());
+}
+
+void TstSimJourneys::connectsAndNoticesSilence()
+{
+    QTemporaryDir state;
+    SimProcess sim;
+    QVERIFY(sim.start({"--state", state.path()}));
+    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    QVERIFY(tool.form.windowTitle().endsWith(" - Интерактивный режим работы"));
+    QCOMPARE(tool.label("labelTip"), QStringLiteral("4816"));
+    QCOMPARE(tool.label("labelIMEI"), QStringLiteral("861234050012346"));
+    QCOMPARE(tool.label("labelTerm"), QStringLiteral("01.30"));
+
+    // Keep-alives are answered: the link stays up.
+    Terminal &terminal = tool.form.terminal();
+    for (int i = 0; i < 40; ++i) {
+        terminal.tick();
+        QTest::qWait(5); // the answers to a keep-alive come in meanwhile
+    }
+    QVERIFY(terminal.mainTimerActive());
+
+    sim.stop();
+    for (int i = 0; i < 30 && terminal.mainTimerActive(); ++i)
+        terminal.tick();
+    QVERIFY(!terminal.mainTimerActive());
+    QVERIFY(tool.form.windowTitle().endsWith(" - Автономный режим работы"));
+    QCOMPARE(tool.label("labelIMEI"), QStringLiteral("---"));
+    QCOMPARE(tool.log().split('\n').last(), QStringLiteral("устройство отключено"));
+}
+
+void TstSimJourneys::writesThenReadsTheConfiguration()
+{
+    QTemporaryDir state;
+    SimProcess sim;
+    QVERIFY(sim.start({"--state", state.path()}));
+    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    Tool tool;
+    ConfigModel &config = tool.form.config();
+    QVERIFY(tool.searchAndConnect());
+    config.setText("OdometrEdit", "1200");
+    config.setText("numberTC", "XTA21099043576812");
+    config.setChecked("SendMessageCourseGroupBox", false);
+    QByteArray written;
+    QVERIFY(EncodeConfigBlock(config, written));
+
+    tool.form.mainMenu().item("ToDevice")->trigger();
+    QVERIFY(tool.waitForLog("файл конфигурации записан"));
+    QVERIFY(tool.log().endsWith("устройство отключено")); // the terminal restarts
+    QVERIFY(!tool.form.terminal().connected());
+
+    ResetConfigDefaults(config);
+    QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("3600"));
+    QVERIFY(tool.searchAndConnect());
+    tool.form.mainMenu().item("FromDevice")->trigger();
+    QVERIFY(tool.waitForLog("файл конфигурации считан"));
+    QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));
+    QCOMPARE(config.state("numberTC").text, QStringLiteral("XTA21099043576812"));
+    QVERIFY(!config.state("SendMessageCourseGroupBox").checked);
+    QByteArray read;
+    QVERIFY(EncodeConfigBlock(config, read));
+    QCOMPARE(read.toHex(), written.toHex());
+}
+
+void TstSimJourneys::damagedBlockLeavesTheForm()
+{
+    QTemporaryDir state;
+    SimProcess sim;
+    QVERIFY(sim.start({"--state", state.path(), "--bad-config-crc"}));
+    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    Tool tool;
+    ConfigModel &config = tool.form.config();
+    config.setText("OdometrEdit", "777");
+    QVERIFY(tool.searchAndConnect());
+    tool.form.mainMenu().item("FromDevice")->trigger();
+    QVERIFY(tool.waitForLog("ошибка CRC"));
+    QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("777"));
+    QVERIFY(!tool.log().contains("файл конфигурации считан"));
+}
+
+void TstSimJourneys::errorLogAndProfilesDownload()
+{
+    QTemporaryDir state;
+    SimProcess sim;
+    QVERIFY(sim.start({"--state", state.path()}));
+    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+
+    tool.form.mainMenu().item("LogErrButton")->trigger();
+    QVERIFY(tool.waitForLog("считан \"лог ошибок\""));
+    QFile log(QDir(tool.downloads.path()).filePath("LogError.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray journal = log.readAll();
+    QVERIFY2(journal.size() > 1000, "the journal spans several chunks");
+    QVERIFY(journal.endsWith('\n'));
+
+    Terminal &terminal = tool.form.terminal();
+    for (int round = 0; round < 2; ++round) {
+        tool.form.mainMenu().item("AccelerationButton")->trigger();
+        QVERIFY(!tool.form.mainMenu().item("LoadFileTerminal")->isEnabled());
+        QVERIFY(tool.waitForLog("считан проф.ускор. №1"));
+        QTest::qWait(300); // the rest of the profile's chunks
+        for (int i = 0; i < 16; ++i)
+            terminal.tick();
+        QVERIFY(tool.form.mainMenu().item("LoadFileTerminal")->isEnabled());
+    }
+    // Each profile is logged once however many chunks it takes; the second
+    // request starts again with profile 1, which differs from the last logged.
+    QStringList logged = tool.log().split('\n').filter("считан проф.ускор.");
+    QCOMPARE(logged.count("считан проф.ускор. №1"), 2);
+    const QStringList firstRound = logged.mid(0, logged.size() / 2);
+    QCOMPARE(logged.mid(logged.size() / 2), firstRound);
+    QCOMPARE(QSet<QString>(firstRound.cbegin(), firstRound.cend()).size(), firstRound.size());
+    QVERIFY(terminal.link().LinkIdle);
+}
+
+QTEST_MAIN(TstSimJourneys)
+#include "tst_simjourneys.moc"
