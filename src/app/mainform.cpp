@@ -110,6 +110,7 @@ TMainForm::TMainForm(QWidget *parent)
     connect(&m_terminal, &Terminal::identityChanged, this, &TMainForm::showIdentity);
     connect(&m_terminal, &Terminal::connectButtonChanged, this, &TMainForm::showConnectButton);
     buildMenu();
+    resize(820, 820);
     showConnectButton(false);
     applyMode(false);
 }
@@ -177,7 +178,7 @@ QWidget *TMainForm::buildPageControl()
         m_pages->addTab(page ? page : new QWidget(m_pages), tab);
     }
     ConfigPages::connectTabHandlers(m_pages);
-    m_pages->setMinimumHeight(345);
+    m_pages->setMinimumHeight(420);
     return m_pages;
 }
 

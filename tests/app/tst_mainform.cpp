@@ -174,6 +174,13 @@ void TstMainForm::editsFollowTheFieldRules()
     QVERIFY(!form.config().state("SendMessageTimeGroupBox").checked);
     QVERIFY(!period->isEnabled());
     shoot(&form, "mainform-reporting");
+    pages->setCurrentIndex(6); // "ЭРА ГЛОНАСС"
+    auto *era = qobject_cast<QTabWidget *>(pages->currentWidget());
+    QVERIFY(era);
+    for (int i = 0; i < era->count(); ++i) {
+        era->setCurrentIndex(i);
+        shoot(&form, qPrintable(QStringLiteral("mainform-era-%1").arg(i)));
+    }
 }
 
 void TstMainForm::defaultsAskFirst()

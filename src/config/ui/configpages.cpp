@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -183,38 +184,55 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     QHash<QString, int> lineOf; // controls with one caption share its line
+    QHash<int, int> nextColumn;
     int lines = 0;
+    int boxes = 0; // the check boxes of a bit set go two to a line
     for (const PlacedControl &c : placed(tab, page, group)) {
         if (c.row->kind == ControlKind::CheckBox) {
             auto *box = qobject_cast<QCheckBox *>(controlWidget(c.name, container));
             box->setText(c.caption);
-            grid->addWidget(box, lines++, 0, 1, -1);
+            const bool pair = !c.row->bits.empty();
+            if (pair && boxes % 2 == 1)
+                grid->addWidget(box, lines - 1, 1, 1, -1);
+            else
+                grid->addWidget(box, lines++, 0, 1, pair ? 1 : -1);
+            boxes = pair ? boxes + 1 : 0;
             continue;
         }
+        boxes = 0;
         const bool known = lineOf.contains(c.caption);
         const int line = known ? lineOf.value(c.caption) : lines++;
         if (!known) {
             lineOf.insert(c.caption, line);
             grid->addWidget(captionLabel(c.caption, container), line, 0);
         }
-        const int column = grid->itemAtPosition(line, 1) ? grid->columnCount() : 1;
+        const int column = nextColumn.value(line, 1);
         grid->addWidget(controlWidget(c.name, container), line, column);
-        if (c.row->place.unit)
+        nextColumn[line] = column + 1;
+        if (c.row->place.unit) {
             grid->addWidget(new QLabel(QString::fromUtf8(c.row->place.unit), container), line,
                             column + 1);
+            nextColumn[line] = column + 2;
+        }
     }
     grid->setColumnStretch(grid->columnCount(), 1);
     return container;
 }
 
+// A page scrolls rather than squeeze its rows when the window is short.
 QWidget *ConfigPages::buildPage(const QString &tab, const QString &page, QWidget *parent)
 {
-    auto *widget = new QWidget(parent);
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *widget = new QWidget(scroll);
     auto *layout = new QVBoxLayout(widget);
     for (const QString &group : distinct(tab, page, false))
         layout->addWidget(buildGroup(tab, page, group, widget));
     layout->addStretch(1);
-    return widget;
+    scroll->setWidget(widget);
+    return scroll;
 }
 
 QWidget *ConfigPages::buildTab(const QString &tab, QWidget *parent)
