@@ -16,6 +16,21 @@ QString captionOf(const FieldRow &row)
     return QString::fromUtf8(row.place.caption ? row.place.caption : row.control);
 }
 
+void writeText(QByteArray &block, const FieldRow &row, const QString &text)
+{
+    const QByteArray bytes = ToCp1251(text).left(row.size);
+    block.replace(row.offset, bytes.size(), bytes);
+}
+
+// A code right-aligned in three characters; an empty one leaves zeros.
+void writeOperatorPart(QByteArray &block, int offset, const QString &code)
+{
+    if (code.isEmpty())
+        return;
+    const QByteArray bytes = code.right(3).rightJustified(3, ' ').toLatin1();
+    block.replace(offset, 3, bytes);
+}
+
 bool encodeRow(const ConfigModel &m, const FieldRow &row, QByteArray &block, QString *error)
 {
     if (row.group && !m.state(QLatin1String(row.group)).checked)
@@ -45,8 +60,7 @@ bool encodeRow(const ConfigModel &m, const FieldRow &row, QByteArray &block, QSt
         return true;
     }
     case Encoding::Text:
-        block.replace(row.offset, qMin<qsizetype>(row.size, ToCp1251(s.text).size()),
-                      ToCp1251(s.text).left(row.size));
+        writeText(block, row, s.text);
         return true;
     case Encoding::MaskedDigits: {
         QString digits = s.text.left(4).leftJustified(4, QLatin1Char(' '));
@@ -74,8 +88,16 @@ bool encodeRow(const ConfigModel &m, const FieldRow &row, QByteArray &block, QSt
     case Encoding::ListIndex:
         block[row.offset] = char(qMax(s.index, 0));
         return true;
-    case Encoding::AddressText:
+    case Encoding::AddressText: {
+        QString address = s.text + QLatin1Char(':') + m.state(QLatin1String(row.control2)).text;
+        address.replace(QLatin1Char(' '), QLatin1Char('0'));
+        writeText(block, row, address);
+        return true;
+    }
     case Encoding::OperatorEntry:
+        writeOperatorPart(block, row.offset, s.text);
+        writeOperatorPart(block, row.offset + 3, m.state(QLatin1String(row.control2)).text);
+        return true;
     case Encoding::Special:
         return row.encode ? row.encode(m, block, row.offset, error) : true;
     }
@@ -92,9 +114,18 @@ void decodeRow(ConfigModel &m, const FieldRow &row, const QByteArray &block)
     switch (row.encoding) {
     case Encoding::Reserved:
     case Encoding::Constant:
-    case Encoding::AddressText:
-    case Encoding::OperatorEntry:
     case Encoding::Special:
+        return;
+    case Encoding::AddressText: {
+        const QString address = FromCp1251Field(QByteArrayView(block).sliced(row.offset, row.size));
+        m.setText(name, address.left(15));
+        m.setText(QLatin1String(row.control2), address.mid(16, 5));
+        return;
+    }
+    case Encoding::OperatorEntry:
+        m.setText(name, FromCp1251Field(QByteArrayView(block).sliced(row.offset, 3)));
+        m.setText(QLatin1String(row.control2),
+                  FromCp1251Field(QByteArrayView(block).sliced(row.offset + 3, 3)));
         return;
     case Encoding::Number: {
         const quint32 raw = ReadField(block, row.offset, row.size);
@@ -159,7 +190,8 @@ void resetRow(ConfigModel &m, const FieldRow &row)
     default:
         m.setText(QLatin1String(row.control), text);
         if (row.control2)
-            m.setText(QLatin1String(row.control2), QString());
+            m.setText(QLatin1String(row.control2),
+                      QString::fromUtf8(row.formDefault2 ? row.formDefault2 : ""));
         return;
     }
 }
@@ -184,7 +216,7 @@ bool EncodeConfigBlock(const ConfigModel &model, QByteArray &block, QString *err
 {
     QByteArray fresh(ConfigBlock::Size, '\0');
     QString message;
-    for (const Stretch &stretch : ConfigStretches()) {
+    for (const Stretch &stretch : model.stretches()) {
         for (const FieldRow &row : stretch.rows) {
             if (!encodeRow(model, row, fresh, &message)) {
                 if (error)
@@ -202,7 +234,7 @@ void DecodeConfigBlock(ConfigModel &model, const QByteArray &block)
 {
     if (block.size() < ConfigBlock::Size)
         return;
-    for (const Stretch &stretch : ConfigStretches()) {
+    for (const Stretch &stretch : model.stretches()) {
         for (const FieldRow &row : stretch.rows) {
             if (row.offset >= 14)
                 decodeRow(model, row, block);
@@ -213,7 +245,7 @@ void DecodeConfigBlock(ConfigModel &model, const QByteArray &block)
 
 void ResetConfigDefaults(ConfigModel &model)
 {
-    for (const Stretch &stretch : ConfigStretches()) {
+    for (const Stretch &stretch : model.stretches()) {
         for (const FieldRow &row : stretch.rows)
             resetRow(model, row);
     }

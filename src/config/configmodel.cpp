@@ -3,9 +3,15 @@
 namespace tk {
 
 ConfigModel::ConfigModel(QObject *parent)
+    : ConfigModel(ConfigStretches(), ConfigGroups(), parent)
+{}
+
+ConfigModel::ConfigModel(std::span<const Stretch> stretches, std::span<const GroupSpec> groups,
+                         QObject *parent)
     : QObject(parent)
+    , m_stretches(stretches)
 {
-    for (const Stretch &stretch : ConfigStretches()) {
+    for (const Stretch &stretch : m_stretches) {
         for (const FieldRow &row : stretch.rows) {
             if (row.control)
                 addControl(QLatin1String(row.control), row.kind, &row);
@@ -15,7 +21,7 @@ ConfigModel::ConfigModel(QObject *parent)
                 addControl(QLatin1String(bit), ControlKind::CheckBox, &row);
         }
     }
-    for (const GroupSpec &group : ConfigGroups()) {
+    for (const GroupSpec &group : groups) {
         const QString name = QLatin1String(group.name);
         QStringList members;
         for (const char *member : group.members)
@@ -26,7 +32,7 @@ ConfigModel::ConfigModel(QObject *parent)
         setChecked(name, group.initiallyChecked);
     }
     // Form values, through the change rules like any other text set by the program.
-    for (const Stretch &stretch : ConfigStretches()) {
+    for (const Stretch &stretch : m_stretches) {
         for (const FieldRow &row : stretch.rows) {
             if (!row.control && row.bits.empty())
                 continue;
@@ -48,7 +54,8 @@ ConfigModel::ConfigModel(QObject *parent)
             default:
                 setText(QLatin1String(row.control), form);
                 if (row.control2)
-                    setText(QLatin1String(row.control2), QString());
+                    setText(QLatin1String(row.control2),
+                            QString::fromUtf8(row.formDefault2 ? row.formDefault2 : ""));
                 break;
             }
         }
@@ -92,7 +99,22 @@ const EditRule *ConfigModel::ruleOf(const QString &name) const
 QString ConfigModel::maskOf(const QString &name) const
 {
     const FieldRow *row = m_rows.value(name);
-    return row && row->mask ? QLatin1String(row->mask) : QString();
+    if (!row)
+        return {};
+    const char *mask =
+        (row->control2 && name == QLatin1String(row->control2)) ? row->mask2 : row->mask;
+    return mask ? QLatin1String(mask) : QString();
+}
+
+QString FitToMask(const QString &mask, const QString &text)
+{
+    // '9' is a digit position; other characters are literals kept in the text.
+    QString out = text.left(mask.size()).leftJustified(mask.size(), QLatin1Char(' '));
+    for (int i = 0; i < mask.size(); ++i) {
+        if (mask[i] != QLatin1Char('9'))
+            out[i] = mask[i];
+    }
+    return out;
 }
 
 std::optional<QChar> ConfigModel::filterKey(const QString &name, const QString &text, int caret,
@@ -124,7 +146,10 @@ void ConfigModel::setText(const QString &name, const QString &text)
     if (!m_states.contains(name))
         return;
     const EditRule *rule = ruleOf(name);
-    const QString corrected = rule ? ApplyChangeRule(*rule, text) : text;
+    QString corrected = rule ? ApplyChangeRule(*rule, text) : text;
+    const QString mask = maskOf(name);
+    if (!mask.isEmpty())
+        corrected = FitToMask(mask, corrected);
     ControlState &s = mutableState(name);
     if (s.text == corrected)
         return;

@@ -25,6 +25,11 @@ class ConfigModel : public QObject
     Q_OBJECT
 public:
     explicit ConfigModel(QObject *parent = nullptr);
+    // A model over other tables (the product's are the default).
+    ConfigModel(std::span<const Stretch> stretches, std::span<const GroupSpec> groups,
+                QObject *parent = nullptr);
+
+    std::span<const Stretch> stretches() const { return m_stretches; }
 
     bool has(const QString &name) const { return m_states.contains(name); }
     const ControlState &state(const QString &name) const;
@@ -73,6 +78,7 @@ private:
     ControlState &mutableState(const QString &name);
     void changed(const QString &name);
 
+    std::span<const Stretch> m_stretches;
     QHash<QString, ControlState> m_states;
     QHash<QString, const FieldRow *> m_rows;
     QHash<QString, QStringList> m_groupMembers;

@@ -61,7 +61,9 @@ struct FieldRow
     const char *resetDefault = nullptr;
     const EditRule *rule = nullptr;
     const EditRule *hundredsRule = nullptr; // the rule while distances are in hundreds
-    const char *mask = nullptr;
+    const char *mask = nullptr;             // '9' a digit position, anything else a literal
+    const char *mask2 = nullptr;            // the second control's mask
+    const char *formDefault2 = nullptr;
     std::span<const char *const> items{}; // combo box items
     Placement place{};
     SpecialEncode encode = nullptr;

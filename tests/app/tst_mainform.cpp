@@ -169,6 +169,11 @@ void TstMainForm::editsFollowTheFieldRules()
     QTest::keyClicks(period, "3");
     form.findChild<QPlainTextEdit *>("MainMemo")->setFocus(); // leaving runs the exit rule
     QCOMPARE(period->text(), QStringLiteral("5"));
+    auto *pin = form.findChild<QLineEdit *>("PINCodeMaskEdit");
+    pin->setFocus();
+    pin->home(false);
+    QTest::keyClicks(pin, "1a2");
+    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral("12  "));
     auto *group = form.findChild<QGroupBox *>("SendMessageTimeGroupBox");
     group->setChecked(false);
     QVERIFY(!form.config().state("SendMessageTimeGroupBox").checked);

@@ -57,6 +57,7 @@ private slots:
     void resetToDefaults();
     void notANumberStopsEncoding();
     void stretchesTileTheBlock();
+    void addressAndOperatorFields();
 };
 
 void TstConfigModel::formValuesEncode()
@@ -444,6 +445,70 @@ void TstConfigModel::stretchesTileTheBlock()
         QCOMPARE(offset, stretch.end + 1);
     }
     QCOMPARE(next, ConfigBlock::ChecksumOffset);
+}
+
+// The server address and operator entries of later stretches, on a table of
+// their own: address text at 200, two operator entries at 232 and 239.
+void TstConfigModel::addressAndOperatorFields()
+{
+    static const FieldRow rows[] = {
+        [] {
+            FieldRow r;
+            r.offset = 200;
+            r.size = 32;
+            r.encoding = Encoding::AddressText;
+            r.control = "IPTelematServerMaskEdit";
+            r.control2 = "PortTelematServerMaskEdit";
+            r.kind = ControlKind::MaskEdit;
+            r.mask = "999.999.999.999";
+            r.mask2 = "99999";
+            return r;
+        }(),
+        [] {
+            FieldRow r;
+            r.offset = 232;
+            r.size = 7;
+            r.encoding = Encoding::OperatorEntry;
+            r.control = "MCCEdit1";
+            r.control2 = "MNCEdit1";
+            return r;
+        }(),
+        [] {
+            FieldRow r;
+            r.offset = 239;
+            r.size = 7;
+            r.encoding = Encoding::OperatorEntry;
+            r.control = "MCCEdit2";
+            r.control2 = "MNCEdit2";
+            return r;
+        }(),
+    };
+    static const Stretch stretches[] = {{"test", 200, 245, rows}};
+    ConfigModel m(stretches, {});
+    QCOMPARE(m.state("IPTelematServerMaskEdit").text, QStringLiteral("   .   .   .   "));
+
+    QByteArray block = encoded(m); // an untouched pair is all zeros in its digits
+    QCOMPARE(block.mid(200, 32), QByteArray("000.000.000.000:00000") + QByteArray(11, '\0'));
+    QCOMPARE(block.mid(232, 14), QByteArray(14, '\0'));
+
+    m.edit("IPTelematServerMaskEdit", "192.168.  1. 10");
+    m.edit("PortTelematServerMaskEdit", "5000");
+    m.edit("MCCEdit1", "250");
+    m.edit("MNCEdit1", "1");
+    m.edit("MNCEdit2", "99");
+    block = encoded(m);
+    QCOMPARE(block.mid(200, 22), QByteArray("192.168.001.010:50000") + '\0');
+    QCOMPARE(block.mid(232, 7).toHex(' '), QByteArray("32 35 30 20 20 31 00"));
+    QCOMPARE(block.mid(239, 7), QByteArray("\0\0\0 99\0", 7));
+
+    ConfigModel back(stretches, {});
+    DecodeConfigBlock(back, block);
+    QCOMPARE(back.state("IPTelematServerMaskEdit").text, QStringLiteral("192.168.001.010"));
+    QCOMPARE(back.state("PortTelematServerMaskEdit").text, QStringLiteral("50000"));
+    QCOMPARE(back.state("MCCEdit1").text, QStringLiteral("250"));
+    QCOMPARE(back.state("MNCEdit1").text, QStringLiteral("  1"));
+    QCOMPARE(back.state("MCCEdit2").text, QString());
+    QCOMPARE(encoded(back).toHex(), block.toHex());
 }
 
 QTEST_GUILESS_MAIN(TstConfigModel)

@@ -12,19 +12,33 @@ ConfigLineEdit::ConfigLineEdit(ConfigModel &model, const QString &name, QWidget 
     , m_name(name)
 {
     setObjectName(name);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+    const QString mask = m_model.maskOf(name);
+    if (!mask.isEmpty()) {
+        // Digit positions may stay blank; the model keeps blanks as spaces.
+        QString qtMask = mask;
+        qtMask.replace(QLatin1Char('9'), QLatin1Char('0'));
+        setInputMask(qtMask + QStringLiteral(";_"));
+    }
+    connect(this, &QLineEdit::textEdited, this, [this] {
         const int caret = cursorPosition();
-        m_model.edit(m_name, text);
+        m_model.edit(m_name, shownText());
         showState();
-        setCursorPosition(qMin(caret, int(this->text().size())));
+        setCursorPosition(qMin(caret, int(displayText().size())));
     });
     showState();
+}
+
+QString ConfigLineEdit::shownText() const
+{
+    if (inputMask().isEmpty())
+        return text();
+    return displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 void ConfigLineEdit::showState()
 {
     const ControlState &s = m_model.state(m_name);
-    if (text() != s.text)
+    if (shownText() != s.text)
         setText(s.text);
     setEnabled(s.enabled);
 }
@@ -37,6 +51,10 @@ void ConfigLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
+    if (!inputMask().isEmpty()) { // the mask admits only digits in their places
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     if (typed.size() != 1 || !typed.at(0).isPrint() || event->modifiers() & Qt::ControlModifier) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -16,6 +16,8 @@ public:
     ConfigLineEdit(ConfigModel &model, const QString &name, QWidget *parent = nullptr);
 
     void showState();
+    // The text as the model keeps it (a mask's blanks as spaces).
+    QString shownText() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
