@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dialogue/prompter.h"
+
+#include <QString>
+#include <QTextStream>
+
+namespace tk::cli {
+
+enum ExitCode
+{
+    ExitOk = 0,
+    ExitFailed = 1, // a check or a transfer failed; the message says which
+    ExitUsage = 2,
+};
+
+// Where a command writes: results on `out`; the system's own messages and the
+// tool's errors on `err`.
+class CliContext
+{
+public:
+    CliContext(QTextStream &out, QTextStream &err)
+        : out(out)
+        , err(err)
+    {}
+
+    // A message of the system (log line or message box text), worded as the
+    // configurator shows it.
+    void system(const QString &text);
+    // The tool's own error, prefixed with the tool's name.
+    void error(const QString &text);
+
+    QTextStream &out;
+    QTextStream &err;
+};
+
+// Answers the dialogue's questions in code: messages go to stderr, every
+// question is answered No, so nothing happens that the command did not ask for.
+class CliPrompter : public Prompter
+{
+public:
+    explicit CliPrompter(CliContext &cli)
+        : m_cli(cli)
+    {}
+
+    void warn(const QString &title, const QString &text) override;
+    void inform(const QString &title, const QString &text) override;
+    bool ask(const QString &title, const QString &text) override;
+
+    // How many warnings were shown so far.
+    int warnings() const { return m_warnings; }
+
+private:
+    CliContext &m_cli;
+    int m_warnings = 0;
+};
+
+} // namespace tk::cli

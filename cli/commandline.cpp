@@ -1,0 +1,59 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+
+namespace tk::cli {
+
+QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs &parsed)
+{
+    const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")}, QString(),
+                                  QStringLiteral("PORT"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption reset(QStringLiteral("reset"));
+
+    QCommandLineParser parser;
+    if (allowed & OptPort)
+        parser.addOption(port);
+    if (allowed & OptOutput)
+        parser.addOption(output);
+    if (allowed & OptJson)
+        parser.addOption(json);
+    if (allowed & OptReset)
+        parser.addOption(reset);
+    // The parser takes the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
+        return parser.errorText();
+    const struct
+    {
+        int flag;
+        const QCommandLineOption &option;
+    } single[] = {{OptPort, port}, {OptOutput, output}};
+    for (const auto &s : single) {
+        if ((allowed & s.flag) && parser.values(s.option).size() > 1)
+            return QStringLiteral("option '%1' given more than once").arg(s.option.names().last());
+    }
+    parsed.port = (allowed & OptPort) ? parser.value(port) : QString();
+    parsed.output = (allowed & OptOutput) ? parser.value(output) : QString();
+    parsed.json = (allowed & OptJson) && parser.isSet(json);
+    parsed.reset = (allowed & OptReset) && parser.isSet(reset);
+    parsed.positional = parser.positionalArguments();
+    if (((allowed & OptPort) && parser.isSet(port) && parsed.port.isEmpty()) ||
+        ((allowed & OptOutput) && parser.isSet(output) && parsed.output.isEmpty()))
+        return QStringLiteral("an option's value is empty");
+    return {};
+}
+
+bool WantsHelp(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace tk::cli

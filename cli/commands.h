@@ -1,0 +1,22 @@
+#pragma once
+
+#include "clicontext.h"
+#include "commandline.h"
+
+namespace tk::cli {
+
+// One function per command; each returns the process's exit code.
+int RunPorts(const CommandArgs &args, CliContext &cli);
+int RunScan(const CommandArgs &args, CliContext &cli);
+int RunInfo(const CommandArgs &args, CliContext &cli);
+int RunRead(const CommandArgs &args, CliContext &cli);
+int RunWrite(const CommandArgs &args, CliContext &cli);
+int RunShow(const CommandArgs &args, CliContext &cli);
+int RunNew(const CommandArgs &args, CliContext &cli);
+int RunSet(const CommandArgs &args, CliContext &cli);
+int RunDiff(const CommandArgs &args, CliContext &cli);
+int RunErrorLog(const CommandArgs &args, CliContext &cli);
+int RunProfile(const CommandArgs &args, CliContext &cli);
+int RunUpdateCheck(const QStringList &arguments, CliContext &cli);
+
+} // namespace tk::cli

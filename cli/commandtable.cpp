@@ -1,0 +1,186 @@
+#include "commandtable.h"
+
+#include "commands.h"
+#include "common/programversion.h"
+#include "update/updatecheckcommand.h"
+
+namespace tk::cli {
+
+namespace {
+
+constexpr const char *PortHelp =
+    "  -p, --port PORT   a port from 'ports' or any device path (a simulator's pty,\n"
+    "                    a socat link)\n";
+
+const Command CommandTable[] = {
+    {"ports", "", "List the candidate ports, one per line.",
+     "The ports that may carry a terminal and can be opened now: the USB modem-class\n"
+     "ports, then the paths in TK4816_PORTS (separated by ':').\n",
+     0, false, false, 0, 0, RunPorts},
+    {"scan", "", "Probe each candidate port; one line per terminal: PORT<TAB>CAPTION.",
+     "Probes the candidate ports one by one with a device-information request, as the\n"
+     "connection window does. CAPTION is the terminal's IMEI, or its device type when\n"
+     "the IMEI is empty. Gives up after three passes without an answer (exit 1).\n",
+     0, false, false, 0, 0, RunScan},
+    {"info", "-p PORT [--json]", "Show the identity of the terminal on PORT.",
+     "Connects, waits for the terminal's identity and prints the identity panel's\n"
+     "labels as NAME = VALUE lines, or as one JSON object with --json.\n",
+     OptPort | OptJson, true, false, 0, 0, RunInfo},
+    {"read", "-p PORT -o FILE.cfg", "Read the configuration from the terminal into FILE.cfg.",
+     "Reads the configuration with every check of the configurator (signature, size,\n"
+     "version, check value) and writes the 2016 bytes unchanged. A failed read leaves\n"
+     "FILE.cfg as it was.\n",
+     OptPort | OptOutput, true, true, 0, 0, RunRead},
+    {"write", "-p PORT FILE.cfg", "Write the configuration in FILE.cfg to the terminal.",
+     "Checks FILE.cfg as \"Открыть\" does, decodes it into the form, encodes it and\n"
+     "writes it in acknowledged chunks. The terminal ends the link after a good write.\n",
+     OptPort, true, false, 1, 1, RunWrite},
+    {"show", "FILE.cfg [--json]", "Print the state of every configuration control.",
+     "Checks FILE.cfg as \"Открыть\" does, decodes it and prints every control in block\n"
+     "order as NAME = VALUE lines, or as one JSON object with --json: a string for a\n"
+     "text or a caption, true/false for a tick, a number for a list index, a spin\n"
+     "edit's value or a track bar's position. In NAME = VALUE lines a value's\n"
+     "backslashes, tabs, line ends and control characters are escaped.\n",
+     OptJson, false, false, 1, 1, RunShow},
+    {"new", "-o OUT.cfg [--reset] [NAME=VALUE ...]",
+     "Make a configuration from the start-up form (or the defaults) and edits.",
+     "Starts from the form as it is at start-up, or with --reset after \"Значения по\n"
+     "умолчанию\", applies the edits in order and saves the result.\n",
+     OptOutput | OptReset, false, true, 0, -1, RunNew},
+    {"set", "FILE.cfg -o OUT.cfg NAME=VALUE ...", "Apply edits to FILE.cfg and save as OUT.cfg.",
+     "Checks and decodes FILE.cfg, applies the edits in order and saves the result.\n"
+     "OUT.cfg may be FILE.cfg itself.\n",
+     OptOutput, false, true, 1, -1, RunSet},
+    {"diff", "A.cfg B.cfg", "List the controls whose state differs: NAME<TAB>A<TAB>B.",
+     "Checks and decodes both files and lists every control whose value differs.\n"
+     "Exit 0 when none differ, 1 when some do or a file is refused.\n",
+     0, false, false, 2, 2, RunDiff},
+    {"errlog", "-p PORT [-o FILE]", "Download the terminal's error log.",
+     "Downloads the error log into FILE, by default LogError.txt in the current folder.\n"
+     "The file is replaced only when the whole log came.\n",
+     OptPort | OptOutput, true, false, 0, 0, RunErrorLog},
+    {"profile", "-p PORT accel|track", "Download the acceleration or trajectory profiles.",
+     "Downloads the profiles into a new folder of the current folder, named after the\n"
+     "time and date with \" prof_acceler\" or \" prof_track\", one file per profile,\n"
+     "and prints the folder's path.\n",
+     OptPort, true, false, 1, 1, RunProfile},
+    {"update-check",
+     "--server URL [--program-version A.B.C]\n"
+     "         [--terminal-version V --hardware H] [--gnss-version \"TYPE VERSION\"]\n"
+     "         [--proxy HOST:PORT [--proxy-user U --proxy-password P]]",
+     "Check the update server for newer versions.",
+     "Prints one line per available update: program|terminal|gnss<TAB>new version<TAB>link,\n"
+     "nothing when all is current. Exit 0 when the server was reached, 1 with\n"
+     "\"Ошибка обновления!\" when it was not. The proxy password can come from the\n"
+     "environment variable TK4816_PROXY_PASSWORD instead, out of the process list.\n",
+     0, false, false, 0, 0, nullptr, RunUpdateCheck},
+};
+
+const Command *find(const QString &name)
+{
+    for (const Command &c : CommandTable) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+void printUsage(QTextStream &s)
+{
+    s << "Usage: tk4816-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const Command &c : CommandTable)
+        s << "  " << QString::fromUtf8(c.name).leftJustified(13) << QString::fromUtf8(c.summary)
+          << '\n';
+    s << "\n'tk4816-cli COMMAND --help' tells more. Exit codes: 0 success, 1 a check or\n"
+         "transfer failed (the message says which), 2 usage error.\n";
+    s.flush();
+}
+
+void printHelp(const Command &c, QTextStream &s)
+{
+    s << "Usage: tk4816-cli " << c.name;
+    if (*c.synopsis)
+        s << ' ' << QString::fromUtf8(c.synopsis);
+    s << "\n\n" << QString::fromUtf8(c.summary) << "\n\n" << QString::fromUtf8(c.details);
+    if (c.options & OptPort)
+        s << '\n' << PortHelp;
+    s.flush();
+}
+
+// What is wrong with the parsed arguments beyond the parser's own checks.
+QString checkArgs(const Command &c, const CommandArgs &args)
+{
+    if (c.needsPort && args.port.isEmpty())
+        return QStringLiteral("-p PORT is needed");
+    if (c.needsOutput && args.output.isEmpty())
+        return QStringLiteral("-o FILE is needed");
+    const qsizetype n = args.positional.size();
+    if (n < c.minPositional)
+        return QStringLiteral("missing arguments");
+    if (c.maxPositional >= 0 && n > c.maxPositional)
+        return QStringLiteral("unexpected argument: ") + args.positional.at(c.maxPositional);
+    if (c.run == RunProfile && args.positional.at(0) != QLatin1String("accel") &&
+        args.positional.at(0) != QLatin1String("track"))
+        return QStringLiteral("the profile is accel or track");
+    return {};
+}
+
+} // namespace
+
+std::span<const Command> Commands()
+{
+    return CommandTable;
+}
+
+int RunUpdateCheck(const QStringList &arguments, CliContext &cli)
+{
+    return RunUpdateCheckCommand(arguments, cli.out, cli.err);
+}
+
+int RunCommandLine(const QStringList &arguments, CliContext &cli)
+{
+    if (arguments.isEmpty()) {
+        printUsage(cli.err);
+        return ExitUsage;
+    }
+    const QString name = arguments.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        const Command *topic = arguments.size() > 1 ? find(arguments.at(1)) : nullptr;
+        if (topic)
+            printHelp(*topic, cli.out);
+        else
+            printUsage(cli.out);
+        return ExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        cli.out << "tk4816-cli " << ProgramVersion::text() << Qt::endl;
+        return ExitOk;
+    }
+    const Command *command = find(name);
+    if (!command) {
+        cli.error(
+            QStringLiteral("unknown command \"%1\"; 'tk4816-cli --help' lists them").arg(name));
+        return ExitUsage;
+    }
+    const QStringList rest = arguments.mid(1);
+    if (WantsHelp(rest)) {
+        printHelp(*command, cli.out);
+        return ExitOk;
+    }
+    if (command->runOwn)
+        return command->runOwn(rest, cli);
+
+    CommandArgs args;
+    QString problem = ParseCommandArgs(rest, command->options, args);
+    if (problem.isEmpty())
+        problem = checkArgs(*command, args);
+    if (!problem.isEmpty()) {
+        cli.error(QStringLiteral("%1: %2 (see 'tk4816-cli %1 --help')")
+                      .arg(QString::fromUtf8(command->name), problem));
+        return ExitUsage;
+    }
+    return command->run(args, cli);
+}
+
+} // namespace tk::cli

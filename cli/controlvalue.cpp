@@ -1,0 +1,130 @@
+#include "controlvalue.h"
+
+#include "config/configmodel.h"
+
+namespace tk::cli {
+
+ControlValue ValueOf(const ControlState &state)
+{
+    ControlValue v;
+    switch (state.kind) {
+    case ControlKind::Edit:
+    case ControlKind::MaskEdit:
+        v.text = state.text;
+        break;
+    case ControlKind::Button:
+    case ControlKind::Label:
+        v.text = state.caption;
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox:
+    case ControlKind::RadioButton:
+        v.type = ControlValue::Flag;
+        v.flag = state.checked;
+        break;
+    case ControlKind::ComboBox:
+        v.type = ControlValue::Number;
+        v.number = state.index;
+        break;
+    case ControlKind::SpinEdit:
+    case ControlKind::TrackBar:
+        v.type = ControlValue::Number;
+        v.number = state.value;
+        break;
+    }
+    return v;
+}
+
+QString EscapedText(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            escaped += QLatin1String("\\\\");
+        else if (u == u'\t')
+            escaped += QLatin1String("\\t");
+        else if (u == u'\n')
+            escaped += QLatin1String("\\n");
+        else if (u == u'\r')
+            escaped += QLatin1String("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            escaped += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QString PlainText(const ControlValue &value)
+{
+    switch (value.type) {
+    case ControlValue::Flag:
+        return value.flag ? QStringLiteral("true") : QStringLiteral("false");
+    case ControlValue::Number:
+        return QString::number(value.number);
+    case ControlValue::Text:
+        break;
+    }
+    return EscapedText(value.text);
+}
+
+QString JsonString(const QString &text)
+{
+    QString json = QStringLiteral("\"");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"')
+            json += QLatin1String("\\\"");
+        else if (u == u'\\')
+            json += QLatin1String("\\\\");
+        else if (u == u'\n')
+            json += QLatin1String("\\n");
+        else if (u == u'\r')
+            json += QLatin1String("\\r");
+        else if (u == u'\t')
+            json += QLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7F)
+            json += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            json += c;
+    }
+    return json + QLatin1Char('"');
+}
+
+QString JsonValue(const ControlValue &value)
+{
+    switch (value.type) {
+    case ControlValue::Flag:
+        return value.flag ? QStringLiteral("true") : QStringLiteral("false");
+    case ControlValue::Number:
+        return QString::number(value.number);
+    case ControlValue::Text:
+        break;
+    }
+    return JsonString(value.text);
+}
+
+QString JsonObject(const QList<std::pair<QString, QString>> &members)
+{
+    if (members.isEmpty())
+        return QStringLiteral("{}");
+    QString json = QStringLiteral("{\n");
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        json += QLatin1String("  ") + JsonString(members[i].first) + QLatin1String(": ") +
+                members[i].second;
+        json += i + 1 < members.size() ? QLatin1String(",\n") : QLatin1String("\n");
+    }
+    return json + QLatin1Char('}');
+}
+
+QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model)
+{
+    QList<std::pair<QString, ControlValue>> values;
+    for (const QString &name : model.controlNames())
+        values.append({name, ValueOf(model.state(name))});
+    return values;
+}
+
+} // namespace tk::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "config/controlstate.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace tk {
+class ConfigModel;
+}
+
+namespace tk::cli {
+
+// What a control holds, as the tool prints and compares it: an edit's or a
+// mask's text or a caption, a tick, or a selected index, value or position.
+struct ControlValue
+{
+    enum Type
+    {
+        Text,
+        Flag,
+        Number,
+    };
+    Type type = Text;
+    QString text;
+    bool flag = false;
+    int number = 0;
+
+    bool operator==(const ControlValue &) const = default;
+};
+
+ControlValue ValueOf(const ControlState &state);
+
+// For `NAME = VALUE` and tab-separated lines: control characters, tabs, line
+// ends and backslashes are escaped, so one value stays on one line.
+QString PlainText(const ControlValue &value);
+QString EscapedText(const QString &text);
+
+// A JSON string literal; the text itself stays UTF-8.
+QString JsonString(const QString &text);
+QString JsonValue(const ControlValue &value);
+// One JSON object with its members in the given order.
+QString JsonObject(const QList<std::pair<QString, QString>> &members);
+
+// Every control of the model with its value, in block order.
+QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model);
+
+} // namespace tk::cli

@@ -1,0 +1,105 @@
+// info, read and write: a terminal's identity and its configuration.
+#include "commands.h"
+#include "config/configblock.h"
+#include "config/configfile.h"
+#include "controlvalue.h"
+#include "terminalsession.h"
+
+namespace tk::cli {
+
+namespace {
+
+// The identity panel's labels, in the order of DeviceIdentity::labelTexts().
+constexpr const char *IdentityLabels[] = {"labelTip",  "labelIdent", "labelAppar", "labelTerm",
+                                          "labelGNSS", "labelGSM",   "labelIMEI",  "labelTC"};
+
+using Outcome = TerminalSession::Outcome;
+
+} // namespace
+
+int RunInfo(const CommandArgs &args, CliContext &cli)
+{
+    TerminalSession session(cli);
+    if (!session.connectTo(args.port))
+        return ExitFailed;
+    const QStringList texts = session.terminal().identity().labelTexts();
+    session.disconnect();
+
+    QList<std::pair<QString, QString>> members;
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(std::size(IdentityLabels)); ++i) {
+        const QString name = QLatin1String(IdentityLabels[i]);
+        if (args.json)
+            members.append({name, JsonString(texts[i])});
+        else
+            cli.out << name << " = " << EscapedText(texts[i]) << Qt::endl;
+    }
+    if (args.json)
+        cli.out << JsonObject(members) << Qt::endl;
+    return ExitOk;
+}
+
+int RunRead(const CommandArgs &args, CliContext &cli)
+{
+    TerminalSession session(cli);
+    if (!session.connectTo(args.port))
+        return ExitFailed;
+    const LinkState &link = session.terminal().link();
+    session.engine().startConfigRead();
+    // The read ends when its last chunk passed every check and was decoded,
+    // or when a check gave the link back (its message is already out).
+    const Outcome outcome = session.waitFor(
+        [&] {
+            if (session.codec().decodes() > 0)
+                return Outcome::Done;
+            if (link.LinkIdle || !session.terminal().connected())
+                return Outcome::Failed;
+            return Outcome::Running;
+        },
+        QStringLiteral("configuration read"), TerminalSession::Progress::ConfigChunks);
+    session.disconnect();
+    if (outcome != Outcome::Done)
+        return ExitFailed;
+
+    QString error;
+    if (!SaveConfigFile(args.output, session.engine().readBlock(), &error)) {
+        cli.system(error);
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int RunWrite(const CommandArgs &args, CliContext &cli)
+{
+    TerminalSession session(cli);
+    QByteArray block;
+    const ConfigFileOpenResult opened = OpenConfigFile(args.positional.at(0), block);
+    if (!opened.ok()) {
+        cli.system(opened.message);
+        return ExitFailed;
+    }
+    DecodeConfigBlock(session.model(), block);
+
+    if (!session.connectTo(args.port))
+        return ExitFailed;
+    if (!session.engine().startConfigWrite()) {
+        session.disconnect();
+        return ExitFailed;
+    }
+    // The terminal takes the block with its last acknowledgement, and the
+    // dialogue then ends the link. A refused chunk gives the link back while
+    // the write is still on; the resend limit and a refused version end it
+    // with the link still up. Each of those has told the user already.
+    const Terminal &terminal = session.terminal();
+    const LinkState &link = session.terminal().link();
+    const Outcome outcome = session.waitFor(
+        [&] {
+            if (link.ConfigWriteActive)
+                return link.LinkIdle ? Outcome::Failed : Outcome::Running;
+            return terminal.connected() ? Outcome::Failed : Outcome::Done;
+        },
+        QStringLiteral("configuration write"), TerminalSession::Progress::None);
+    session.disconnect();
+    return outcome == Outcome::Done ? ExitOk : ExitFailed;
+}
+
+} // namespace tk::cli

@@ -1,0 +1,122 @@
+// errlog and profile: files the terminal keeps.
+#include "commands.h"
+#include "terminalsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace tk::cli {
+
+namespace {
+
+using Outcome = TerminalSession::Outcome;
+
+// Profiles have no end marker: once the dialogue's wait is over, the
+// download counts as complete when no chunk came for this long.
+constexpr int ProfileQuietMs = 1000;
+
+bool copyWhole(const QString &from, const QString &to, CliContext &cli)
+{
+    QFile source(from);
+    QSaveFile target(to);
+    if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly) &&
+        target.write(source.readAll()) == source.size() && target.commit())
+        return true;
+    cli.error(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    return false;
+}
+
+QSet<QString> folders(const QString &path)
+{
+    const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+} // namespace
+
+int RunErrorLog(const CommandArgs &args, CliContext &cli)
+{
+    const QString target = args.output.isEmpty()
+                               ? QDir::current().filePath(QStringLiteral("LogError.txt"))
+                               : args.output;
+    // The log is appended chunk by chunk; it is collected aside so that a
+    // download that breaks off leaves the target as it was.
+    QTemporaryDir aside;
+    if (!aside.isValid()) {
+        cli.error(QStringLiteral("cannot make a temporary folder: %1").arg(aside.errorString()));
+        return ExitFailed;
+    }
+    TerminalSession session(cli);
+    session.engine().setWorkingFolder(aside.path());
+    if (!session.connectTo(args.port))
+        return ExitFailed;
+
+    bool received = false;
+    QObject::connect(&session.engine(), &TransferEngine::errorLogReceived, &session,
+                     [&received] { received = true; });
+    const LinkState &link = session.terminal().link();
+    session.engine().requestErrorLog();
+    // The answer timer reports a log that never began.
+    const Outcome outcome = session.waitFor(
+        [&] {
+            if (received)
+                return Outcome::Done;
+            if (!link.ErrorLogAwaited && !link.ErrorLogReceiving)
+                return Outcome::Failed;
+            return Outcome::Running;
+        },
+        QStringLiteral("error log download"), TerminalSession::Progress::ErrorLogChunks);
+    session.disconnect();
+    if (outcome != Outcome::Done)
+        return ExitFailed;
+    return copyWhole(session.engine().errorLogPath(), target, cli) ? ExitOk : ExitFailed;
+}
+
+int RunProfile(const CommandArgs &args, CliContext &cli)
+{
+    const QString kind = args.positional.at(0);
+    const bool acceleration = kind == QLatin1String("accel");
+    TerminalSession session(cli);
+    const QString folder = session.engine().workingFolder();
+    const QSet<QString> before = folders(folder);
+    if (!session.connectTo(args.port))
+        return ExitFailed;
+
+    QElapsedTimer sinceChunk;
+    const auto chunkCame = [&sinceChunk] { sinceChunk.start(); };
+    QObject::connect(&session.terminal(), &Terminal::accelProfileStep, &session, chunkCame);
+    QObject::connect(&session.terminal(), &Terminal::trajectoryProfileStep, &session, chunkCame);
+    const int warningsBefore = session.prompter().warnings();
+    if (acceleration)
+        session.engine().requestAccelProfile();
+    else
+        session.engine().requestTrajectoryProfile();
+    sinceChunk.start();
+
+    const LinkState &link = session.terminal().link();
+    const Outcome outcome = session.waitFor(
+        [&] {
+            if (link.ProfileWaitActive)
+                return Outcome::Running;
+            // "Ошибка при получении файла данных!" has been shown.
+            if (session.prompter().warnings() > warningsBefore)
+                return Outcome::Failed;
+            return sinceChunk.hasExpired(ProfileQuietMs) ? Outcome::Done : Outcome::Running;
+        },
+        QStringLiteral("profile download"), TerminalSession::Progress::None);
+    session.disconnect();
+    if (outcome != Outcome::Done)
+        return ExitFailed;
+
+    QStringList made = (folders(folder) - before).values();
+    made.sort();
+    for (const QString &name : std::as_const(made))
+        cli.out << QDir(folder).filePath(name) << Qt::endl;
+    return ExitOk;
+}
+
+} // namespace tk::cli

@@ -1,0 +1,75 @@
+// ports and scan: finding terminals as the connection window does.
+#include "commands.h"
+#include "controlvalue.h"
+#include "dialogue/devicesearch.h"
+#include "dialogue/terminal.h"
+#include "link/portenumeration.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace tk::cli {
+
+namespace {
+// The window searches until a terminal answers or the user cancels; this
+// tool cancels after this many passes without an answer.
+constexpr int ScanPasses = 3;
+} // namespace
+
+int RunPorts(const CommandArgs &, CliContext &cli)
+{
+    Terminal terminal;
+    for (const QString &port : ProbePorts(terminal.SerialComm1(), ListTerminalPorts()))
+        cli.out << port << Qt::endl;
+    return ExitOk;
+}
+
+int RunScan(const CommandArgs &, CliContext &cli)
+{
+    Terminal terminal;
+    terminal.SerialComm1().SetBaudRate(7372800);
+    DeviceSearch search(terminal);
+    search.start();
+    const qsizetype candidates = search.candidates().size();
+    if (candidates == 0) {
+        search.stop();
+        cli.error(QStringLiteral("no candidate ports (a simulator or a socat link is found "
+                                 "through TK4816_PORTS)"));
+        return ExitFailed;
+    }
+
+    QEventLoop loop;
+    bool found = false;
+    int passes = 0;
+    QTimer timer;
+    timer.setInterval(DeviceSearch::TickMs);
+    QObject::connect(&search, &DeviceSearch::listReady, &loop, [&] {
+        found = true;
+        loop.quit();
+    });
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        // A pass has ended when no port is left and nobody answered.
+        if (search.portsLeft() == 0 && !search.answered() && ++passes >= ScanPasses) {
+            loop.quit();
+            return;
+        }
+        search.tick();
+    });
+    timer.start();
+    loop.exec();
+    timer.stop();
+    search.stop();
+    if (terminal.link().PortOpen) {
+        terminal.SerialComm1().Close();
+        terminal.link().PortOpen = false;
+    }
+    if (!found) {
+        cli.error(QStringLiteral("no terminal answered on the candidate ports"));
+        return ExitFailed;
+    }
+    for (const FoundTerminal &t : search.found())
+        cli.out << t.port << '\t' << EscapedText(t.caption) << Qt::endl;
+    return ExitOk;
+}
+
+} // namespace tk::cli

@@ -1,0 +1,132 @@
+#include "terminalsession.h"
+
+#include "startupmodel.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace tk::cli {
+
+namespace {
+// The terminal's USB line, as the configurator sets it.
+constexpr qint32 TerminalBaudRate = 7372800;
+} // namespace
+
+TerminalSession::TerminalSession(CliContext &cli, QObject *parent)
+    : QObject(parent)
+    , m_cli(cli)
+    , m_prompter(cli)
+{
+    PrepareStartupModel(m_model);
+    m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
+    m_terminal.setPrompter(&m_prompter);
+    m_engine.setPrompter(&m_prompter);
+    connect(&m_terminal, &Terminal::logLine, this,
+            [this](const QString &line) { m_cli.system(line); });
+    connect(&m_terminal, &Terminal::identityChanged, this, [this] { m_identified = true; });
+}
+
+TerminalSession::~TerminalSession()
+{
+    disconnect();
+}
+
+bool TerminalSession::connectTo(const QString &port)
+{
+    if (!m_terminal.connectToPort(port)) {
+        m_cli.system(QStringLiteral("Не удается подключиться к устройству!"));
+        m_cli.error(
+            QStringLiteral("cannot open %1: %2").arg(port, m_terminal.SerialComm1().errorText()));
+        return false;
+    }
+    m_identified = false;
+    // The dialogue's silence watch ends a connection that nobody answers.
+    const Outcome outcome = waitFor(
+        [this] {
+            if (m_identified)
+                return Outcome::Done;
+            return m_terminal.connected() ? Outcome::Running : Outcome::Failed;
+        },
+        QStringLiteral("connecting"), Progress::None);
+    if (outcome != Outcome::Done) {
+        m_cli.error(QStringLiteral("no terminal answered on %1").arg(port));
+        return false;
+    }
+    return true;
+}
+
+void TerminalSession::disconnect()
+{
+    if (m_terminal.connected())
+        m_terminal.disconnectByUser();
+}
+
+TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()> &outcome,
+                                                  const QString &step, Progress progress)
+{
+    QEventLoop loop;
+    Outcome result = Outcome::Running;
+    // Checked after each event has been handled in full, never halfway
+    // through a dispatch.
+    bool checkQueued = false;
+    auto check = [&] {
+        checkQueued = false;
+        if (result != Outcome::Running)
+            return;
+        result = outcome();
+        if (result != Outcome::Running)
+            loop.quit();
+    };
+    auto queueCheck = [&] {
+        if (!checkQueued) {
+            checkQueued = true;
+            QTimer::singleShot(0, &loop, check);
+        }
+    };
+    auto giveUp = [&](const QString &why) {
+        if (result != Outcome::Running)
+            return;
+        result = Outcome::Failed;
+        m_cli.error(why);
+        loop.quit();
+    };
+
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(IdleLimitMs);
+    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
+        giveUp(QStringLiteral("the terminal stopped answering (%1)").arg(step));
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        giveUp(QStringLiteral("%1 did not end within %2 s").arg(step).arg(StepLimitMs / 1000));
+    });
+
+    // Every event that can end a step; the connections end with `loop`.
+    QObject::connect(&m_terminal, &Terminal::logLine, &loop, queueCheck);
+    QObject::connect(&m_terminal, &Terminal::mainPortBytesArrived, &loop, queueCheck);
+    QObject::connect(&m_terminal, &Terminal::transferDuties, &loop, queueCheck);
+    QObject::connect(&m_terminal, &Terminal::connectButtonChanged, &loop, queueCheck);
+    QObject::connect(&m_engine, &TransferEngine::errorLogReceived, &loop, queueCheck);
+    QObject::connect(&m_engine, &TransferEngine::dataMenuEnabled, &loop, queueCheck);
+    switch (progress) {
+    case Progress::None:
+        break;
+    case Progress::ConfigChunks:
+        QObject::connect(&m_terminal, &Terminal::configReadStep, &idle,
+                         qOverload<>(&QTimer::start));
+        idle.start();
+        break;
+    case Progress::ErrorLogChunks:
+        QObject::connect(&m_terminal, &Terminal::errorLogStep, &idle, qOverload<>(&QTimer::start));
+        idle.start();
+        break;
+    }
+    limit.start(StepLimitMs);
+    queueCheck();
+    loop.exec();
+    return result;
+}
+
+} // namespace tk::cli

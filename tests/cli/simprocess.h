@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A simulated terminal on its pty; the test hands the pty to the tool and
+// does not open it itself.
+class SimProcess
+{
+public:
+    ~SimProcess() { stop(); }
+
+    // Starts the simulator; false with the reason in error() when it did not
+    // report its port and state folder.
+    bool start(const QStringList &arguments)
+    {
+        m_process.setProgram(QStringLiteral(TK_SIM_PATH));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(5000))
+            return failed(QStringLiteral("did not start"));
+        const QByteArray port = readLine();
+        const QByteArray state = readLine();
+        if (!port.startsWith("PORT ") || !state.startsWith("STATE "))
+            return failed(QStringLiteral("unexpected start: ") + QString::fromLocal8Bit(port));
+        m_port = QString::fromLocal8Bit(port.mid(5));
+        m_state = QString::fromLocal8Bit(state.mid(6));
+        return true;
+    }
+
+    // Closing its input ends the simulator.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString port() const { return m_port; }
+    QString statePath() const { return m_state; }
+    QString error() const { return m_error; }
+
+private:
+    QByteArray readLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(5000))
+                return {};
+        }
+        return m_process.readLine().trimmed();
+    }
+    bool failed(const QString &why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    QProcess m_process;
+    QString m_port;
+    QString m_state;
+    QString m_error;
+};

@@ -1,0 +1,758 @@
+#include "../update/httptestserver.h"
+#include "faketerminal.h"
+#include "simprocess.h"
+
+#include "common/cp1251.h"
+#include "config/configblock.h"
+#include "config/configcodec.h"
+#include "config/configmodel.h"
+#include "link/crc16.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tk;
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray encoded(const ConfigModel &model)
+{
+    QByteArray block;
+    return EncodeConfigBlock(model, block) ? block : QByteArray();
+}
+
+void setCheckValue(QByteArray &block)
+{
+    const std::uint16_t crc = Crc16(block.constData(), ConfigBlock::ChecksumOffset);
+    block[ConfigBlock::ChecksumOffset] = char(crc & 0xFF);
+    block[ConfigBlock::ChecksumOffset + 1] = char(crc >> 8);
+}
+
+QJsonObject jsonObject(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The keys of a JSON object in the order the text gives them (QJsonObject sorts).
+QStringList keysInOrder(const QString &json)
+{
+    QStringList keys;
+    for (const QString &line : json.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('"')))
+            keys << t.mid(1, t.indexOf(QLatin1String("\":")) - 1);
+    }
+    return keys;
+}
+
+// How the scripted terminal answers the requests of a transfer.
+enum Script
+{
+    RefuseChunks, // every configuration chunk gets the row's result code
+    NeverAnswer,
+    FirstConfigChunkOnly,
+    FirstErrorLogChunkOnly,
+};
+
+FakeTerminal::Answer answerBy(int script, int resultCode)
+{
+    return [script, resultCode](FakeTerminal &t, const QByteArray &request) {
+        if (script == RefuseChunks && request.startsWith(char(0x03)))
+            t.result(0x03, resultCode);
+        else if (script == FirstConfigChunkOnly && request == QByteArray::fromHex("0201"))
+            t.reply(QByteArray::fromHex("8201") + encoded(ConfigModel()).left(1000));
+        else if (script == FirstErrorLogChunkOnly && request == QByteArray::fromHex("0205"))
+            t.reply(QByteArray::fromHex("8205") + ToCp1251(u"01.03.2024 10:00:00  начало\r\n"));
+    };
+}
+
+} // namespace
+
+class TstCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void usageErrors_data();
+    void usageErrors();
+    void helpOnEveryCommand();
+    void scan_data();
+    void scan();
+    void readThenShowMatchesTheTerminal();
+    void setWriteReadDiff();
+    void textsStayOnTheirLine();
+    void refusedFiles_data();
+    void refusedFiles();
+    void failedDownloadsLeaveNoFile_data();
+    void failedDownloadsLeaveNoFile();
+    void transferFailures_data();
+    void transferFailures();
+    void edits_data();
+    void edits();
+    void refusedEdits_data();
+    void refusedEdits();
+    void resetUsesTheConfiguratorsFactoryPin();
+    void errorLog_data();
+    void errorLog();
+    void profiles_data();
+    void profiles();
+    void updateCheck_data();
+    void updateCheck();
+
+private:
+    CliRun run(const QStringList &arguments, const QStringList &environment = {});
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // A file saved from the form as it is at start-up.
+    QString startupFile();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// Runs the tool in the test's folder, with a configuration folder of its own.
+// The event loop runs meanwhile, so a server in this process can answer it.
+CliRun TstCli::run(const QStringList &arguments, const QStringList &environment)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TK4816_PORTS"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    for (const QString &pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir->path());
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral(TK_CLI_PATH), arguments);
+    CliRun result;
+    if (!process.waitForStarted(5000) || !finished.wait(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.err = QStringLiteral("did not end");
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString TstCli::startupFile()
+{
+    const QString file = path(QStringLiteral("startup.cfg"));
+    if (!QFile::exists(file))
+        writeBytes(file, encoded(ConfigModel()));
+    return file;
+}
+
+void TstCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("nothing") << QStringList{} << "Usage: tk4816-cli COMMAND";
+    QTest::newRow("unknown command") << QStringList{"flash"} << "unknown command \"flash\"";
+    QTest::newRow("show without a file") << QStringList{"show"} << "show: missing arguments";
+    QTest::newRow("read without -o")
+        << QStringList{"read", "-p", "/dev/null"} << "read: -o FILE is needed";
+    QTest::newRow("write without -p")
+        << QStringList{"write", "a.cfg"} << "write: -p PORT is needed";
+    QTest::newRow("an option the command lacks")
+        << QStringList{"diff", "--json", "a.cfg", "b.cfg"} << "diff: Unknown option 'json'";
+    QTest::newRow("one file too many")
+        << QStringList{"diff", "a.cfg", "b.cfg", "c.cfg"} << "diff: unexpected argument: c.cfg";
+    QTest::newRow("no such profile") << QStringList{"profile", "-p", "/dev/null", "speed"}
+                                     << "profile: the profile is accel or track";
+    QTest::newRow("update check without a server")
+        << QStringList{"update-check", "--program-version", "2.2.5"}
+        << "update-check: --server needs an http or https address";
+}
+
+void TstCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CliRun r = run(arguments);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+}
+
+// Every command the general help lists answers --help with its own usage.
+void TstCli::helpOnEveryCommand()
+{
+    const CliRun general = run({"--help"});
+    QCOMPARE(general.exitCode, 0);
+    QStringList names;
+    for (const QString &line : general.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("  ")))
+            names << line.trimmed().section(QLatin1Char(' '), 0, 0);
+    }
+    for (const char *expected : {"ports", "scan", "info", "read", "write", "show", "new", "set",
+                                 "diff", "errlog", "profile", "update-check"})
+        QVERIFY2(names.contains(QLatin1String(expected)), expected);
+    for (const QString &name : std::as_const(names)) {
+        const CliRun help = run({name, "--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tk4816-cli ") + name),
+                 qPrintable(name));
+    }
+}
+
+void TstCli::scan_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("a terminal answers") << false;
+    QTest::newRow("the terminal is silent") << true;
+}
+
+void TstCli::scan()
+{
+    QFETCH(bool, silent);
+    SimProcess sim;
+    QStringList options{"--imei", "861234050099999"};
+    if (silent)
+        options << "--silent";
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    const QStringList env{QStringLiteral("TK4816_PORTS=") + sim.port()};
+
+    const CliRun ports = run({"ports"}, env);
+    QCOMPARE(ports.exitCode, 0);
+    QVERIFY(ports.out.split(QLatin1Char('\n')).contains(sim.port()));
+
+    const CliRun found = run({"scan"}, env);
+    if (silent) {
+        QCOMPARE(found.exitCode, 1);
+        QCOMPARE(found.out, QString());
+        QVERIFY2(found.err.contains(QLatin1String("no terminal answered")), qPrintable(found.err));
+    } else {
+        QCOMPARE(found.exitCode, 0);
+        QVERIFY2(found.out.contains(sim.port() + QStringLiteral("\t861234050099999\n")),
+                 qPrintable(found.out));
+    }
+}
+
+// The terminal holds a block unlike the factory one; what the tool reads is
+// that block byte for byte, and show lists every control of the form in
+// block order with the block's values.
+void TstCli::readThenShowMatchesTheTerminal()
+{
+    ConfigModel terminalForm;
+    terminalForm.setText(QStringLiteral("numberTC"), QStringLiteral("XTA21099012345678"));
+    terminalForm.setIndex(QStringLiteral("TypeTCComboBox"), 5);
+    terminalForm.setChecked(QStringLiteral("DieselCheckBox"), true);
+    terminalForm.setChecked(QStringLiteral("HydrogenCheckBox"), true);
+    terminalForm.setText(QStringLiteral("CourseEdit"), QStringLiteral("45"));
+    terminalForm.setChecked(QStringLiteral("ReportMessageGroupBox"), false);
+    terminalForm.setText(QStringLiteral("ValueSharpAccelerationEdit"), QStringLiteral("2,5"));
+    const QByteArray block = encoded(terminalForm);
+    QVERIFY(QDir().mkpath(path("state")));
+    QVERIFY(writeBytes(path("state/config.bin"), block));
+
+    SimProcess sim;
+    QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
+    const CliRun read = run({"read", "-p", sim.port(), "-o", "terminal.cfg"});
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.err, QStringLiteral("устройство подключено\nфайл конфигурации считан\n"
+                                      "устройство отключено\n"));
+    QCOMPARE(readBytes(path("terminal.cfg")), block);
+
+    const CliRun shown = run({"show", "--json", "terminal.cfg"});
+    QCOMPARE(shown.exitCode, 0);
+    QCOMPARE(keysInOrder(shown.out), ConfigModel().controlNames());
+    const QJsonObject state = jsonObject(shown.out);
+    QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
+    QCOMPARE(state.value("TypeTCComboBox").toInt(-1), 5);
+    QCOMPARE(state.value("DieselCheckBox").toBool(false), true);
+    QCOMPARE(state.value("HydrogenCheckBox").toBool(false), true);
+    QCOMPARE(state.value("BenzinCheckBox").toBool(true), false);
+    QCOMPARE(state.value("CourseEdit").toString(), QStringLiteral("45"));
+    QCOMPARE(state.value("ReportMessageGroupBox").toBool(true), false);
+    QCOMPARE(state.value("ValueSharpAccelerationEdit").toString(), QStringLiteral("2,5"));
+    QCOMPARE(state.value("SendMessageIGNOffEdit").toString(), QStringLiteral("300"));
+
+    const CliRun lines = run({"show", "terminal.cfg"});
+    QCOMPARE(lines.exitCode, 0);
+    QVERIFY(lines.out.contains(QLatin1String("\nTypeTCComboBox = 5\nBenzinCheckBox = false\n"
+                                             "DieselCheckBox = true\n")));
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), ConfigModel().controlNames().size());
+}
+
+// The provisioning journey: read, change a few fields, write, read back.
+void TstCli::setWriteReadDiff()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
+    QCOMPARE(run({"read", "-p", sim.port(), "-o", "factory.cfg"}).exitCode, 0);
+
+    const CliRun set =
+        run({"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "numberTC=xta21099012345678",
+             "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true"});
+    QCOMPARE(set.exitCode, 0);
+    const CliRun write = run({"write", "-p", sim.port(), "fleet.cfg"});
+    QCOMPARE(write.exitCode, 0);
+    QVERIFY2(write.err.contains(QStringLiteral("файл конфигурации записан\n")),
+             qPrintable(write.err));
+    QCOMPARE(readBytes(path("state/config.bin")), readBytes(path("fleet.cfg")));
+
+    QCOMPARE(run({"read", "-p", sim.port(), "-o", "again.cfg"}).exitCode, 0);
+    QCOMPARE(readBytes(path("again.cfg")), readBytes(path("fleet.cfg")));
+
+    const CliRun diff = run({"diff", "factory.cfg", "again.cfg"});
+    QCOMPARE(diff.exitCode, 1);
+    QCOMPARE(diff.out, QStringLiteral("CourseEdit\t10\t45\n"
+                                      "numberTC\t\tXTA21099012345678\n"
+                                      "TypeTCComboBox\t0\t2\n"
+                                      "DieselCheckBox\tfalse\ttrue\n"));
+    const CliRun same = run({"diff", "fleet.cfg", "again.cfg"});
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(same.out, QString());
+}
+
+// A text from a file may hold anything its field can: each value still keeps
+// to its own line, and the JSON gives it back unchanged.
+void TstCli::textsStayOnTheirLine()
+{
+    const QString odd = QStringLiteral("A\tB\nC\\D\"\x01Ж");
+    ConfigModel form;
+    form.setText(QStringLiteral("numberTC"), odd);
+    QVERIFY(writeBytes(path("odd.cfg"), encoded(form)));
+
+    const CliRun lines = run({"show", "odd.cfg"});
+    QCOMPARE(lines.exitCode, 0);
+    QVERIFY2(lines.out.contains(QStringLiteral("\nnumberTC = A\\tB\\nC\\\\D\"\\x01Ж\n")),
+             qPrintable(lines.out));
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), ConfigModel().controlNames().size());
+
+    const CliRun json = run({"show", "--json", "odd.cfg"});
+    QCOMPARE(jsonObject(json.out).value("numberTC").toString(), odd);
+
+    const CliRun diff = run({"diff", startupFile(), "odd.cfg"});
+    QCOMPARE(diff.exitCode, 1);
+    QCOMPARE(diff.out, QStringLiteral("numberTC\t\tA\\tB\\nC\\\\D\"\\x01Ж\n"));
+}
+
+void TstCli::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+
+    QByteArray good = encoded(ConfigModel());
+    QByteArray damaged = good;
+    damaged[100] = char(damaged[100] ^ 0x01);
+    QTest::newRow("wrong check value") << damaged << "Ошибка CRC файла конфигурации!\n";
+    QByteArray foreign = good;
+    foreign[0] = 'X';
+    QTest::newRow("wrong signature") << foreign << "Неправильный файл конфигурации!\n";
+    QByteArray newer = good;
+    newer[ConfigBlock::VersionMinorOffset] = 3;
+    setCheckValue(newer);
+    QTest::newRow("another version") << newer
+                                     << "Ошибка версии файла кофнигурации.\n\n"
+                                        "Загружаемая версия файла:\t2.3\n"
+                                        "Tребуемая версия файла:\t2.2\n";
+    QTest::newRow("short file") << good.left(1000) << "Ошибка CRC файла конфигурации!\n";
+    QTest::newRow("no file") << QByteArray() << "Не могу открыть файл!\n";
+}
+
+// Every command that opens a file checks it as "Открыть" does, and a refused
+// file leaves nothing written and the terminal untouched.
+void TstCli::refusedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    if (!content.isEmpty())
+        QVERIFY(writeBytes(path("bad.cfg"), content));
+    SimProcess sim;
+    QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
+    const QByteArray terminalBlock = readBytes(path("state/config.bin"));
+
+    const QList<QStringList> commands{
+        {"show", "bad.cfg"},
+        {"show", "--json", "bad.cfg"},
+        {"set", "bad.cfg", "-o", "out.cfg", "CourseEdit=30"},
+        {"diff", startupFile(), "bad.cfg"},
+        {"write", "-p", sim.port(), "bad.cfg"},
+    };
+    for (const QStringList &command : commands) {
+        const CliRun r = run(command);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, message);
+        QCOMPARE(r.out, QString());
+    }
+    QVERIFY(!QFile::exists(path("out.cfg")));
+    QCOMPARE(readBytes(path("state/config.bin")), terminalBlock);
+}
+
+void TstCli::failedDownloadsLeaveNoFile_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<QStringList>("arguments"); // %1: the port
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("read with a damaged check value")
+        << QStringList{"--bad-config-crc"} << QStringList{"read", "-p", "%1", "-o", "out.cfg"}
+        << "out.cfg"
+        << "устройство подключено\nошибка CRC\nустройство отключено\n";
+    QTest::newRow("read from a silent terminal")
+        << QStringList{"--silent"} << QStringList{"read", "-p", "%1", "-o", "out.cfg"} << "out.cfg"
+        << "устройство подключено\nустройство отключено\n"
+           "tk4816-cli: no terminal answered on %1\n";
+    QTest::newRow("error log from a silent terminal")
+        << QStringList{"--silent"} << QStringList{"errlog", "-p", "%1"} << "LogError.txt"
+        << "устройство подключено\nустройство отключено\n"
+           "tk4816-cli: no terminal answered on %1\n";
+    QTest::newRow("a port that is not there")
+        << QStringList{} << QStringList{"read", "-p", "/dev/tk4816-none", "-o", "out.cfg"}
+        << "out.cfg"
+        << "Не удается подключиться к устройству!\n"
+           "tk4816-cli: cannot open /dev/tk4816-none: ";
+}
+
+// A command that fails ends with exit 1 and leaves an earlier file as it was.
+void TstCli::failedDownloadsLeaveNoFile()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    SimProcess sim;
+    QVERIFY2(sim.start(simOptions), qPrintable(sim.error()));
+    QVERIFY(writeBytes(path(target), "earlier"));
+    for (QString &a : arguments)
+        a.replace(QLatin1String("%1"), sim.port());
+    message.replace(QLatin1String("%1"), sim.port());
+
+    const CliRun r = run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    // The system's reason for a port that cannot be opened follows the message.
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QCOMPARE(readBytes(path(target)), QByteArray("earlier"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{target});
+}
+
+void TstCli::transferFailures_data()
+{
+    QTest::addColumn<int>("script");
+    QTest::addColumn<int>("resultCode");
+    QTest::addColumn<QStringList>("arguments"); // %1: the port, %2: a good file
+    QTest::addColumn<QString>("target");        // a file that must stay as it was
+    QTest::addColumn<QString>("message");       // between connect and disconnect
+    QTest::addColumn<int>("chunksSent");
+
+    const QStringList write{"write", "-p", "%1", "%2"};
+    QTest::newRow("write refused as malformed")
+        << int(RefuseChunks) << 1 << write << QString() << "некорректные входящие данные\n"
+        << 1;
+    QTest::newRow("write without room")
+        << int(RefuseChunks) << 2 << write << QString() << "недостаточно места для записи файла\n"
+        << 1;
+    QTest::newRow("write of another version") << int(RefuseChunks) << 5 << write << QString()
+                                              << "Неправильная версия файла конфигурации!\n"
+                                              << 1;
+    // The first chunk and its three resends, 3 s apart.
+    QTest::newRow("write never acknowledged")
+        << int(NeverAnswer) << 0 << write << QString() << "ошибка перед. файла конфиг.\n"
+        << 4;
+    QTest::newRow("read that breaks off")
+        << int(FirstConfigChunkOnly) << 0 << QStringList{"read", "-p", "%1", "-o", "out.cfg"}
+        << "out.cfg"
+        << "tk4816-cli: the terminal stopped answering (configuration read)\n"
+        << 0;
+    QTest::newRow("error log that never comes")
+        << int(NeverAnswer) << 0 << QStringList{"errlog", "-p", "%1"} << "LogError.txt"
+        << "Ошибка при получении файла \"журнал ошибок\"!\n"
+        << 0;
+    QTest::newRow("error log that breaks off")
+        << int(FirstErrorLogChunkOnly) << 0 << QStringList{"errlog", "-p", "%1"} << "LogError.txt"
+        << "tk4816-cli: the terminal stopped answering (error log download)\n"
+        << 0;
+    QTest::newRow("no profile") << int(NeverAnswer) << 0
+                                << QStringList{"profile", "-p", "%1", "accel"} << QString()
+                                << "Ошибка при получении файла данных!\n"
+                                << 0;
+}
+
+// A terminal that answers its identity but fails the transfer: the command
+// ends with exit 1 and the reason, drops the link and writes nothing.
+void TstCli::transferFailures()
+{
+    QFETCH(int, script);
+    QFETCH(int, resultCode);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QFETCH(int, chunksSent);
+    FakeTerminal terminal(answerBy(script, resultCode));
+    QVERIFY(terminal.isValid());
+    if (!target.isEmpty())
+        QVERIFY(writeBytes(path(target), "earlier"));
+    const QString good = startupFile();
+    for (QString &a : arguments)
+        a.replace(QLatin1String("%1"), terminal.path()).replace(QLatin1String("%2"), good);
+
+    const CliRun r = run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("устройство подключено\n") + message +
+                        QStringLiteral("устройство отключено\n"));
+    QCOMPARE(r.out, QString());
+    if (!target.isEmpty())
+        QCOMPARE(readBytes(path(target)), QByteArray("earlier"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    const auto chunks = std::count_if(terminal.requests().cbegin(), terminal.requests().cend(),
+                                      [](const QByteArray &r) { return r.startsWith(char(0x03)); });
+    QCOMPARE(int(chunks), chunksSent);
+}
+
+void TstCli::edits_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QVariant>("shown");
+
+    // Typed key by key, then left: the change and exit rules correct the text.
+    QTest::newRow("above the maximum")
+        << QStringList{"CourseEdit=200"} << "CourseEdit" << QVariant("180");
+    QTest::newRow("below the minimum")
+        << QStringList{"CourseEdit=2"} << "CourseEdit" << QVariant("5");
+    QTest::newRow("emptied") << QStringList{"CourseEdit="} << "CourseEdit" << QVariant("10");
+    QTest::newRow("rounded on leaving")
+        << QStringList{"InstalRadioMuteEdit=1250"} << "InstalRadioMuteEdit" << QVariant("1200");
+    QTest::newRow("a decimal point typed as the comma")
+        << QStringList{"ValueSharpAccelerationEdit=2.5"} << "ValueSharpAccelerationEdit"
+        << QVariant("2,5");
+    QTest::newRow("upper case") << QStringList{"numberTC=xta21099012345678"} << "numberTC"
+                                << QVariant("XTA21099012345678");
+    QTest::newRow("the last of several edits")
+        << QStringList{"CourseEdit=30", "CourseEdit=40"} << "CourseEdit" << QVariant("40");
+    QTest::newRow("item by index")
+        << QStringList{"TypeTCComboBox=13"} << "TypeTCComboBox" << QVariant(13);
+    QTest::newRow("item by its text") << QStringList{"TypeTCComboBox= - мотоцикл (Class L1e) "}
+                                      << "TypeTCComboBox" << QVariant(7);
+    QTest::newRow("tick cleared") << QStringList{"FuncControlAcceleromCheckBox=false"}
+                                  << "FuncControlAcceleromCheckBox" << QVariant(false);
+    QTest::newRow("tick set") << QStringList{"ElectroCheckBox=1"} << "ElectroCheckBox"
+                              << QVariant(true);
+    QTest::newRow("group box cleared") << QStringList{"SendMessageCourseGroupBox=0"}
+                                       << "SendMessageCourseGroupBox" << QVariant(false);
+}
+
+// What the edited form shows after new, as the file keeps it.
+void TstCli::edits()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, control);
+    QFETCH(QVariant, shown);
+    const CliRun made = run(QStringList{"new", "-o", "edited.cfg"} + edits);
+    QCOMPARE(made.exitCode, 0);
+    const CliRun show = run({"show", "--json", "edited.cfg"});
+    QCOMPARE(show.exitCode, 0);
+    QCOMPARE(jsonObject(show.out).value(control).toVariant(), shown);
+}
+
+void TstCli::refusedEdits_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown control")
+        << QStringList{"CourseEdit=30", "SpeedEdit=5"} << "SpeedEdit: no such control";
+    QTest::newRow("a letter in a number")
+        << QStringList{"CourseEdit=4a"}
+        << "CourseEdit: \"4a\" refused: the control does not take \"a\" at position 2";
+    QTest::newRow("longer than the edit")
+        << QStringList{"CourseEdit=1234"}
+        << "CourseEdit: \"1234\" refused: the control does not take \"4\" at position 4";
+    QTest::newRow("a letter no VIN has")
+        << QStringList{"numberTC=XTI"}
+        << "numberTC: \"XTI\" refused: the control does not take \"I\" at position 3";
+    QTest::newRow("a line break") << QStringList{"numberTC=XT\nA"}
+                                  << "numberTC: \"XT\nA\" refused: it holds a character";
+    QTest::newRow("not a tick") << QStringList{"ElectroCheckBox=yes"}
+                                << "ElectroCheckBox: \"yes\" refused: 1, 0, true or false";
+    QTest::newRow("no such item")
+        << QStringList{"TypeTCComboBox=14"}
+        << "TypeTCComboBox: \"14\" refused: the list has no such item (indexes 0..13)";
+    QTest::newRow("no such item text")
+        << QStringList{"TypeTCComboBox=bus"} << "TypeTCComboBox: \"bus\" refused";
+    QTest::newRow("inside a cleared group box")
+        << QStringList{"SendMessageCourseGroupBox=0", "CourseEdit=30"}
+        << "CourseEdit: \"30\" refused: the control is disabled";
+    QTest::newRow("not an edit") << QStringList{"CourseEdit"} << "\"CourseEdit\" is not NAME=VALUE";
+}
+
+// A refused edit names the control, ends with exit 2 and writes nothing: not
+// even the edits before it.
+void TstCli::refusedEdits()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, message);
+    const QString file = startupFile();
+    const QByteArray before = readBytes(file);
+
+    const CliRun set = run(QStringList{"set", file, "-o", file} + edits);
+    QCOMPARE(set.exitCode, 2);
+    QVERIFY2(set.err.contains(message), qPrintable(set.err));
+    QCOMPARE(readBytes(file), before);
+
+    const CliRun made = run(QStringList{"new", "-o", "new.cfg"} + edits);
+    QCOMPARE(made.exitCode, 2);
+    QVERIFY2(made.err.contains(message), qPrintable(made.err));
+    QVERIFY(!QFile::exists(path("new.cfg")));
+}
+
+// --reset gives what "Значения по умолчанию" gives in the configurator, whose
+// own settings hold the factory SIM PIN.
+void TstCli::resetUsesTheConfiguratorsFactoryPin()
+{
+    QSettings settings(path("config/TK-4816/tk4816-configurator.conf"), QSettings::IniFormat);
+    settings.setValue("Config/FactorySimPin", "4321");
+    settings.sync();
+
+    QCOMPARE(run({"new", "-o", "startup.cfg"}).exitCode, 0);
+    QCOMPARE(run({"new", "--reset", "-o", "reset.cfg"}).exitCode, 0);
+    const CliRun diff = run({"diff", "startup.cfg", "reset.cfg"});
+    QCOMPARE(diff.exitCode, 1);
+    QCOMPARE(diff.out, QStringLiteral("PINCodeMaskEdit\t0000\t4321\n"
+                                      "TimeRecordInfoBeforeDTPEdit\t20000\t2000\n"));
+}
+
+void TstCli::errorLog_data()
+{
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("in the working folder") << QStringList{} << "LogError.txt";
+    QTest::newRow("named") << QStringList{"-o", "journal.txt"} << "journal.txt";
+}
+
+void TstCli::errorLog()
+{
+    QFETCH(QStringList, output);
+    QFETCH(QString, file);
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    const CliRun r = run(QStringList{"errlog", "-p", sim.port()} + output);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QStringLiteral(
+                        "устройство подключено\nсчитан \"лог ошибок\"\nустройство отключено\n"));
+    // The terminal's own bytes: Windows-1251 text, one event per line.
+    const QString log = FromCp1251(readBytes(path(file)));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ")).match(log).hasMatch(),
+             qPrintable(log.left(80)));
+    QVERIFY(log.contains(QStringLiteral("Журнал событий начат")));
+    QVERIFY(log.count(QLatin1Char('\n')) > 10);
+}
+
+void TstCli::profiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("acceleration") << "accel"
+                                  << " prof_acceler"
+                                  << ".acc"
+                                  << "считан проф.ускор. №1\n";
+    QTest::newRow("trajectory") << "track"
+                                << " prof_track"
+                                << ".ppr"
+                                << "считан профиль траектории №1\n";
+}
+
+// One folder per download, one file per profile, and its path on stdout.
+void TstCli::profiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, suffix);
+    QFETCH(QString, extension);
+    QFETCH(QString, logLine);
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    const CliRun r = run({"profile", "-p", sim.port(), kind});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(logLine), qPrintable(r.err));
+
+    const QStringList folders = QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QVERIFY(folders.first().endsWith(suffix));
+    QCOMPARE(r.out, path(folders.first()) + QLatin1Char('\n'));
+    const QFileInfoList files = QDir(path(folders.first())).entryInfoList(QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QFileInfo &f : files) {
+        QVERIFY2(f.fileName().endsWith(extension), qPrintable(f.fileName()));
+        QVERIFY(f.size() > 0);
+    }
+}
+
+void TstCli::updateCheck_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("a newer program") << true;
+    QTest::newRow("no server") << false;
+}
+
+// The command reaches the update service's check and prints its answer.
+void TstCli::updateCheck()
+{
+    QFETCH(bool, reachable);
+    HttpTestServer server;
+    server.serve("/", 200);
+    server.serve("/downloads/TK-4816/confver.txt", 200, "2.3.0");
+    QString address = server.url().toString();
+    if (!reachable) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    }
+    const CliRun r = run({"update-check", "--server", address, "--program-version", "2.2.5"});
+    if (reachable) {
+        QCOMPARE(r.exitCode, 0);
+        // The link itself is the update service's to make.
+        const QString line = QStringLiteral("program\t2.3.0\t%1/downloads/TK-4816/").arg(address);
+        QVERIFY2(r.out.startsWith(line) && r.out.count(QLatin1Char('\n')) == 1, qPrintable(r.out));
+        QCOMPARE(r.err, QString());
+    } else {
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, QStringLiteral("Ошибка обновления!\n"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
