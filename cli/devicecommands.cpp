@@ -10,8 +10,7 @@ namespace tk::cli {
 namespace {
 
 // The identity panel's labels, in the order of DeviceIdentity::labelTexts().
-constexpr const char *IdentityLabels[] = {"labelTip",  "labelIdent", "labelAppar", "labelTerm",
-                                          "labelGNSS", "labelGSM",   "labelIMEI",  "labelTC"};
+constexpr auto &IdentityLabels = DeviceIdentity::LabelNames;
 
 using Outcome = TerminalSession::Outcome;
 

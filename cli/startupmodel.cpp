@@ -1,22 +1,13 @@
 #include "startupmodel.h"
 
-#include "config/configmodel.h"
-
-#include <QSettings>
-
-#include <algorithm>
+#include "config/toolsettings.h"
 
 namespace tk::cli {
 
 void PrepareStartupModel(ConfigModel &model)
 {
     // The configurator's settings, so both tools reset to the same PIN.
-    const QSettings settings(QStringLiteral("TK-4816"), QStringLiteral("tk4816-configurator"));
-    const QString pin =
-        settings.value(QStringLiteral("Config/FactorySimPin"), QStringLiteral("0000")).toString();
-    if (pin.size() == 4 &&
-        std::all_of(pin.cbegin(), pin.cend(), [](QChar c) { return c.isDigit(); }))
-        model.setFactorySimPin(pin);
+    LoadToolSettings(model);
 }
 
 } // namespace tk::cli

@@ -2,9 +2,9 @@
 
 #include "clicontext.h"
 #include "config/configmodel.h"
+#include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
-#include "modelcodec.h"
 
 #include <QObject>
 

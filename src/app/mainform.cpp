@@ -4,6 +4,7 @@
 #include "config/configblock.h"
 #include "config/configcodec.h"
 #include "config/configfile.h"
+#include "config/toolsettings.h"
 #include "config/ui/configpages.h"
 #include "dialogue/ui/startform.h"
 #include "update/ui/checkupdateform.h"
@@ -30,21 +31,11 @@ namespace tk {
 
 namespace {
 
-struct InfoRow
-{
-    const char *caption;
-    const char *label;
-};
-
-constexpr InfoRow InfoRows[] = {
-    {"Тип устройства", "labelTip"},
-    {"Идентификатор устройства", "labelIdent"},
-    {"Версия аппаратной платформы", "labelAppar"},
-    {"Версия ПО терминала", "labelTerm"},
-    {"Версия ПО модуля GNSS", "labelGNSS"},
-    {"Версия ПО модуля GSM", "labelGSM"},
-    {"Номер IMEI", "labelIMEI"},
-    {"Значение пробега ТС", "labelTC"},
+// Beside each caption, the value label of the same place in DeviceIdentity::LabelNames.
+constexpr const char *InfoCaptions[] = {
+    "Тип устройства",      "Идентификатор устройства", "Версия аппаратной платформы",
+    "Версия ПО терминала", "Версия ПО модуля GNSS",    "Версия ПО модуля GSM",
+    "Номер IMEI",          "Значение пробега ТС",
 };
 
 constexpr const char *TabCaptions[] = {"Общие",     "Ограничения",  "GSM",        "GNSS",
@@ -53,16 +44,6 @@ constexpr const char *TabCaptions[] = {"Общие",     "Ограничения
 const QString NoValue = QStringLiteral("---");
 
 } // namespace
-
-bool ModelCodec::encode(QByteArray &block, QString *error)
-{
-    return EncodeConfigBlock(m_model, block, error);
-}
-
-void ModelCodec::decode(const QByteArray &block)
-{
-    DecodeConfigBlock(m_model, block);
-}
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -150,18 +131,16 @@ QWidget *TMainForm::buildInfoPanel()
     auto *grid = new QGridLayout(m_infoPanel);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(3);
-    int row = 0;
-    for (const InfoRow &info : InfoRows) {
-        auto *caption = new QLabel(QString::fromUtf8(info.caption), m_infoPanel);
+    for (int row = 0; row < int(std::size(InfoCaptions)); ++row) {
+        auto *caption = new QLabel(QString::fromUtf8(InfoCaptions[row]), m_infoPanel);
         auto *value = new QLabel(NoValue, m_infoPanel);
-        value->setObjectName(QLatin1String(info.label));
+        value->setObjectName(QLatin1String(DeviceIdentity::LabelNames[row]));
         value->setTextFormat(Qt::PlainText); // texts from the terminal
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setMinimumWidth(180);
         grid->addWidget(caption, row, 0);
         grid->addWidget(value, row, 1);
         m_valueLabels << value;
-        ++row;
     }
     grid->setColumnStretch(1, 1);
     return m_infoPanel;
@@ -288,13 +267,7 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::firstShow()
 {
     m_terminal.SerialComm1().SetBaudRate(7372800);
-    // The factory PIN the reset writes belongs to the tool's settings.
-    const QString pin = QSettings()
-                            .value(QStringLiteral("Config/FactorySimPin"), QStringLiteral("0000"))
-                            .toString();
-    if (pin.size() == 4 &&
-        std::all_of(pin.cbegin(), pin.cend(), [](QChar c) { return c.isDigit(); }))
-        m_config.setFactorySimPin(pin);
+    LoadToolSettings(m_config);
     m_pages->setCurrentIndex(0);
     m_terminal.link() = LinkState{};
     m_terminal.enterOfflineMode();

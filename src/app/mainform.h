@@ -3,6 +3,7 @@
 #include "app/mainmenu.h"
 #include "config/configmodel.h"
 #include "config/ui/configbinder.h"
+#include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
@@ -21,20 +22,6 @@ namespace tk {
 class TStartForm;
 class TCheckUpdateForm;
 class TShowLinkForm;
-
-// The configuration moves between the form and a block through the model.
-class ModelCodec : public ConfigCodec
-{
-public:
-    explicit ModelCodec(ConfigModel &model)
-        : m_model(model)
-    {}
-    bool encode(QByteArray &block, QString *error) override;
-    void decode(const QByteArray &block) override;
-
-private:
-    ConfigModel &m_model;
-};
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.

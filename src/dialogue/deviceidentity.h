@@ -13,6 +13,10 @@ struct DeviceIdentity
 {
     static constexpr int BodySize = 88;
     static constexpr int MaxText = 39; // a text with no zero byte in reach is cut here
+    // The identity panel's value labels, in the order of labelTexts().
+    static constexpr const char *LabelNames[] = {"labelTip",  "labelIdent", "labelAppar",
+                                                 "labelTerm", "labelGNSS",  "labelGSM",
+                                                 "labelIMEI", "labelTC"};
 
     QString type;
     std::uint32_t identifier = 0;

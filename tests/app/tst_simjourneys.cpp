@@ -3,7 +3,7 @@
 #include "config/configcodec.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/ui/startform.h"
-#include "simprocess.h"
+#include "support/simprocess.h"
 
 #include <QDir>
 #include <QFile>

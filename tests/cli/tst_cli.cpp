@@ -1,6 +1,6 @@
 #include "../update/httptestserver.h"
 #include "faketerminal.h"
-#include "simprocess.h"
+#include "support/simprocess.h"
 
 #include "common/cp1251.h"
 #include "config/configblock.h"

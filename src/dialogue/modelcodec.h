@@ -4,9 +4,9 @@
 #include "config/configmodel.h"
 #include "dialogue/transferengine.h"
 
-namespace tk::cli {
+namespace tk {
 
-// The transfer engine's view of the form: the configuration model.
+// The configuration moves between the form and a block through the model.
 class ModelCodec : public ConfigCodec
 {
 public:
@@ -32,4 +32,4 @@ private:
     int m_decodes = 0;
 };
 
-} // namespace tk::cli
+} // namespace tk
