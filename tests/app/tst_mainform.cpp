@@ -47,6 +47,22 @@ QByteArray frameOf(const QByteArray &payload)
     return QByteArray(reinterpret_cast<const char *>(buffer.data()), n);
 }
 
+// A main window with message boxes answered in code and ticks driven by hand.
+struct Form
+{
+    SilentPrompter prompter;
+    TMainForm form;
+
+    explicit Form(const QByteArray &ports = QByteArray())
+    {
+        qputenv("TK4816_PORTS", ports);
+        form.setPrompter(&prompter);
+        form.terminal().setAutoTick(false);
+        form.show();
+    }
+    ~Form() { qunsetenv("TK4816_PORTS"); }
+};
+
 } // namespace
 
 class TstMainForm : public QObject
@@ -61,12 +77,8 @@ private slots:
 
 void TstMainForm::startsOfflineWithConnectionWindow()
 {
-    qputenv("TK4816_PORTS", "");
-    SilentPrompter prompter;
-    TMainForm form;
-    form.setPrompter(&prompter);
-    form.terminal().setAutoTick(false);
-    form.show();
+    Form window;
+    TMainForm &form = window.form;
     form.openConnectionWindow();
     QVERIFY(form.windowTitle().endsWith(" - Автономный режим работы"));
     QVERIFY(!form.isEnabled());
@@ -90,13 +102,9 @@ void TstMainForm::startsOfflineWithConnectionWindow()
 void TstMainForm::findsConnectsAndLosesATerminal()
 {
     PtyPair pty;
-    qputenv("TK4816_PORTS", pty.path().toLocal8Bit());
-    SilentPrompter prompter;
-    TMainForm form;
-    form.setPrompter(&prompter);
+    Form window(pty.path().toLocal8Bit());
+    TMainForm &form = window.form;
     Terminal &terminal = form.terminal();
-    terminal.setAutoTick(false);
-    form.show();
     form.openConnectionWindow();
     TStartForm &start = form.startForm();
     start.searchTimer().stop(); // ticks are driven here
@@ -133,17 +141,12 @@ void TstMainForm::findsConnectsAndLosesATerminal()
     QCOMPARE(form.findChild<QLabel *>("labelIMEI")->text(), QStringLiteral("---"));
     const QString log = form.findChild<QPlainTextEdit *>("MainMemo")->toPlainText();
     QCOMPARE(log.split('\n'), QStringList({"устройство подключено", "устройство отключено"}));
-    qunsetenv("TK4816_PORTS");
 }
 
 void TstMainForm::editsFollowTheFieldRules()
 {
-    qputenv("TK4816_PORTS", "");
-    SilentPrompter prompter;
-    TMainForm form;
-    form.setPrompter(&prompter);
-    form.terminal().setAutoTick(false);
-    form.show();
+    Form window;
+    TMainForm &form = window.form;
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *pages = form.findChild<QTabWidget *>("MainPageControl");
@@ -190,9 +193,9 @@ void TstMainForm::editsFollowTheFieldRules()
 
 void TstMainForm::defaultsAskFirst()
 {
-    SilentPrompter prompter;
-    TMainForm form;
-    form.setPrompter(&prompter);
+    Form window;
+    TMainForm &form = window.form;
+    SilentPrompter &prompter = window.prompter;
     form.config().setText("OdometrEdit", "1200");
     form.mainMenu().item("DefaultButton")->trigger();
     QCOMPARE(prompter.shown.last(),

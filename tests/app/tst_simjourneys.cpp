@@ -76,6 +76,21 @@ struct Tool
     }
 };
 
+// One simulated terminal with a state of its own, the only port the tool searches.
+struct OneTerminal
+{
+    QTemporaryDir state;
+    SimProcess sim;
+
+    bool start(const QStringList &extra = {})
+    {
+        if (!sim.start(QStringList{"--state", state.path()} + extra))
+            return false;
+        qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+        return true;
+    }
+};
+
 } // namespace
 
 class TstSimJourneys : public QObject
@@ -123,10 +138,8 @@ void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
 
 void TstSimJourneys::connectsAndNoticesSilence()
 {
-    QTemporaryDir state;
-    SimProcess sim;
-    QVERIFY(sim.start({"--state", state.path()}));
-    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    OneTerminal device;
+    QVERIFY(device.start());
     Tool tool;
     QVERIFY(tool.searchAndConnect());
     QVERIFY(tool.form.windowTitle().endsWith(" - Интерактивный режим работы"));
@@ -142,7 +155,7 @@ void TstSimJourneys::connectsAndNoticesSilence()
     }
     QVERIFY(terminal.mainTimerActive());
 
-    sim.stop();
+    device.sim.stop();
     for (int i = 0; i < 30 && terminal.mainTimerActive(); ++i)
         terminal.tick();
     QVERIFY(!terminal.mainTimerActive());
@@ -153,10 +166,8 @@ void TstSimJourneys::connectsAndNoticesSilence()
 
 void TstSimJourneys::writesThenReadsTheConfiguration()
 {
-    QTemporaryDir state;
-    SimProcess sim;
-    QVERIFY(sim.start({"--state", state.path()}));
-    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    OneTerminal device;
+    QVERIFY(device.start());
     Tool tool;
     ConfigModel &config = tool.form.config();
     QVERIFY(tool.searchAndConnect());
@@ -186,10 +197,8 @@ void TstSimJourneys::writesThenReadsTheConfiguration()
 
 void TstSimJourneys::damagedBlockLeavesTheForm()
 {
-    QTemporaryDir state;
-    SimProcess sim;
-    QVERIFY(sim.start({"--state", state.path(), "--bad-config-crc"}));
-    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    OneTerminal device;
+    QVERIFY(device.start({"--bad-config-crc"}));
     Tool tool;
     ConfigModel &config = tool.form.config();
     config.setText("OdometrEdit", "777");
@@ -202,10 +211,8 @@ void TstSimJourneys::damagedBlockLeavesTheForm()
 
 void TstSimJourneys::errorLogAndProfilesDownload()
 {
-    QTemporaryDir state;
-    SimProcess sim;
-    QVERIFY(sim.start({"--state", state.path()}));
-    qputenv("TK4816_PORTS", sim.port().toLocal8Bit());
+    OneTerminal device;
+    QVERIFY(device.start());
     Tool tool;
     QVERIFY(tool.searchAndConnect());
 

@@ -4,6 +4,8 @@
 #include "link/sendframe.h"
 #include "link/serialcomm.h"
 
+#include "support/simprocess.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -21,21 +23,9 @@ public:
     // Starts the simulator and opens its pty; false with the reason in error().
     bool start(const QStringList &arguments)
     {
-        m_process.setProgram(QStringLiteral(TK_SIM_PATH));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return failed(QStringLiteral("did not start"));
-        const QByteArray port = readLine();
-        if (!port.startsWith("PORT "))
-            return failed(QStringLiteral("first line: ") + QString::fromLocal8Bit(port));
-        const QByteArray state = readLine();
-        if (!state.startsWith("STATE "))
-            return failed(QStringLiteral("second line: ") + QString::fromLocal8Bit(state));
-        m_portPath = QString::fromLocal8Bit(port.mid(5));
-        m_statePath = QString::fromLocal8Bit(state.mid(6));
-        m_port.SetPort(m_portPath);
+        if (!m_sim.start(arguments))
+            return failed(m_sim.error());
+        m_port.SetPort(m_sim.port());
         m_port.SetBaudRate(7372800);
         if (!m_port.Open())
             return failed(m_port.errorText());
@@ -52,20 +42,12 @@ public:
     int stop()
     {
         m_port.Close();
-        if (m_process.state() == QProcess::NotRunning)
-            return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return -1;
-        }
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return m_sim.stop();
     }
 
-    QProcess &process() { return m_process; }
-    QString portPath() const { return m_portPath; }
-    QString statePath() const { return m_statePath; }
+    QProcess &process() { return m_sim.process(); }
+    QString portPath() const { return m_sim.port(); }
+    QString statePath() const { return m_sim.statePath(); }
     QString error() const { return m_error; }
 
     void send(const QByteArray &payload) { tk::SendFrame(&m_port, payload); }
@@ -137,23 +119,14 @@ public:
     QByteArray raw;
 
 private:
-    QByteArray readLine()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(5000))
-                return {};
-        return m_process.readLine().trimmed();
-    }
     bool failed(const QString &why)
     {
         m_error = why;
         return false;
     }
 
-    QProcess m_process;
+    SimProcess m_sim;
     tk::TSerialComm m_port;
     tk::FrameReceiver m_receiver;
-    QString m_portPath;
-    QString m_statePath;
     QString m_error;
 };

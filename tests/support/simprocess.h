@@ -30,17 +30,22 @@ public:
         return true;
     }
 
-    // Closing its input ends the simulator.
-    void stop()
+    // Closing its input ends the simulator; its exit code, or -1 when it had
+    // to be killed or crashed.
+    int stop()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(10000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+                return -1;
+            }
         }
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+
+    QProcess &process() { return m_process; }
 
     QString port() const { return m_port; }
     QString statePath() const { return m_state; }
