@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
@@ -69,6 +70,8 @@ class TstMainForm : public QObject
 {
     Q_OBJECT
 private slots:
+    // Settings the windows save go to a test folder, not the user's own.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void startsOfflineWithConnectionWindow();
     void findsConnectsAndLosesATerminal();
     void editsFollowTheFieldRules();

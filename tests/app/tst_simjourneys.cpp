@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,8 @@ class TstSimJourneys : public QObject
 {
     Q_OBJECT
 private slots:
+    // Settings the windows save go to a test folder, not the user's own.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { qputenv("TK4816_PORTS", ""); }
     void searchListsTwoTerminalsInProbeOrder();
     void connectsAndNoticesSilence();
