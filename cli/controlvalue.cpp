@@ -57,19 +57,6 @@ QString EscapedText(const QString &text)
     return escaped;
 }
 
-QString PlainText(const ControlValue &value)
-{
-    switch (value.type) {
-    case ControlValue::Flag:
-        return value.flag ? QStringLiteral("true") : QStringLiteral("false");
-    case ControlValue::Number:
-        return QString::number(value.number);
-    case ControlValue::Text:
-        break;
-    }
-    return EscapedText(value.text);
-}
-
 QString JsonString(const QString &text)
 {
     QString json = QStringLiteral("\"");
@@ -93,7 +80,8 @@ QString JsonString(const QString &text)
     return json + QLatin1Char('"');
 }
 
-QString JsonValue(const ControlValue &value)
+// Ticks and numbers read the same in both outputs; texts are escaped per output.
+static QString formatted(const ControlValue &value, QString (*text)(const QString &))
 {
     switch (value.type) {
     case ControlValue::Flag:
@@ -103,7 +91,17 @@ QString JsonValue(const ControlValue &value)
     case ControlValue::Text:
         break;
     }
-    return JsonString(value.text);
+    return text(value.text);
+}
+
+QString PlainText(const ControlValue &value)
+{
+    return formatted(value, EscapedText);
+}
+
+QString JsonValue(const ControlValue &value)
+{
+    return formatted(value, JsonString);
 }
 
 QString JsonObject(const QList<std::pair<QString, QString>> &members)

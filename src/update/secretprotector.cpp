@@ -79,11 +79,13 @@ struct KeyHolder
     ~KeyHolder() { sodium_memzero(key.data(), key.size()); }
 };
 
-bool readAll(int fd, unsigned char *data, std::size_t size)
+// Moves all of `size` bytes through read(2) or write(2), across interruptions.
+template<typename Byte, typename Io>
+bool transferAll(int fd, Byte *data, std::size_t size, Io io)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
+        const ssize_t n = io(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -93,18 +95,14 @@ bool readAll(int fd, unsigned char *data, std::size_t size)
     return true;
 }
 
+bool readAll(int fd, unsigned char *data, std::size_t size)
+{
+    return transferAll(fd, data, size, ::read);
+}
+
 bool writeAll(int fd, const unsigned char *data, std::size_t size)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
+    return transferAll(fd, data, size, ::write);
 }
 
 // A key file is used only when it is a plain file of this user that nobody
