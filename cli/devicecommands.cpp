@@ -70,13 +70,11 @@ int RunRead(const CommandArgs &args, CliContext &cli)
 int RunWrite(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    QByteArray block;
-    const ConfigFileOpenResult opened = OpenConfigFile(args.positional.at(0), block);
+    const ConfigFileOpenResult opened = OpenConfigIntoModel(args.positional.at(0), session.model());
     if (!opened.ok()) {
         cli.system(opened.message);
         return ExitFailed;
     }
-    DecodeConfigBlock(session.model(), block);
 
     if (!session.connectTo(args.port))
         return ExitFailed;

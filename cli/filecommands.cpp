@@ -14,14 +14,10 @@ namespace {
 // Checks the file as "Открыть" does and fills the form from it.
 bool openFile(const QString &path, ConfigModel &model, CliContext &cli)
 {
-    QByteArray block;
-    const ConfigFileOpenResult opened = OpenConfigFile(path, block);
-    if (!opened.ok()) {
+    const ConfigFileOpenResult opened = OpenConfigIntoModel(path, model);
+    if (!opened.ok())
         cli.system(opened.message);
-        return false;
-    }
-    DecodeConfigBlock(model, block);
-    return true;
+    return opened.ok();
 }
 
 // Applies every edit in order; the first refusal stops them.
@@ -49,9 +45,8 @@ int applyEdits(const QStringList &arguments, ConfigModel &model, CliContext &cli
 // Encodes the form as "Сохранить" does; the file is written whole or not at all.
 int saveFile(const ConfigModel &model, const QString &path, CliContext &cli)
 {
-    QByteArray block;
     QString error;
-    if (!EncodeConfigBlock(model, block, &error) || !SaveConfigFile(path, block, &error)) {
+    if (!SaveModelToConfigFile(model, path, &error)) {
         cli.system(error);
         return ExitFailed;
     }

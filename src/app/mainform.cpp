@@ -76,7 +76,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
-    m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
+    m_startForm = new TStartForm(m_terminal, nullptr);
     connectStartForm();
     m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
     m_showLinkForm = new TShowLinkForm(&m_updates, this);
@@ -106,10 +106,6 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_prompter = prompter ? prompter : &m_boxes;
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
-    // The connection window keeps a reference; rebuild it on the new prompter.
-    delete m_startForm;
-    m_startForm = new TStartForm(m_terminal, *m_prompter, nullptr);
-    connectStartForm();
 }
 
 void TMainForm::connectStartForm()
@@ -213,14 +209,10 @@ void TMainForm::NLoadClick()
 
 bool TMainForm::openConfigFile(const QString &path)
 {
-    QByteArray block(ConfigBlock::Size, '\0');
-    const ConfigFileOpenResult result = OpenConfigFile(path, block);
-    if (!result.ok()) {
+    const ConfigFileOpenResult result = OpenConfigIntoModel(path, m_config);
+    if (!result.ok())
         m_prompter->warn(QStringLiteral("Внимание!"), result.message);
-        return false;
-    }
-    DecodeConfigBlock(m_config, block);
-    return true;
+    return result.ok();
 }
 
 void TMainForm::NSaveClick()
@@ -240,9 +232,8 @@ void TMainForm::NSaveClick()
 
 bool TMainForm::saveConfigFile(const QString &path)
 {
-    QByteArray block;
     QString error;
-    if (!EncodeConfigBlock(m_config, block, &error) || !SaveConfigFile(path, block, &error)) {
+    if (!SaveModelToConfigFile(m_config, path, &error)) {
         m_prompter->warn(QStringLiteral("Внимание!"), error);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "config/configfile.h"
 
+#include "config/configcodec.h"
+
 #include "config/configblock.h"
 
 #include <QDir>
@@ -39,6 +41,21 @@ bool SaveConfigFile(const QString &path, const QByteArray &block, QString *error
     if (error)
         *error = QStringLiteral("Не могу сохранить файл!\r\n") + QDir::toNativeSeparators(path);
     return false;
+}
+
+ConfigFileOpenResult OpenConfigIntoModel(const QString &path, ConfigModel &model)
+{
+    QByteArray block(ConfigBlock::Size, '\0');
+    const ConfigFileOpenResult result = OpenConfigFile(path, block);
+    if (result.ok())
+        DecodeConfigBlock(model, block);
+    return result;
+}
+
+bool SaveModelToConfigFile(const ConfigModel &model, const QString &path, QString *error)
+{
+    QByteArray block;
+    return EncodeConfigBlock(model, block, error) && SaveConfigFile(path, block, error);
 }
 
 } // namespace tk

@@ -340,6 +340,18 @@ bool Terminal::connectToPort(const QString &port)
     return true;
 }
 
+bool Terminal::leaveSearch(const std::optional<QString> &chosenPort)
+{
+    if (chosenPort) {
+        if (connectToPort(*chosenPort))
+            return true;
+        if (m_prompter)
+            m_prompter->warn(Attention, QStringLiteral("Не удается подключиться к устройству!"));
+    }
+    cancelSearch();
+    return false;
+}
+
 void Terminal::cancelSearch()
 {
     enterOfflineMode();

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 namespace tk {
 
 class DeviceSearch;
@@ -59,7 +61,9 @@ public:
     bool mainTimerActive() const { return m_timerOn; }
     bool connected() const { return m_connected; }
 
-    // The connection window's two outcomes.
+    // The connection window's outcome: connect to the chosen port, or with
+    // none chosen (or one that will not open, after saying so) go offline.
+    bool leaveSearch(const std::optional<QString> &chosenPort);
     bool connectToPort(const QString &port);
     void cancelSearch();
 

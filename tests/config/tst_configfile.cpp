@@ -1,5 +1,6 @@
 #include "config/configblock.h"
 #include "config/configfile.h"
+#include "config/configmodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@ private slots:
     void openRefusals();
     void openReadsAtMostOneBlock();
     void saveToAMissingFolderFails();
+    void formThroughAFile();
 };
 
 void TstConfigFile::saveThenOpen()
@@ -148,6 +150,36 @@ void TstConfigFile::saveToAMissingFolderFails()
     QVERIFY(error.startsWith(QStringLiteral("Не могу сохранить файл!")));
     QVERIFY(error.contains(QDir::toNativeSeparators(path)));
     QVERIFY(!QFileInfo::exists(dir.filePath("no such folder")));
+}
+
+// "Сохранить" then "Открыть" bring the form back; a refused file leaves it.
+void TstConfigFile::formThroughAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fileConf.cfg");
+    ConfigModel form;
+    form.setText("OdometrEdit", "1200");
+    QVERIFY(SaveModelToConfigFile(form, path));
+
+    ConfigModel other;
+    QVERIFY(OpenConfigIntoModel(path, other).ok());
+    QCOMPARE(other.state("OdometrEdit").text, QStringLiteral("1200"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(57);
+    file.write("\x10"); // one byte changed after saving
+    file.close();
+    other.setText("OdometrEdit", "600");
+    const ConfigFileOpenResult refused = OpenConfigIntoModel(path, other);
+    QCOMPARE(refused.status, ConfigFileStatus::WrongChecksum);
+    QCOMPARE(other.state("OdometrEdit").text, QStringLiteral("600"));
+
+    form.setText("OdometrEdit", "12a"); // pasted past the key filter
+    QString error;
+    QVERIFY(!SaveModelToConfigFile(form, dir.filePath("bad.cfg"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("bad.cfg")));
 }
 
 QTEST_GUILESS_MAIN(TstConfigFile)

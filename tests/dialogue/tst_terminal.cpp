@@ -87,6 +87,7 @@ private slots:
     void nothingSentDuringTransfer();
     void balanceWaitEnds();
     void searchListsAtMostTwenty();
+    void leavingTheSearch();
 };
 
 void TstTerminal::dispatch_data()
@@ -413,6 +414,20 @@ void TstTerminal::searchListsAtMostTwenty()
     search.tick();
     QCOMPARE(f.spy("identityChanged").size(), 0);
     QVERIFY(!search.isActive());
+}
+
+void TstTerminal::leavingTheSearch()
+{
+    TerminalFixture f;
+    QVERIFY(!f.terminal.leaveSearch(QStringLiteral("/dev/no-such-port")));
+    QCOMPARE(f.prompter.shown, QStringList{"Внимание!|Не удается подключиться к устройству!"});
+    QCOMPARE(f.spy("modeChanged").last().first().toBool(), false);
+    QVERIFY(!f.terminal.connected() && !f.terminal.mainTimerActive());
+
+    f.prompter.shown.clear();
+    QVERIFY(!f.terminal.leaveSearch(std::nullopt)); // "Отмена"
+    QVERIFY(f.prompter.shown.isEmpty());
+    QCOMPARE(f.spy("searchLeft").last().first().toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TstTerminal)

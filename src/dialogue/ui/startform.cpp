@@ -1,7 +1,6 @@
 #include "dialogue/ui/startform.h"
 
 #include "dialogue/devicesearch.h"
-#include "dialogue/prompter.h"
 #include "dialogue/terminal.h"
 
 #include <QFrame>
@@ -29,11 +28,10 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TStartForm::TStartForm(Terminal &terminal, Prompter &prompter, QWidget *parent)
+TStartForm::TStartForm(Terminal &terminal, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_terminal(terminal)
-    , m_prompter(prompter)
     , m_search(new DeviceSearch(terminal, this))
 {
     setObjectName(QStringLiteral("StartForm"));
@@ -129,20 +127,15 @@ void TStartForm::buttonClick(bool connect)
 {
     m_search->stop();
     emit leaving();
-    bool connected = false;
+    std::optional<QString> port;
     if (connect) {
-        QString port;
+        port = QString();
         for (QRadioButton *radio : std::as_const(m_radios)) {
             if (radio->isChecked())
                 port = radio->property("port").toString();
         }
-        connected = m_terminal.connectToPort(port);
-        if (!connected)
-            m_prompter.warn(QStringLiteral("Внимание!"),
-                            QStringLiteral("Не удается подключиться к устройству!"));
     }
-    if (!connected)
-        m_terminal.cancelSearch();
+    const bool connected = m_terminal.leaveSearch(port);
     qDeleteAll(m_radios);
     m_radios.clear();
     m_timer.stop();

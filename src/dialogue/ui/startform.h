@@ -13,7 +13,6 @@ class QFrame;
 namespace tk {
 
 class DeviceSearch;
-class Prompter;
 class Terminal;
 
 // "Найденные устройства": searches the ports, lists the terminals that answer
@@ -22,7 +21,7 @@ class TStartForm : public QDialog
 {
     Q_OBJECT
 public:
-    TStartForm(Terminal &terminal, Prompter &prompter, QWidget *parent = nullptr);
+    explicit TStartForm(Terminal &terminal, QWidget *parent = nullptr);
     ~TStartForm() override;
 
     DeviceSearch &search() { return *m_search; }
@@ -46,7 +45,6 @@ private:
     void placeButtons(int top);
 
     Terminal &m_terminal;
-    Prompter &m_prompter;
     DeviceSearch *m_search;
     QTimer m_timer;
     QFrame *m_mainPanel;
