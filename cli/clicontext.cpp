@@ -29,7 +29,7 @@ void CliPrompter::inform(const QString &, const QString &text)
 bool CliPrompter::ask(const QString &, const QString &text)
 {
     m_cli.system(text);
-    return false;
+    return m_answer;
 }
 
 } // namespace tk::cli

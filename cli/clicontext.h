@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogue/prompter.h"
+#include "common/prompter.h"
 
 #include <QString>
 #include <QTextStream>
@@ -34,13 +34,15 @@ public:
     QTextStream &err;
 };
 
-// Answers the dialogue's questions in code: messages go to stderr, every
-// question is answered No, so nothing happens that the command did not ask for.
+// Answers the dialogue's and the form's questions in code: messages go to
+// stderr, and every question gets the one answer given (No unless --yes), so
+// nothing happens that the command did not ask for.
 class CliPrompter : public Prompter
 {
 public:
-    explicit CliPrompter(CliContext &cli)
+    explicit CliPrompter(CliContext &cli, bool answer = false)
         : m_cli(cli)
+        , m_answer(answer)
     {}
 
     void warn(const QString &title, const QString &text) override;
@@ -52,6 +54,7 @@ public:
 
 private:
     CliContext &m_cli;
+    bool m_answer;
     int m_warnings = 0;
 };
 

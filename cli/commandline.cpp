@@ -12,6 +12,10 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
                                     QStringLiteral("FILE"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption reset(QStringLiteral("reset"));
+    const QCommandLineOption deviceType(QStringLiteral("device-type"), QString(),
+                                        QStringLiteral("TYPE"));
+    const QCommandLineOption yes(QStringLiteral("yes"));
+    const QCommandLineOption no(QStringLiteral("no"));
 
     QCommandLineParser parser;
     if (allowed & OptPort)
@@ -22,6 +26,8 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parser.addOption(json);
     if (allowed & OptReset)
         parser.addOption(reset);
+    if (allowed & OptForm)
+        parser.addOptions({deviceType, yes, no});
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
         return parser.errorText();
@@ -39,6 +45,15 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     parsed.json = (allowed & OptJson) && parser.isSet(json);
     parsed.reset = (allowed & OptReset) && parser.isSet(reset);
     parsed.positional = parser.positionalArguments();
+    if (allowed & OptForm) {
+        parsed.deviceType = parser.value(deviceType);
+        parsed.yes = parser.isSet(yes);
+        if (parsed.yes && parser.isSet(no))
+            return QStringLiteral("--yes and --no exclude each other");
+        if (parser.isSet(deviceType) && parsed.deviceType != QLatin1String("4816") &&
+            parsed.deviceType != QLatin1String("standard"))
+            return QStringLiteral("--device-type is 4816 or standard");
+    }
     if (((allowed & OptPort) && parser.isSet(port) && parsed.port.isEmpty()) ||
         ((allowed & OptOutput) && parser.isSet(output) && parsed.output.isEmpty()))
         return QStringLiteral("an option's value is empty");

@@ -12,6 +12,7 @@ enum CommandOption
     OptOutput = 2, // -o, --output FILE
     OptJson = 4,   // --json
     OptReset = 8,  // --reset
+    OptForm = 16,  // --device-type TYPE, --yes, --no: how the form is set up and answers
 };
 
 struct CommandArgs
@@ -20,6 +21,8 @@ struct CommandArgs
     QString output;
     bool json = false;
     bool reset = false;
+    QString deviceType; // "4816", "standard", or empty for the standard form
+    bool yes = false;   // the answer to the form's questions
     QStringList positional;
 };
 

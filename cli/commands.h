@@ -14,6 +14,7 @@ int RunWrite(const CommandArgs &args, CliContext &cli);
 int RunShow(const CommandArgs &args, CliContext &cli);
 int RunNew(const CommandArgs &args, CliContext &cli);
 int RunSet(const CommandArgs &args, CliContext &cli);
+int RunClick(const CommandArgs &args, CliContext &cli);
 int RunDiff(const CommandArgs &args, CliContext &cli);
 int RunErrorLog(const CommandArgs &args, CliContext &cli);
 int RunProfile(const CommandArgs &args, CliContext &cli);

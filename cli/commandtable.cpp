@@ -8,6 +8,11 @@ namespace tk::cli {
 
 namespace {
 
+constexpr const char *FormHelp =
+    "  --device-type TYPE  the form of terminal type TYPE: 4816 or standard (the\n"
+    "                      default, as the configurator shows it offline)\n"
+    "  --yes, --no         the answer to the form's questions (default --no)\n";
+
 constexpr const char *PortHelp =
     "  -p, --port PORT   a port from 'ports' or any device path (a simulator's pty,\n"
     "                    a socat link)\n";
@@ -35,26 +40,39 @@ const Command CommandTable[] = {
      "Checks FILE.cfg as \"Открыть\" does, decodes it into the form, encodes it and\n"
      "writes it in acknowledged chunks. The terminal ends the link after a good write.\n",
      OptPort, true, false, 1, 1, RunWrite},
-    {"show", "FILE.cfg [--json]", "Print the state of every configuration control.",
+    {"show", "FILE.cfg [--json] [--device-type TYPE]",
+     "Print the state of every configuration control and record table.",
      "Checks FILE.cfg as \"Открыть\" does, decodes it and prints every control in block\n"
      "order as NAME = VALUE lines, or as one JSON object with --json: a string for a\n"
      "text or a caption, true/false for a tick, a number for a list index, a spin\n"
-     "edit's value or a track bar's position. In NAME = VALUE lines a value's\n"
-     "backslashes, tabs, line ends and control characters are escaped.\n",
-     OptJson, false, false, 1, 1, RunShow},
-    {"new", "-o OUT.cfg [--reset] [NAME=VALUE ...]",
-     "Make a configuration from the start-up form (or the defaults) and edits.",
+     "edit's value or a track bar's position. A list index the list has no item for\n"
+     "prints as read. Record tables follow: TABLE[N].COLUMN = TEXT and\n"
+     "TABLE.current = N, or in JSON an object {\"current\": N, \"records\": [...]}.\n"
+     "In NAME = VALUE lines a value's backslashes, tabs, line ends and control\n"
+     "characters are escaped.\n",
+     OptJson | OptForm, false, false, 1, 1, RunShow},
+    {"new", "-o OUT.cfg [--reset] [STEP ...]",
+     "Make a configuration from the start-up form (or the defaults) and steps.",
      "Starts from the form as it is at start-up, or with --reset after \"Значения по\n"
-     "умолчанию\", applies the edits in order and saves the result.\n",
-     OptOutput | OptReset, false, true, 0, -1, RunNew},
-    {"set", "FILE.cfg -o OUT.cfg NAME=VALUE ...", "Apply edits to FILE.cfg and save as OUT.cfg.",
-     "Checks and decodes FILE.cfg, applies the edits in order and saves the result.\n"
-     "OUT.cfg may be FILE.cfg itself.\n",
-     OptOutput, false, true, 1, -1, RunSet},
-    {"diff", "A.cfg B.cfg", "List the controls whose state differs: NAME<TAB>A<TAB>B.",
-     "Checks and decodes both files and lists every control whose value differs.\n"
-     "Exit 0 when none differ, 1 when some do or a file is refused.\n",
-     0, false, false, 2, 2, RunDiff},
+     "умолчанию\", takes the steps in order and saves the result. A STEP is\n"
+     "NAME=VALUE (set a control, as 'show' prints it) or click:NAME (click a button\n"
+     "or label).\n",
+     OptOutput | OptReset | OptForm, false, true, 0, -1, RunNew},
+    {"set", "FILE.cfg -o OUT.cfg STEP ...", "Take steps on FILE.cfg and save as OUT.cfg.",
+     "Checks and decodes FILE.cfg, takes the steps (NAME=VALUE or click:NAME) in order\n"
+     "and saves the result. OUT.cfg may be FILE.cfg itself. A value in the file that\n"
+     "the form's rules change, and a value given that the control stores otherwise,\n"
+     "are told on stderr (\"note: ...\").\n",
+     OptOutput | OptForm, false, true, 1, -1, RunSet},
+    {"click", "FILE.cfg -o OUT.cfg CONTROL ...", "Click buttons or labels of FILE.cfg's form.",
+     "Checks and decodes FILE.cfg, clicks each CONTROL in order as a user would\n"
+     "(ERAButton switches the emergency-call service) and saves the result.\n",
+     OptOutput | OptForm, false, true, 2, -1, RunClick},
+    {"diff", "A.cfg B.cfg [--device-type TYPE]",
+     "List the controls whose state differs: NAME<TAB>A<TAB>B.",
+     "Checks and decodes both files and lists every control and record field whose\n"
+     "value differs. Exit 0 when none differ, 1 when some do or a file is refused.\n",
+     OptForm, false, false, 2, 2, RunDiff},
     {"errlog", "-p PORT [-o FILE]", "Download the terminal's error log.",
      "Downloads the error log into FILE, by default LogError.txt in the current folder.\n"
      "The file is replaced only when the whole log came.\n",
@@ -104,6 +122,8 @@ void printHelp(const Command &c, QTextStream &s)
     s << "\n\n" << QString::fromUtf8(c.summary) << "\n\n" << QString::fromUtf8(c.details);
     if (c.options & OptPort)
         s << '\n' << PortHelp;
+    if (c.options & OptForm)
+        s << '\n' << FormHelp;
     s.flush();
 }
 

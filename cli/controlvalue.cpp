@@ -23,13 +23,19 @@ ControlValue ValueOf(const ControlState &state)
         v.flag = state.checked;
         break;
     case ControlKind::ComboBox:
+        // A value read that the list has no item for prints as it was read.
         v.type = ControlValue::Number;
-        v.number = state.index;
+        v.number = state.raw ? int(*state.raw) : state.index;
         break;
     case ControlKind::SpinEdit:
     case ControlKind::TrackBar:
         v.type = ControlValue::Number;
         v.number = state.value;
+        break;
+    case ControlKind::ListBox:
+        v.text = state.items.join(QLatin1Char('\n'));
+        break;
+    case ControlKind::Panel:
         break;
     }
     return v;
@@ -120,9 +126,37 @@ QString JsonObject(const QList<std::pair<QString, QString>> &members)
 QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model)
 {
     QList<std::pair<QString, ControlValue>> values;
-    for (const QString &name : model.controlNames())
-        values.append({name, ValueOf(model.state(name))});
+    for (const QString &name : model.controlNames()) {
+        if (model.state(name).kind != ControlKind::Panel)
+            values.append({name, ValueOf(model.state(name))});
+    }
+    for (const QString &name : model.tableNames()) {
+        const RecordTable &table = model.table(name);
+        values.append({name + QLatin1String(".current"),
+                       ControlValue{ControlValue::Number, {}, false, table.current}});
+        for (qsizetype r = 0; r < table.records.size(); ++r) {
+            for (qsizetype c = 0; c < table.columns.size(); ++c)
+                values.append({QStringLiteral("%1[%2].%3").arg(name).arg(r).arg(table.columns[c]),
+                               ControlValue{ControlValue::Text, table.records[r][c]}});
+        }
+    }
     return values;
+}
+
+QString TableJson(const RecordTable &table)
+{
+    QString records;
+    for (qsizetype r = 0; r < table.records.size(); ++r) {
+        QList<std::pair<QString, QString>> fields;
+        for (qsizetype c = 0; c < table.columns.size(); ++c)
+            fields.append({table.columns[c], JsonString(table.records[r][c])});
+        QString record = JsonObject(fields);
+        record.replace(QLatin1String("\n  "), QLatin1String("\n      "));
+        records += (r ? QLatin1String(",\n    ") : QLatin1String("\n    ")) + record;
+    }
+    return QStringLiteral("{\n    \"current\": %1,\n    \"records\": [%2\n    ]\n  }")
+        .arg(table.current)
+        .arg(records);
 }
 
 } // namespace tk::cli

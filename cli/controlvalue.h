@@ -9,6 +9,7 @@
 
 namespace tk {
 class ConfigModel;
+struct RecordTable;
 }
 
 namespace tk::cli {
@@ -44,7 +45,10 @@ QString JsonValue(const ControlValue &value);
 // One JSON object with its members in the given order.
 QString JsonObject(const QList<std::pair<QString, QString>> &members);
 
-// Every control of the model with its value, in block order.
+// Every control of the model with its value, in block order, then every
+// record table's fields as TABLE[RECORD].COLUMN and its current record.
 QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model);
+// A record table as a JSON object: {"current": N, "records": [{COLUMN: TEXT}]}.
+QString TableJson(const RecordTable &table);
 
 } // namespace tk::cli

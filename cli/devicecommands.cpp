@@ -1,6 +1,7 @@
 // info, read and write: a terminal's identity and its configuration.
 #include "commands.h"
 #include "config/configblock.h"
+#include "config/configcodec.h"
 #include "config/configfile.h"
 #include "controlvalue.h"
 #include "terminalsession.h"
@@ -70,7 +71,8 @@ int RunRead(const CommandArgs &args, CliContext &cli)
 int RunWrite(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    const ConfigFileOpenResult opened = OpenConfigIntoModel(args.positional.at(0), session.model());
+    QByteArray block(ConfigBlock::Size, '\0');
+    const ConfigFileOpenResult opened = OpenConfigFile(args.positional.at(0), block);
     if (!opened.ok()) {
         cli.system(opened.message);
         return ExitFailed;
@@ -78,6 +80,10 @@ int RunWrite(const CommandArgs &args, CliContext &cli)
 
     if (!session.connectTo(args.port))
         return ExitFailed;
+    // Decoded into the form of the terminal that answered, as the window does.
+    DecodeConfigBlock(session.model(), block);
+    for (const QString &line : DescribeNormalisation(session.model(), block))
+        cli.error(QStringLiteral("note: ") + line);
     if (!session.engine().startConfigWrite()) {
         session.disconnect();
         return ExitFailed;

@@ -1,4 +1,4 @@
-// show, new, set and diff: configuration files without a terminal.
+// show, new, set, click and diff: configuration files without a terminal.
 #include "commands.h"
 #include "config/configcodec.h"
 #include "config/configfile.h"
@@ -11,21 +11,41 @@ namespace tk::cli {
 
 namespace {
 
-// Checks the file as "Открыть" does and fills the form from it.
-bool openFile(const QString &path, ConfigModel &model, CliContext &cli)
+// A fresh form as the command's options set it up.
+struct Form
+{
+    Form(const CommandArgs &args, CliContext &cli)
+        : prompter(cli, args.yes)
+    {
+        PrepareStartupModel(model, args.deviceType, &prompter);
+    }
+
+    CliPrompter prompter;
+    ConfigModel model;
+};
+
+// Checks the file as "Открыть" does and fills the form from it; with
+// `report`, tells what the form's rules change in the file's values.
+bool openFile(const QString &path, ConfigModel &model, CliContext &cli, bool report = false)
 {
     const ConfigFileOpenResult opened = OpenConfigIntoModel(path, model);
-    if (!opened.ok())
+    if (!opened.ok()) {
         cli.system(opened.message);
-    return opened.ok();
+        return false;
+    }
+    if (report) {
+        for (const QString &line : DescribeNormalisation(model, model.baseBlock()))
+            cli.error(QStringLiteral("note: ") + line);
+    }
+    return true;
 }
 
-// Applies every edit in order; the first refusal stops them.
+// Applies every step in order; the first refusal stops them.
 int applyEdits(const QStringList &arguments, ConfigModel &model, CliContext &cli)
 {
     QList<ControlEdit> edits;
     if (const QString bad = ParseEdits(arguments, edits); !bad.isEmpty()) {
-        cli.error(QStringLiteral("\"%1\" is not NAME=VALUE").arg(bad));
+        cli.error(QStringLiteral("\"%1\" is neither NAME=VALUE nor click:NAME").arg(bad));
         return ExitUsage;
     }
     for (const ControlEdit &edit : std::as_const(edits)) {
@@ -33,10 +53,12 @@ int applyEdits(const QStringList &arguments, ConfigModel &model, CliContext &cli
             cli.error(why);
             return ExitUsage;
         }
+        if (edit.click)
+            continue;
         // The form would show the corrected text; here it is told.
         const ControlValue shown = ValueOf(model.state(edit.name));
         if (shown.type == ControlValue::Text && shown.text != edit.value)
-            cli.error(QStringLiteral("note: %1 was typed as \"%2\" and shows \"%3\"")
+            cli.error(QStringLiteral("note: %1: given \"%2\", stored \"%3\"")
                           .arg(edit.name, EscapedText(edit.value), EscapedText(shown.text)));
     }
     return ExitOk;
@@ -57,62 +79,75 @@ int saveFile(const ConfigModel &model, const QString &path, CliContext &cli)
 
 int RunShow(const CommandArgs &args, CliContext &cli)
 {
-    ConfigModel model;
-    PrepareStartupModel(model);
-    if (!openFile(args.positional.at(0), model, cli))
+    Form form(args, cli);
+    if (!openFile(args.positional.at(0), form.model, cli))
         return ExitFailed;
-    const QList<std::pair<QString, ControlValue>> values = ModelValues(model);
-    if (args.json) {
-        QList<std::pair<QString, QString>> members;
-        for (const auto &[name, value] : values)
-            members.append({name, JsonValue(value)});
-        cli.out << JsonObject(members) << Qt::endl;
-    } else {
-        for (const auto &[name, value] : values)
+    if (!args.json) {
+        for (const auto &[name, value] : ModelValues(form.model))
             cli.out << name << " = " << PlainText(value) << Qt::endl;
+        return ExitOk;
     }
+    QList<std::pair<QString, QString>> members;
+    for (const QString &name : form.model.controlNames()) {
+        if (form.model.state(name).kind != ControlKind::Panel)
+            members.append({name, JsonValue(ValueOf(form.model.state(name)))});
+    }
+    for (const QString &name : form.model.tableNames())
+        members.append({name, TableJson(form.model.table(name))});
+    cli.out << JsonObject(members) << Qt::endl;
     return ExitOk;
 }
 
 int RunNew(const CommandArgs &args, CliContext &cli)
 {
-    ConfigModel model;
-    PrepareStartupModel(model);
+    Form form(args, cli);
     // --reset is the Yes to "Сбросить значение параметров во вкладках по умолчанию?".
     if (args.reset)
-        ResetConfigDefaults(model);
-    if (const int code = applyEdits(args.positional, model, cli); code != ExitOk)
+        ResetConfigDefaults(form.model);
+    if (const int code = applyEdits(args.positional, form.model, cli); code != ExitOk)
         return code;
-    return saveFile(model, args.output, cli);
+    return saveFile(form.model, args.output, cli);
 }
 
 int RunSet(const CommandArgs &args, CliContext &cli)
 {
-    ConfigModel model;
-    PrepareStartupModel(model);
-    if (!openFile(args.positional.at(0), model, cli))
+    Form form(args, cli);
+    if (!openFile(args.positional.at(0), form.model, cli, true))
         return ExitFailed;
-    if (const int code = applyEdits(args.positional.mid(1), model, cli); code != ExitOk)
+    if (const int code = applyEdits(args.positional.mid(1), form.model, cli); code != ExitOk)
         return code;
-    return saveFile(model, args.output, cli);
+    return saveFile(form.model, args.output, cli);
+}
+
+int RunClick(const CommandArgs &args, CliContext &cli)
+{
+    Form form(args, cli);
+    if (!openFile(args.positional.at(0), form.model, cli, true))
+        return ExitFailed;
+    QStringList clicks;
+    for (const QString &control : args.positional.mid(1))
+        clicks << QStringLiteral("click:") + control;
+    if (const int code = applyEdits(clicks, form.model, cli); code != ExitOk)
+        return code;
+    return saveFile(form.model, args.output, cli);
 }
 
 int RunDiff(const CommandArgs &args, CliContext &cli)
 {
-    ConfigModel a;
-    ConfigModel b;
-    PrepareStartupModel(a);
-    PrepareStartupModel(b);
-    if (!openFile(args.positional.at(0), a, cli) || !openFile(args.positional.at(1), b, cli))
+    Form a(args, cli);
+    Form b(args, cli);
+    if (!openFile(args.positional.at(0), a.model, cli) ||
+        !openFile(args.positional.at(1), b.model, cli))
         return ExitFailed;
+    const QList<std::pair<QString, ControlValue>> left = ModelValues(a.model);
+    const QList<std::pair<QString, ControlValue>> right = ModelValues(b.model);
     bool differs = false;
-    for (const QString &name : a.controlNames()) {
-        const ControlValue left = ValueOf(a.state(name));
-        const ControlValue right = ValueOf(b.state(name));
-        if (left == right)
+    for (qsizetype i = 0; i < left.size() && i < right.size(); ++i) {
+        if (left[i].second == right[i].second)
             continue;
         differs = true;
-        cli.out << name << '\t' << PlainText(left) << '\t' << PlainText(right) << Qt::endl;
+        cli.out << left[i].first << '\t' << PlainText(left[i].second) << '\t'
+                << PlainText(right[i].second) << Qt::endl;
     }
     return differs ? ExitFailed : ExitOk;
 }

@@ -1,13 +1,16 @@
 #include "startupmodel.h"
 
+#include "config/configmodel.h"
 #include "config/toolsettings.h"
 
 namespace tk::cli {
 
-void PrepareStartupModel(ConfigModel &model)
+void PrepareStartupModel(ConfigModel &model, const QString &deviceType, Prompter *prompter)
 {
-    // The configurator's settings, so both tools reset to the same PIN.
     LoadToolSettings(model);
+    model.setPrompter(prompter);
+    model.ApplyEraServiceOff();
+    model.AdaptToDeviceType(IoVariantForDeviceType(deviceType));
 }
 
 } // namespace tk::cli

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QString>
+
 namespace tk {
 class ConfigModel;
+class Prompter;
 }
 
 namespace tk::cli {
 
 // Gives a fresh model what the configurator gives its form at start-up: the
-// factory SIM PIN of the configurator's own settings, which the reset writes.
-void PrepareStartupModel(ConfigModel &model);
+// factory SIM PIN of the configurator's own settings, which the reset writes,
+// the switched-off emergency-call controls, and the form of the terminal type
+// (`deviceType` "4816", or the standard form), with the form's messages and
+// questions going to `prompter`.
+void PrepareStartupModel(ConfigModel &model, const QString &deviceType = {},
+                         Prompter *prompter = nullptr);
 
 } // namespace tk::cli

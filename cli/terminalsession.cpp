@@ -17,7 +17,8 @@ TerminalSession::TerminalSession(CliContext &cli, QObject *parent)
     , m_cli(cli)
     , m_prompter(cli)
 {
-    PrepareStartupModel(m_model);
+    PrepareStartupModel(m_model, {}, &m_prompter);
+    connect(&m_terminal, &Terminal::deviceTypeSetup, &m_model, &ConfigModel::setUpForDeviceType);
     m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
     m_terminal.setPrompter(&m_prompter);
     m_engine.setPrompter(&m_prompter);

@@ -76,6 +76,8 @@ TMainForm::TMainForm(QWidget *parent)
 
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
+    m_config.setPrompter(m_prompter);
+    connect(&m_terminal, &Terminal::deviceTypeSetup, &m_config, &ConfigModel::setUpForDeviceType);
     m_startForm = new TStartForm(m_terminal, nullptr);
     connectStartForm();
     m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
@@ -106,6 +108,7 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_prompter = prompter ? prompter : &m_boxes;
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
+    m_config.setPrompter(m_prompter);
 }
 
 void TMainForm::connectStartForm()
@@ -273,8 +276,12 @@ void TMainForm::applyMode(bool interactive)
             label->setText(NoValue);
     }
     m_infoPanel->setEnabled(interactive);
-    if (!interactive)
+    m_config.setPortOpen(interactive);
+    if (!interactive) {
         m_updates.setIdentityTexts(NoValue, NoValue, NoValue);
+        // Offline the form shows the standard layout.
+        m_config.AdaptToDeviceType(IoVariant::Standard);
+    }
     m_menu.applyMode(interactive, m_dataMenuBlocked);
     setWindowTitle(ProgramVersion::windowTitle() +
                    (interactive ? QStringLiteral(" - Интерактивный режим работы")

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace tk {
 
@@ -12,7 +13,13 @@ class ConfigModel;
 bool EncodeConfigBlock(const ConfigModel &model, QByteArray &block, QString *error = nullptr);
 // Fills the controls from a block whose size, version and check value passed.
 void DecodeConfigBlock(ConfigModel &model, const QByteArray &block);
-// Every control back to its default (reset value where one is given).
+// Every control back to its default (reset value where one is given); the
+// emergency-call controls end switched off.
 void ResetConfigDefaults(ConfigModel &model);
+
+// What the form's rules changed in a block on its way in: one line per field
+// whose bytes the model would write otherwise ("CourseEdit: the block holds
+// 200, written as 180"). `block` is what was decoded into `model`.
+QStringList DescribeNormalisation(const ConfigModel &model, const QByteArray &block);
 
 } // namespace tk

@@ -1,230 +1,712 @@
 #include "config/configmodel.h"
 
+#include "common/prompter.h"
+
 namespace tk {
 
+namespace {
+
+QString fromTable(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+bool same(const char *a, const char *b)
+{
+    return (!a && !b) || (a && b && std::string_view(a) == std::string_view(b));
+}
+
+} // namespace
+
 ConfigModel::ConfigModel(QObject *parent)
-    : ConfigModel(ConfigStretches(), ConfigGroups(), parent)
+    : ConfigModel(ProductSchema(), parent)
 {}
 
-ConfigModel::ConfigModel(std::span<const Stretch> stretches, std::span<const GroupSpec> groups,
-                         QObject *parent)
+ConfigModel::ConfigModel(const ConfigSchema &schema, QObject *parent)
     : QObject(parent)
-    , m_stretches(stretches)
+    , m_schema(schema)
 {
-    for (const Stretch &stretch : m_stretches) {
-        for (const FieldRow &row : stretch.rows) {
-            if (row.control)
-                addControl(QLatin1String(row.control), row.kind, &row);
-            if (row.control2)
-                addControl(QLatin1String(row.control2), row.kind, &row);
-            for (const char *bit : row.bits)
-                addControl(QLatin1String(bit), ControlKind::CheckBox, &row);
+    for (const Stretch &stretch : m_schema.stretches) {
+        for (const ControlSpec &spec : stretch.controls)
+            addControl(spec);
+        for (const RecordTableSpec &spec : stretch.tables) {
+            const QString name = fromTable(spec.name);
+            m_tableSpecs.insert(name, &spec);
+            m_tableOrder << name;
+            resetTable(name);
         }
     }
-    for (const GroupSpec &group : groups) {
-        const QString name = QLatin1String(group.name);
-        QStringList members;
-        for (const char *member : group.members)
-            members << QLatin1String(member);
-        m_groupMembers.insert(name, members);
-        addControl(name, ControlKind::GroupBox, nullptr);
-        m_states[name].caption = QString::fromUtf8(group.caption);
-        setChecked(name, group.initiallyChecked);
-    }
-    // Form values, through the change rules like any other text set by the program.
-    for (const Stretch &stretch : m_stretches) {
+    for (const Stretch &stretch : m_schema.stretches) {
         for (const FieldRow &row : stretch.rows) {
-            if (!row.control && row.bits.empty())
-                continue;
-            const QString form = QString::fromUtf8(row.formDefault ? row.formDefault : "");
-            switch (row.kind) {
-            case ControlKind::CheckBox:
-                for (const char *bit : row.bits)
-                    setChecked(QLatin1String(bit), false);
-                if (row.control)
-                    setChecked(QLatin1String(row.control), form == QLatin1String("1"));
-                break;
-            case ControlKind::ComboBox: {
-                ControlState &s = m_states[QLatin1String(row.control)];
-                for (const char *item : row.items)
-                    s.items << QString::fromUtf8(item);
-                setIndex(QLatin1String(row.control), form.toInt());
-                break;
-            }
-            default:
-                setText(QLatin1String(row.control), form);
-                if (row.control2)
-                    setText(QLatin1String(row.control2),
-                            QString::fromUtf8(row.formDefault2 ? row.formDefault2 : ""));
-                break;
+            ForEachRowControl(row, [&](const char *name) {
+                const int id = m_ids.value(fromTable(name), -1);
+                if (id < 0)
+                    qFatal("a field at %d names the undeclared control %s", row.offset, name);
+                m_pointerIds.insert(name, id);
+            });
+        }
+    }
+    m_dirty.assign(m_controls.size(), false);
+    linkContainers();
+    applyFormValues();
+}
+
+ConfigModel::~ConfigModel() = default;
+
+void ConfigModel::addControl(const ControlSpec &spec)
+{
+    const QString name = fromTable(spec.name);
+    if (m_ids.contains(name))
+        qFatal("the control %s is declared twice", spec.name);
+    const int id = int(m_controls.size());
+    m_controls.push_back({&spec, spec.mask ? EditMask(spec.mask) : EditMask()});
+    ControlState state;
+    state.kind = spec.kind;
+    m_states.push_back(state);
+    m_ids.insert(name, id);
+    m_pointerIds.insert(spec.name, id);
+    m_names << name;
+}
+
+// A control follows the panel or group box it names, or else the checkable
+// group box whose caption its placement gives on the same page.
+void ConfigModel::linkContainers()
+{
+    for (Control &c : m_controls) {
+        const ControlSpec &s = *c.spec;
+        if (s.parent) {
+            c.container = m_ids.value(fromTable(s.parent), -1);
+            if (c.container < 0)
+                qFatal("the control %s names the undeclared parent %s", s.name, s.parent);
+        } else if (s.place.group && s.kind != ControlKind::GroupBox) {
+            for (std::size_t g = 0; g < m_controls.size(); ++g) {
+                const ControlSpec &box = *m_controls[g].spec;
+                if (box.kind == ControlKind::GroupBox && same(box.place.tab, s.place.tab) &&
+                    same(box.place.page, s.place.page) && same(box.place.caption, s.place.group))
+                    c.container = int(g);
             }
         }
+        c.containerIsGroup =
+            c.container >= 0 && m_controls[c.container].spec->kind == ControlKind::GroupBox;
+    }
+    // Containers are worked out before what they hold.
+    std::vector<int> depth(m_controls.size(), 0);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        for (int c = m_controls[i].container; c >= 0; c = m_controls[c].container) {
+            if (++depth[i] > int(m_controls.size()))
+                qFatal("the control %s encloses itself", m_controls[i].spec->name);
+        }
+    }
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        m_order.push_back(int(i));
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](int a, int b) { return depth[a] < depth[b]; });
+}
+
+void ConfigModel::applyFormValues()
+{
+    const Batch batch(*this);
+    for (std::size_t id = 0; id < m_controls.size(); ++id)
+        setFormValue(int(id));
+}
+
+void ConfigModel::setFormValue(int id)
+{
+    const ControlSpec &spec = *m_controls[id].spec;
+    ControlState &s = m_states[id];
+    s.ownEnabled = !spec.disabled;
+    s.ownVisible = !spec.hidden;
+    for (const char *item : spec.items)
+        s.items << QString::fromUtf8(item);
+    assign(m_names[id], fromTable(spec.form));
+    changed(id);
+}
+
+void ConfigModel::assign(const QString &name, const QString &value)
+{
+    const int id = require(name);
+    if (id < 0)
+        return;
+    switch (m_states[id].kind) {
+    case ControlKind::Edit:
+    case ControlKind::MaskEdit:
+        setText(name, value);
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox:
+    case ControlKind::RadioButton:
+        setChecked(name, value == QLatin1String("1"));
+        break;
+    case ControlKind::ComboBox:
+        setIndex(name, value.isEmpty() ? -1 : value.toInt());
+        break;
+    case ControlKind::SpinEdit:
+    case ControlKind::TrackBar:
+        setValue(name, value.toInt());
+        break;
+    case ControlKind::Button:
+    case ControlKind::Label:
+        setCaption(name, value, m_states[id].colour);
+        break;
+    case ControlKind::Panel:
+    case ControlKind::ListBox:
+        break;
     }
 }
 
-void ConfigModel::addControl(const QString &name, ControlKind kind, const FieldRow *row)
+bool ConfigModel::truth(int id) const
 {
-    if (m_states.contains(name))
-        return;
-    ControlState state;
-    state.kind = kind;
-    m_states.insert(name, state);
-    m_rows.insert(name, row);
-    m_order << name;
+    const ControlState &s = m_states[id];
+    switch (s.kind) {
+    case ControlKind::ComboBox:
+        return s.raw ? *s.raw != 0 : s.index > 0;
+    case ControlKind::Button:
+    case ControlKind::Label:
+        return s.items.size() > 1 && s.caption == s.items.at(1);
+    default:
+        return s.checked;
+    }
+}
+
+void ConfigModel::setTruth(int id, bool on)
+{
+    const ControlState &s = m_states[id];
+    switch (s.kind) {
+    case ControlKind::ComboBox:
+        setIndex(m_names[id], on ? 1 : 0);
+        break;
+    case ControlKind::Button:
+    case ControlKind::Label:
+        if (s.items.size() > 1)
+            setCaption(m_names[id], s.items.at(on ? 1 : 0), s.colour);
+        break;
+    default:
+        setChecked(m_names[id], on);
+        break;
+    }
+}
+
+int ConfigModel::idOf(const char *tableName) const
+{
+    const int id = m_pointerIds.value(tableName, -1);
+    return id >= 0 ? id : m_ids.value(fromTable(tableName), -1);
+}
+
+int ConfigModel::require(const QString &name) const
+{
+    return m_ids.value(name, -1);
 }
 
 const ControlState &ConfigModel::state(const QString &name) const
 {
     static const ControlState none;
-    const auto it = m_states.constFind(name);
-    return it == m_states.cend() ? none : *it;
+    const int id = require(name);
+    return id < 0 ? none : m_states[id];
 }
 
-ControlState &ConfigModel::mutableState(const QString &name)
+const ControlSpec *ConfigModel::specOf(const QString &name) const
 {
-    Q_ASSERT(m_states.contains(name));
-    return m_states[name];
+    const int id = require(name);
+    return id < 0 ? nullptr : m_controls[id].spec;
 }
 
 const EditRule *ConfigModel::ruleOf(const QString &name) const
 {
-    const FieldRow *row = m_rows.value(name);
-    if (!row)
+    const ControlSpec *spec = specOf(name);
+    if (!spec)
         return nullptr;
-    if (m_distanceInHundreds && row->hundredsRule)
-        return row->hundredsRule;
-    return row->rule;
+    return spec->ruleFor ? spec->ruleFor(*this) : spec->rule;
 }
 
-QString ConfigModel::maskOf(const QString &name) const
+const EditMask &ConfigModel::maskOf(const QString &name) const
 {
-    const FieldRow *row = m_rows.value(name);
-    if (!row)
-        return {};
-    const char *mask =
-        (row->control2 && name == QLatin1String(row->control2)) ? row->mask2 : row->mask;
-    return mask ? QLatin1String(mask) : QString();
+    static const EditMask none;
+    const int id = require(name);
+    return id < 0 ? none : m_controls[id].mask;
 }
 
-QString FitToMask(const QString &mask, const QString &text)
+QString ConfigModel::containerOf(const QString &name) const
 {
-    // '9' is a digit position; other characters are literals kept in the text.
-    QString out = text.left(mask.size()).leftJustified(mask.size(), QLatin1Char(' '));
-    for (int i = 0; i < mask.size(); ++i) {
-        if (mask[i] != QLatin1Char('9'))
-            out[i] = mask[i];
-    }
-    return out;
+    const int id = require(name);
+    return id < 0 || m_controls[id].container < 0 ? QString() : m_names[m_controls[id].container];
 }
 
-std::optional<QChar> ConfigModel::filterKey(const QString &name, const QString &text, int caret,
-                                            QChar key) const
+// --- The program's changes ---
+
+void ConfigModel::setText(const QString &name, const QString &text)
 {
+    const int id = require(name);
+    if (id < 0)
+        return;
     const EditRule *rule = ruleOf(name);
-    if (!rule)
-        return key;
-    const std::optional<QChar> accepted = FilterKey(rule->filter, text, caret, key);
-    const bool grows = accepted && *accepted != QChar(8);
-    if (grows && rule->maxLength > 0 && text.size() >= rule->maxLength)
-        return std::nullopt;
-    return accepted;
+    int caret = -1;
+    QString corrected = rule ? ApplyChangeRule(*rule, text, caret) : text;
+    const EditMask &mask = m_controls[id].mask;
+    if (!mask.isEmpty())
+        corrected = mask.fitPositional(corrected);
+    ControlState &s = mutableState(id);
+    s.caret = caret;
+    if (s.text == corrected)
+        return;
+    s.text = corrected;
+    changed(id);
 }
 
-void ConfigModel::changed(const QString &name)
+void ConfigModel::setChecked(const QString &name, bool checked)
 {
-    emit controlChanged(name);
+    const int id = require(name);
+    if (id < 0 || m_states[id].checked == checked)
+        return;
+    mutableState(id).checked = checked;
+    const char *set = m_controls[id].spec->exclusive;
+    if (checked && set) {
+        for (std::size_t other = 0; other < m_controls.size(); ++other) {
+            if (int(other) != id && same(m_controls[other].spec->exclusive, set) &&
+                m_states[other].checked) {
+                m_states[other].checked = false;
+                changed(int(other));
+            }
+        }
+    }
+    changed(id);
+}
+
+void ConfigModel::setIndex(const QString &name, int index)
+{
+    const int id = require(name);
+    if (id < 0)
+        return;
+    ControlState &s = mutableState(id);
+    const int valid = (index >= 0 && index < s.items.size()) ? index : -1;
+    if (s.index == valid && !s.raw)
+        return;
+    s.index = valid;
+    s.raw.reset();
+    changed(id);
+}
+
+void ConfigModel::setIndexRaw(const QString &name, quint64 index)
+{
+    const int id = require(name);
+    if (id < 0)
+        return;
+    setIndex(name, index < quint64(m_states[id].items.size()) ? int(index) : -1);
+    if (index >= quint64(m_states[id].items.size())) {
+        mutableState(id).raw = index;
+        changed(id);
+    }
+}
+
+void ConfigModel::setValue(const QString &name, int value)
+{
+    const int id = require(name);
+    if (id < 0 || m_states[id].value == value)
+        return;
+    mutableState(id).value = value;
+    changed(id);
+}
+
+void ConfigModel::setCaption(const QString &name, const QString &caption, const QString &colour)
+{
+    const int id = require(name);
+    if (id < 0)
+        return;
+    ControlState &s = mutableState(id);
+    if (s.caption == caption && s.colour == colour)
+        return;
+    s.caption = caption;
+    s.colour = colour;
+    changed(id);
+}
+
+void ConfigModel::setItems(const QString &name, const QStringList &items)
+{
+    const int id = require(name);
+    if (id < 0 || m_states[id].items == items)
+        return;
+    ControlState &s = mutableState(id);
+    s.items = items;
+    if (s.index >= items.size())
+        s.index = -1;
+    changed(id);
+}
+
+void ConfigModel::setEnabled(const QString &name, bool enabled)
+{
+    const int id = require(name);
+    if (id < 0 || m_states[id].ownEnabled == enabled)
+        return;
+    mutableState(id).ownEnabled = enabled;
+    changed(id);
+}
+
+void ConfigModel::setVisible(const QString &name, bool visible)
+{
+    const int id = require(name);
+    if (id < 0 || m_states[id].ownVisible == visible)
+        return;
+    mutableState(id).ownVisible = visible;
+    changed(id);
+}
+
+// --- A user's changes ---
+
+std::optional<ConfigModel::Typed> ConfigModel::typeKey(const QString &name, const QString &text,
+                                                       int caret, QChar key) const
+{
+    const int id = require(name);
+    if (id < 0)
+        return std::nullopt;
+    const EditMask &mask = m_controls[id].mask;
+    if (!mask.isEmpty()) {
+        const auto typed = mask.typeKey(text, caret, key);
+        return typed ? std::optional<Typed>(Typed{typed->first, typed->second}) : std::nullopt;
+    }
+    const bool backspace = key == QChar(8);
+    caret = qBound(0, caret, int(text.size()));
+    if (backspace) {
+        if (caret == 0)
+            return std::nullopt;
+        return Typed{QString(text).remove(caret - 1, 1), caret - 1};
+    }
+    const EditRule *rule = ruleOf(name);
+    const std::optional<QChar> accepted =
+        rule ? FilterKey(rule->filter, text, caret, key) : std::optional<QChar>(key);
+    if (!accepted)
+        return std::nullopt;
+    if (rule && rule->maxLength > 0 && text.size() >= rule->maxLength)
+        return std::nullopt;
+    return Typed{QString(text).insert(caret, *accepted), caret + 1};
 }
 
 void ConfigModel::edit(const QString &name, const QString &text)
 {
-    const EditRule *rule = ruleOf(name);
-    setText(name, rule && rule->maxLength > 0 ? text.left(rule->maxLength) : text);
-}
-
-void ConfigModel::setText(const QString &name, const QString &text)
-{
-    if (!m_states.contains(name))
+    const int id = require(name);
+    if (id < 0)
         return;
     const EditRule *rule = ruleOf(name);
-    QString corrected = rule ? ApplyChangeRule(*rule, text) : text;
-    const QString mask = maskOf(name);
-    if (!mask.isEmpty())
-        corrected = FitToMask(mask, corrected);
-    ControlState &s = mutableState(name);
-    if (s.text == corrected)
-        return;
-    s.text = corrected;
-    changed(name);
+    const QString before = m_states[id].text;
+    QString t = text;
+    const EditMask &mask = m_controls[id].mask;
+    if (!mask.isEmpty() && t.size() != mask.length()) { // a value pasted whole
+        QString why;
+        const std::optional<QString> fitted = mask.fitValue(t, &why);
+        if (!fitted)
+            return;
+        t = *fitted;
+    }
+    // A paste is cut to the maximum; a longer text already there stays whole.
+    if (rule && rule->maxLength > 0 && t.size() > rule->maxLength && t.size() > before.size())
+        t.truncate(qMax(rule->maxLength, int(before.size())));
+    setText(name, t);
+    userChanged(id);
 }
 
 void ConfigModel::leave(const QString &name)
 {
-    if (const EditRule *rule = ruleOf(name))
-        setText(name, ApplyExitRule(*rule, state(name).text));
+    const int id = require(name);
+    if (id < 0)
+        return;
+    const EditRule *rule = ruleOf(name);
+    if (!rule)
+        return;
+    const QString before = m_states[id].text;
+    setText(name, ApplyExitRule(*rule, before));
+    if (m_states[id].text != before)
+        userChanged(id);
 }
 
 void ConfigModel::spin(const QString &name, bool up)
 {
     const EditRule *rule = ruleOf(name);
-    if (rule && rule->spin)
-        setText(name, ApplySpin(*rule->spin, state(name).text, up));
+    if (!rule || !rule->spin)
+        return;
+    setText(name, ApplySpin(*rule->spin, state(name).text, up));
+    userChanged(require(name));
 }
 
-void ConfigModel::setChecked(const QString &name, bool checked)
+QString ConfigModel::tick(const QString &name, bool checked)
 {
-    if (!m_states.contains(name))
-        return;
-    ControlState &s = mutableState(name);
-    const bool differs = s.checked != checked;
-    s.checked = checked;
-    // A group box's tick enables what it holds, whoever sets it.
-    for (const QString &member : m_groupMembers.value(name))
-        setEnabled(member, checked);
-    if (differs)
-        changed(name);
+    if (const QString why = refusalOf(name); !why.isEmpty())
+        return why;
+    const int id = require(name);
+    // A radio button is cleared only by choosing another one of its set.
+    if (m_states[id].kind == ControlKind::RadioButton && !checked && m_states[id].checked)
+        return QStringLiteral("choose another button of its set instead");
+    setChecked(name, checked);
+    return userChanged(id);
 }
 
-void ConfigModel::setIndex(const QString &name, int index)
+QString ConfigModel::choose(const QString &name, int index)
 {
-    if (!m_states.contains(name))
-        return;
-    ControlState &s = mutableState(name);
-    const int valid = (index >= 0 && index < s.items.size()) ? index : -1;
-    if (s.index == valid)
-        return;
-    s.index = valid;
-    changed(name);
+    if (const QString why = refusalOf(name); !why.isEmpty())
+        return why;
+    const int id = require(name);
+    const int count = int(m_states[id].items.size());
+    if (index < 0 || index >= count)
+        return QStringLiteral("the list has no such item (indexes 0..%1)").arg(count - 1);
+    setIndex(name, index);
+    return userChanged(id);
 }
 
-void ConfigModel::setValue(const QString &name, int value)
+QString ConfigModel::spinTo(const QString &name, int value)
 {
-    if (!m_states.contains(name) || m_states[name].value == value)
-        return;
-    m_states[name].value = value;
-    changed(name);
+    if (const QString why = refusalOf(name); !why.isEmpty())
+        return why;
+    const EditRule *rule = ruleOf(name);
+    if (rule && rule->spin && (value < rule->spin->min || value > rule->spin->max))
+        return QStringLiteral("the control's range is %1..%2")
+            .arg(rule->spin->min)
+            .arg(rule->spin->max);
+    setValue(name, value);
+    return userChanged(require(name));
 }
 
-void ConfigModel::setCaption(const QString &name, const QString &caption)
+QString ConfigModel::click(const QString &name)
 {
-    if (!m_states.contains(name) || m_states[name].caption == caption)
-        return;
-    m_states[name].caption = caption;
-    changed(name);
+    if (const QString why = refusalOf(name); !why.isEmpty())
+        return why;
+    const int id = require(name);
+    const ControlSpec &spec = *m_controls[id].spec;
+    if (!spec.onClick)
+        return QStringLiteral("clicking the control does nothing");
+    const Batch batch(*this);
+    spec.onClick(*this, name);
+    return {};
 }
 
-void ConfigModel::setEnabled(const QString &name, bool enabled)
+QString ConfigModel::userChanged(int id)
 {
-    if (!m_states.contains(name) || m_states[name].enabled == enabled)
-        return;
-    m_states[name].enabled = enabled;
-    changed(name);
+    if (id < 0)
+        return {};
+    if (m_states[id].raw) {
+        mutableState(id).raw.reset();
+        changed(id);
+    }
+    if (const ControlAction action = m_controls[id].spec->onUserChange) {
+        const Batch batch(*this);
+        action(*this, m_names[id]);
+    }
+    return {};
 }
 
-std::optional<int> ConfigModel::takeHeldBackDistance()
+void ToggleCaption(ConfigModel &model, const QString &control)
 {
-    std::optional<int> v = m_heldBackDistance;
-    m_heldBackDistance.reset();
+    const ControlState &s = model.state(control);
+    if (s.items.isEmpty())
+        return;
+    const qsizetype next = (s.items.indexOf(s.caption) + 1) % s.items.size();
+    model.setCaption(control, s.items.at(next), s.colour);
+}
+
+// --- Enabling ---
+
+QString ConfigModel::refusalOf(const QString &name) const
+{
+    const int id = require(name);
+    if (id < 0)
+        return QStringLiteral("no such control");
+    if (!m_states[id].visible)
+        return QStringLiteral("the control is hidden");
+    if (!m_states[id].ownEnabled)
+        return QStringLiteral("the control is disabled");
+    QString why;
+    if (!rulesHold(id, &why))
+        return why;
+    const int c = m_controls[id].container;
+    if (c >= 0 && m_controls[id].containerIsGroup && !m_states[c].checked)
+        return QStringLiteral("group \"%1\" (%2) is not ticked")
+            .arg(fromTable(m_controls[c].spec->place.caption).trimmed(), m_names[c]);
+    if (c >= 0 && !m_states[c].enabled)
+        return refusalOf(m_names[c]);
+    return {};
+}
+
+bool ConfigModel::rulesHold(int id, QString *why) const
+{
+    for (const EnableRule &rule : m_controls[id].spec->enabledWhen) {
+        if (!rule.holds(*this)) {
+            if (why)
+                *why = fromTable(rule.why);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ConfigModel::computeEnabled(int id) const
+{
+    if (!m_states[id].ownEnabled || !rulesHold(id, nullptr))
+        return false;
+    const int c = m_controls[id].container;
+    return c < 0 || (m_states[c].enabled && (!m_controls[id].containerIsGroup || m_states[c].checked));
+}
+
+void ConfigModel::recomputeStates()
+{
+    for (const int id : m_order) {
+        const int c = m_controls[id].container;
+        const bool enabled = computeEnabled(id);
+        const bool visible = m_states[id].ownVisible && (c < 0 || m_states[c].visible);
+        ControlState &s = m_states[id];
+        if (s.enabled != enabled || s.visible != visible) {
+            s.enabled = enabled;
+            s.visible = visible;
+            if (!m_dirty[id]) {
+                m_dirty[id] = true;
+                m_dirtyList.push_back(id);
+            }
+        }
+    }
+}
+
+void ConfigModel::changed(int id)
+{
+    if (!m_dirty[id]) {
+        m_dirty[id] = true;
+        m_dirtyList.push_back(id);
+    }
+    if (m_batchDepth == 0)
+        finishChange();
+}
+
+void ConfigModel::finishChange()
+{
+    recomputeStates();
+    const std::vector<int> dirty = std::move(m_dirtyList);
+    m_dirtyList.clear();
+    for (const int id : dirty)
+        m_dirty[id] = false;
+    for (const int id : dirty)
+        emit controlChanged(m_names[id]);
+}
+
+ConfigModel::Batch::Batch(ConfigModel &model)
+    : m_model(model)
+{
+    ++m_model.m_batchDepth;
+}
+
+ConfigModel::Batch::~Batch()
+{
+    if (--m_model.m_batchDepth == 0)
+        m_model.finishChange();
+}
+
+// --- Flags ---
+
+void ConfigModel::setDistanceInHundreds(bool on)
+{
+    m_distanceInHundreds = on;
+}
+
+void ConfigModel::ApplyEraServiceOn()
+{
+    m_eraControlsDisabled = false;
+    if (m_batchDepth == 0)
+        finishChange();
+}
+
+void ConfigModel::ApplyEraServiceOff()
+{
+    m_eraControlsDisabled = true;
+    if (m_batchDepth == 0)
+        finishChange();
+}
+
+void ConfigModel::setPortOpen(bool open)
+{
+    m_portOpen = open;
+    if (m_batchDepth == 0)
+        finishChange();
+}
+
+void ConfigModel::AdaptToDeviceType(IoVariant variant)
+{
+    const Batch batch(*this);
+    m_ioVariant = variant;
+    for (const Stretch &stretch : m_schema.stretches) {
+        if (stretch.adapt)
+            stretch.adapt(*this, variant);
+    }
+}
+
+void ConfigModel::setUpForDeviceType(const QString &deviceType)
+{
+    const Batch batch(*this);
+    ApplyEraServiceOff();
+    AdaptToDeviceType(IoVariantForDeviceType(deviceType));
+}
+
+// --- Record tables ---
+
+const RecordTable &ConfigModel::table(const QString &name) const
+{
+    static const RecordTable none;
+    const auto it = m_tables.constFind(name);
+    return it == m_tables.cend() ? none : *it;
+}
+
+void ConfigModel::setRecordText(const QString &table, int record, int column, const QString &text)
+{
+    auto it = m_tables.find(table);
+    if (it == m_tables.end() || record < 0 || record >= it->records.size() || column < 0 ||
+        column >= it->columns.size() || it->records[record][column] == text)
+        return;
+    it->records[record][column] = text;
+    emit tableChanged(table);
+}
+
+void ConfigModel::setCurrentRecord(const QString &table, int record)
+{
+    auto it = m_tables.find(table);
+    if (it == m_tables.end() || record < 0 || record >= it->records.size() ||
+        it->current == record)
+        return;
+    it->current = record;
+    emit tableChanged(table);
+}
+
+void ConfigModel::resetTable(const QString &name)
+{
+    const RecordTableSpec *spec = m_tableSpecs.value(name);
+    if (!spec)
+        return;
+    RecordTable t;
+    QStringList defaults;
+    for (std::size_t c = 0; c < spec->columns.size(); ++c) {
+        t.columns << fromTable(spec->columns[c]);
+        defaults << (c < spec->defaults.size() ? fromTable(spec->defaults[c]) : QString());
+    }
+    for (int i = 0; i < spec->count; ++i)
+        t.records << defaults;
+    if (m_tables.value(name) == t)
+        return;
+    m_tables.insert(name, t);
+    emit tableChanged(name);
+}
+
+// --- The rest ---
+
+std::optional<quint64> ConfigModel::takeHeldBack(const QString &key)
+{
+    const auto it = m_heldBack.constFind(key);
+    if (it == m_heldBack.cend())
+        return std::nullopt;
+    const quint64 v = *it;
+    m_heldBack.erase(it);
     return v;
+}
+
+void ConfigModel::warn(const QString &text)
+{
+    if (m_prompter)
+        m_prompter->warn(QStringLiteral("Внимание!"), text);
+}
+
+bool ConfigModel::ask(const QString &text)
+{
+    return m_prompter && m_prompter->ask(QStringLiteral("Внимание!"), text);
 }
 
 } // namespace tk

@@ -1,93 +1,207 @@
 #pragma once
 
-#include "config/controlstate.h"
-#include "config/fieldtable.h"
+#include "config/configschema.h"
+#include "config/editmask.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tk {
 
-enum class IoVariant
+class Prompter;
+
+// Records of a record table as texts, and the record being edited.
+struct RecordTable
 {
-    Standard,
-    Type4816
+    QStringList columns;
+    QList<QStringList> records;
+    int current = 0;
+
+    bool operator==(const RecordTable &) const = default;
 };
 
 // The state of every configuration control, keyed by the control's name, with
-// the editing rules of the field tables applied as a user or the decoder
-// changes it. Windows are views of it; the command-line tool uses it alone.
+// the editing rules, enabling rules and actions of the schema applied as a
+// user or the program changes it. Windows are views of it; the command-line
+// tool uses it alone.
+//
+// Two kinds of change: the program's (decoding, the reset, an action's
+// steps: set...) run the change rules only; a user's (typeKey/edit, leave,
+// spin, tick, choose, click) also run the control's action and drop a value
+// kept as read.
 class ConfigModel : public QObject
 {
     Q_OBJECT
 public:
     explicit ConfigModel(QObject *parent = nullptr);
-    // A model over other tables (the product's are the default).
-    ConfigModel(std::span<const Stretch> stretches, std::span<const GroupSpec> groups,
-                QObject *parent = nullptr);
+    explicit ConfigModel(const ConfigSchema &schema, QObject *parent = nullptr);
+    ~ConfigModel() override;
 
-    std::span<const Stretch> stretches() const { return m_stretches; }
+    const ConfigSchema &schema() const { return m_schema; }
+    std::span<const Stretch> stretches() const { return m_schema.stretches; }
 
-    bool has(const QString &name) const { return m_states.contains(name); }
+    // Lookup.
+    bool has(const QString &name) const { return m_ids.contains(name); }
+    int idOf(const char *tableName) const; // a name as the tables hold it
+    int idOf(const QString &name) const { return m_ids.value(name, -1); }
+    const QStringList &controlNames() const { return m_names; } // table order
     const ControlState &state(const QString &name) const;
-    // Control names in block order.
-    const QStringList &controlNames() const { return m_order; }
-    const FieldRow *rowOf(const QString &name) const { return m_rows.value(name); }
+    const ControlState &state(int id) const { return m_states[id]; }
+    const ControlSpec *specOf(const QString &name) const;
     const EditRule *ruleOf(const QString &name) const;
-    QString maskOf(const QString &name) const;
+    const EditMask &maskOf(const QString &name) const;
+    // The checkable group box or panel a control follows, if any.
+    QString containerOf(const QString &name) const;
+    // Why a user cannot change the control now; empty when they can.
+    QString refusalOf(const QString &name) const;
 
-    // As a user types: the character that goes in at the caret, or none.
-    std::optional<QChar> filterKey(const QString &name, const QString &text, int caret,
-                                   QChar key) const;
-    // A user's edit: cut to the edit's length, then the change rules.
-    void edit(const QString &name, const QString &text);
-    // A text set by the program (decoder, reset): the change rules only.
+    // The program's changes: change rules only, no actions.
     void setText(const QString &name, const QString &text);
+    void setChecked(const QString &name, bool checked);
+    void setIndex(const QString &name, int index);
+    // A list index read from a block: one the list has is selected; another
+    // selects nothing and is kept as read.
+    void setIndexRaw(const QString &name, quint64 index);
+    void setValue(const QString &name, int value);
+    void setCaption(const QString &name, const QString &caption, const QString &colour = {});
+    void setItems(const QString &name, const QStringList &items);
+    void setEnabled(const QString &name, bool enabled);
+    void setVisible(const QString &name, bool visible);
+    // A default as the tables write it: a text, a caption, "1"/"0" for a
+    // tick, an index or a value, by the control's kind.
+    void assign(const QString &name, const QString &value);
+    // The value a bit of a bit set reads: ticked, an item other than 0, or
+    // the second of its captions; and the same set back.
+    bool truth(int id) const;
+    void setTruth(int id, bool on);
+
+    // A user's changes. The ones that return a text return why the control
+    // refused, or an empty text.
+    struct Typed
+    {
+        QString text;
+        int caret;
+    };
+    // A key typed at the caret: what the text would become, or nothing.
+    std::optional<Typed> typeKey(const QString &name, const QString &text, int caret,
+                                 QChar key) const;
+    // The whole text after a user's change (a typed key, a paste).
+    void edit(const QString &name, const QString &text);
     // The control loses the focus: its exit rules.
     void leave(const QString &name);
     void spin(const QString &name, bool up);
-    void setChecked(const QString &name, bool checked);
-    void setIndex(const QString &name, int index);
-    void setValue(const QString &name, int value);
-    void setCaption(const QString &name, const QString &caption);
-    void setEnabled(const QString &name, bool enabled);
+    QString tick(const QString &name, bool checked);
+    QString choose(const QString &name, int index);
+    QString spinTo(const QString &name, int value);
+    QString click(const QString &name);
 
+    // Flags of the form that rules and fields read.
     bool DistanceInHundreds() const { return m_distanceInHundreds; }
-    void setDistanceInHundreds(bool on) { m_distanceInHundreds = on; }
+    void setDistanceInHundreds(bool on);
     bool EraControlsDisabled() const { return m_eraControlsDisabled; }
-    void setEraControlsDisabled(bool on) { m_eraControlsDisabled = on; }
+    void ApplyEraServiceOn();
+    void ApplyEraServiceOff();
+    bool PortOpen() const { return m_portOpen; }
+    void setPortOpen(bool open);
     IoVariant DeviceIoVariant() const { return m_ioVariant; }
-    void setDeviceIoVariant(IoVariant v) { m_ioVariant = v; }
+    // The form for a terminal type; offline work uses the standard one.
+    void AdaptToDeviceType(IoVariant variant);
+    // What a terminal's first identity does to the form: the emergency-call
+    // controls off, then the layout of its device type.
+    void setUpForDeviceType(const QString &deviceType);
 
     // The four digits the reset writes as the SIM PIN (a setting of the tool).
     QString factorySimPin() const { return m_factorySimPin; }
     void setFactorySimPin(const QString &pin) { m_factorySimPin = pin; }
 
-    // The distance read from a block waits until the protocol is known.
-    void holdBackDistance(int raw) { m_heldBackDistance = raw; }
-    std::optional<int> takeHeldBackDistance();
+    // Record tables.
+    bool hasTable(const QString &name) const { return m_tables.contains(name); }
+    QStringList tableNames() const { return m_tableOrder; }
+    const RecordTable &table(const QString &name) const;
+    void setRecordText(const QString &table, int record, int column, const QString &text);
+    void setCurrentRecord(const QString &table, int record);
+    void resetTable(const QString &table);
+
+    // The block last decoded: bytes no field models are written back from it.
+    const QByteArray &baseBlock() const { return m_baseBlock; }
+    void setBaseBlock(const QByteArray &block) { m_baseBlock = block; }
+
+    // Values a decoder holds until a later field is known (a distance waits
+    // for the protocol's unit).
+    void holdBack(const QString &key, quint64 raw) { m_heldBack.insert(key, raw); }
+    std::optional<quint64> takeHeldBack(const QString &key);
+
+    // Messages and questions raised while editing go to the prompter: the
+    // window's message boxes, the tool's stderr. Without one, warnings are
+    // only counted and questions answered No.
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    void warn(const QString &text);
+    bool ask(const QString &text);
+
+    // Many program changes as one: rules and signals once at the end.
+    class Batch
+    {
+    public:
+        explicit Batch(ConfigModel &model);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        ConfigModel &m_model;
+    };
 
 signals:
     void controlChanged(const QString &name);
+    void tableChanged(const QString &name);
 
 private:
-    void addControl(const QString &name, ControlKind kind, const FieldRow *row);
-    ControlState &mutableState(const QString &name);
-    void changed(const QString &name);
+    struct Control
+    {
+        const ControlSpec *spec;
+        EditMask mask;
+        int container = -1;
+        bool containerIsGroup = false;
+    };
+    void addControl(const ControlSpec &spec);
+    void linkContainers();
+    void applyFormValues();
+    void setFormValue(int id);
+    void changed(int id);
+    void finishChange();
+    void recomputeStates();
+    bool computeEnabled(int id) const;
+    bool rulesHold(int id, QString *why) const;
+    ControlState &mutableState(int id) { return m_states[id]; }
+    QString userChanged(int id);
+    int require(const QString &name) const;
 
-    std::span<const Stretch> m_stretches;
-    QHash<QString, ControlState> m_states;
-    QHash<QString, const FieldRow *> m_rows;
-    QHash<QString, QStringList> m_groupMembers;
-    QStringList m_order;
+    const ConfigSchema &m_schema;
+    std::vector<Control> m_controls;
+    std::vector<ControlState> m_states;
+    std::vector<int> m_order; // containers before what they hold
+    QHash<QString, int> m_ids;
+    QHash<const void *, int> m_pointerIds;
+    QStringList m_names;
+    QHash<QString, RecordTable> m_tables;
+    QHash<QString, const RecordTableSpec *> m_tableSpecs;
+    QStringList m_tableOrder;
+    std::vector<bool> m_dirty;
+    std::vector<int> m_dirtyList;
+    int m_batchDepth = 0;
     bool m_distanceInHundreds = false;
     bool m_eraControlsDisabled = true;
+    bool m_portOpen = false;
     IoVariant m_ioVariant = IoVariant::Standard;
     QString m_factorySimPin = QStringLiteral("0000");
-    std::optional<int> m_heldBackDistance;
+    QByteArray m_baseBlock;
+    QHash<QString, quint64> m_heldBack;
+    Prompter *m_prompter = nullptr;
 };
 
 } // namespace tk

@@ -88,17 +88,23 @@ static int decimalsOf(const EditRule &rule)
     return rule.spin && rule.spin->step < 0.1 ? 2 : 1;
 }
 
-QString ApplyChangeRule(const EditRule &rule, const QString &text)
+QString ApplyChangeRule(const EditRule &rule, const QString &text, int &caret)
 {
     QString t = rule.upperCase ? text.toUpper() : text;
-    if (t.isEmpty())
-        return t;
-    const std::optional<double> v = ParseFormNumber(t);
-    if (rule.maxOnChange && v && *v > *rule.maxOnChange)
-        t = FormatFormNumber(*rule.maxOnChange, decimalsOf(rule));
-    if (rule.zeroOnChange && ParseFormNumber(t) == 0.0)
-        t = QString::fromUtf8(rule.zeroOnChange);
-    return t;
+    if (!t.isEmpty()) {
+        const std::optional<double> v = ParseFormNumber(t);
+        if (rule.maxOnChange && v && *v > *rule.maxOnChange)
+            t = FormatFormNumber(*rule.maxOnChange, decimalsOf(rule));
+        if (rule.zeroOnChange && ParseFormNumber(t) == 0.0)
+            t = QString::fromUtf8(rule.zeroOnChange);
+    }
+    return rule.change ? rule.change(t, caret) : t;
+}
+
+QString ApplyChangeRule(const EditRule &rule, const QString &text)
+{
+    int caret = -1;
+    return ApplyChangeRule(rule, text, caret);
 }
 
 QString ApplyExitRule(const EditRule &rule, const QString &text)

@@ -40,15 +40,20 @@ struct SpinRule
     const char *emptyDown = nullptr;
 };
 
+// A change rule of a field's own (IP groups, the phone "+"): the corrected
+// text; it may move the caret.
+using CustomChange = QString (*)(const QString &text, int &caret);
+
 struct EditRule
 {
     KeyFilter filter = KeyFilter::Any;
-    int maxLength = 0; // 0: no limit
+    int maxLength = 0; // 0: no limit; limits typing only
     std::optional<double> maxOnChange;
     const char *zeroOnChange = nullptr; // a value of 0 becomes this text at once
-    ExitRule exit;
-    std::optional<SpinRule> spin;
+    ExitRule exit{};
+    std::optional<SpinRule> spin{};
     bool upperCase = false;
+    CustomChange change = nullptr; // runs after the rules above
 };
 
 // Numbers as the form writes them: a decimal comma, no trailing zeros.
@@ -60,7 +65,9 @@ long long RoundToMultiple(long long value, int step);
 // Whether a typed character is accepted at the caret, and what goes in.
 std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret, QChar key);
 
-// The change rule: the corrected text, or the text itself.
+// The change rule: the corrected text, or the text itself; `caret` moves
+// only where a rule moves it.
+QString ApplyChangeRule(const EditRule &rule, const QString &text, int &caret);
 QString ApplyChangeRule(const EditRule &rule, const QString &text);
 // The exit rule: the text the edit gets when it loses the focus.
 QString ApplyExitRule(const EditRule &rule, const QString &text);

@@ -1,7 +1,8 @@
 // The header, reporting, vehicle, limits and accelerometer fields (offsets 0..96).
 #include "config/configmodel.h"
+#include "config/enablerules.h"
 #include "config/fieldcodec.h"
-#include "config/fieldtable.h"
+#include "config/stretchtables.h"
 
 namespace tk {
 
@@ -11,82 +12,92 @@ constexpr const char *ReportTip = "Вводимое значение может 
 constexpr const char *General = "Общие";
 constexpr const char *Limits = "Ограничения";
 constexpr const char *Era = "ЭРА ГЛОНАСС";
+constexpr const char *Reports = "Выдача данных";
+constexpr const char *Vehicle = "Параметры ТС";
+constexpr const char *Profile = " Профиль ускор.";
+constexpr const char *ProfileGroup = " Профиль ускорения ";
+constexpr const char *Link = "Параметры связи";
+constexpr const char *Speeds = " Пороговые значения скоростей, км/ч ";
+constexpr const char *Accel = " Акселерометр ";
 
-EditRule digits(int length, std::optional<double> max, const char *empty = nullptr,
-                std::optional<double> below = std::nullopt, const char *belowText = nullptr,
-                bool zeroStays = false, int roundTo = 0)
+constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit = {})
 {
-    EditRule r;
-    r.filter = KeyFilter::Digits;
-    r.maxLength = length;
-    r.maxOnChange = max;
-    r.exit.emptyText = empty;
-    r.exit.below = below;
-    r.exit.belowText = belowText;
-    r.exit.zeroStays = zeroStays;
-    r.exit.roundTo = roundTo;
-    return r;
+    return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
 }
 
-const EditRule IgnOnRule = digits(5, 64800, "60", 5, "5");
-const EditRule IgnOffRule = digits(5, 64800, "300", 5, "5");
-const EditRule DistanceTensRule = [] {
-    EditRule r = digits(4, 2000, "100", 10, "10", false, 10);
-    r.spin = SpinRule{10, 10, 2000, "10", "2000", "10", "2000"};
-    return r;
-}();
-const EditRule DistanceHundredsRule = [] {
-    EditRule r = digits(4, 2000, "1000", 100, "100", false, 100);
-    r.spin = SpinRule{100, 100, 2000, "100", "2000", "100", "2000"};
-    return r;
-}();
-const EditRule CourseRule = [] {
-    EditRule r = digits(3, 180, "10", 5, "5");
-    r.spin = SpinRule{1, 5, 180, "5", "180", "5", "180"};
-    return r;
-}();
-const EditRule ReportRule = digits(3, 240, "24");
-const EditRule VinRule = [] {
-    EditRule r;
-    r.filter = KeyFilter::Vin;
-    r.maxLength = 17;
-    r.upperCase = true;
-    return r;
-}();
-const EditRule OdometerRule = digits(5, 65000, "3600");
-const EditRule RadioMuteRule = digits(4, 5000, "500", std::nullopt, nullptr, false, 100);
-const EditRule RecordTimeRule = digits(3, 250, "250");
-const EditRule SampleLengthRule = [] {
-    EditRule r = digits(1, 5, "5");
-    r.zeroOnChange = "1";
-    return r;
-}();
+constexpr EditRule PinRule = digits(4, std::nullopt);
+constexpr EditRule IgnOnRule = digits(5, 64800, {.emptyText = "60", .below = 5, .belowText = "5"});
+constexpr EditRule IgnOffRule = digits(5, 64800, {.emptyText = "300", .below = 5, .belowText = "5"});
+constexpr EditRule DistanceTensRule{
+    .filter = KeyFilter::Digits,
+    .maxLength = 4,
+    .maxOnChange = 2000,
+    .exit = {.emptyText = "100", .below = 10, .belowText = "10", .roundTo = 10},
+    .spin = SpinRule{10, 10, 2000, "10", "2000", "10", "2000"}};
+constexpr EditRule DistanceHundredsRule{
+    .filter = KeyFilter::Digits,
+    .maxLength = 4,
+    .maxOnChange = 2000,
+    .exit = {.emptyText = "1000", .below = 100, .belowText = "100", .roundTo = 100},
+    .spin = SpinRule{100, 100, 2000, "100", "2000", "100", "2000"}};
+constexpr EditRule CourseRule{.filter = KeyFilter::Digits,
+                              .maxLength = 3,
+                              .maxOnChange = 180,
+                              .exit = {.emptyText = "10", .below = 5, .belowText = "5"},
+                              .spin = SpinRule{1, 5, 180, "5", "180", "5", "180"}};
+constexpr EditRule ReportRule = digits(3, 240, {.emptyText = "24"});
+constexpr EditRule VinRule{.filter = KeyFilter::Vin, .maxLength = 17, .upperCase = true};
+constexpr EditRule OdometerRule = digits(5, 65000, {.emptyText = "3600"});
+constexpr EditRule RadioMuteRule = digits(4, 5000, {.emptyText = "500", .roundTo = 100});
+constexpr EditRule RecordTimeRule = digits(3, 250, {.emptyText = "250"});
+constexpr EditRule SampleLengthRule{.filter = KeyFilter::Digits,
+                                    .maxLength = 1,
+                                    .maxOnChange = 5,
+                                    .zeroOnChange = "1",
+                                    .exit = {.emptyText = "5"}};
 // The largest values the fields hold: every form, reset and exit value stays as it is.
-const EditRule HistoryTimeRule = digits(5, 65535, "20000");
-const EditRule HistorySampleRule = digits(3, 255, "100", 5, "5");
-const EditRule NavFreqRule = digits(2, 12, "6", 2, "2");
-const EditRule IpFreqRule = digits(2, 60, "30", 2, "2");
-const EditRule NetFreqRule = digits(2, 12, "3", 2, "2");
-const EditRule SpeedUp1Rule = digits(3, 130, "60", 20, "20", true);
-const EditRule SpeedUpRule = digits(3, 130, "0", 20, "20", true);
-const EditRule SpeedDownRule = digits(2, 40, "0", 5, "5", true);
-const EditRule AccelRule = [] {
-    EditRule r = digits(4, 100, "10", 1, "1");
-    r.filter = KeyFilter::Decimal;
-    r.spin = SpinRule{0.1, 1, 100, "1", "100", "1", "100"};
-    return r;
-}();
-const EditRule MoveTimeRule = [] {
-    EditRule r = digits(4, 2.55, "0,3", 0.1, "0,1");
-    r.filter = KeyFilter::Decimal;
-    r.spin = SpinRule{0.01, 0.01, 2.55, "0,01", "2,55", "1", "2,55"};
-    return r;
-}();
-const EditRule StopTimeRule = [] {
-    EditRule r = digits(4, 255, "15", 1, "1");
-    r.spin = SpinRule{1, 1, 255, "1", "255", "1", "255"};
-    return r;
-}();
+constexpr EditRule HistoryTimeRule = digits(5, 65535, {.emptyText = "20000"});
+constexpr EditRule HistorySampleRule =
+    digits(3, 255, {.emptyText = "100", .below = 5, .belowText = "5"});
+constexpr EditRule NavFreqRule = digits(2, 12, {.emptyText = "6", .below = 2, .belowText = "2"});
+constexpr EditRule IpFreqRule = digits(2, 60, {.emptyText = "30", .below = 2, .belowText = "2"});
+constexpr EditRule NetFreqRule = digits(2, 12, {.emptyText = "3", .below = 2, .belowText = "2"});
+constexpr EditRule SpeedUp1Rule =
+    digits(3, 130, {.emptyText = "60", .below = 20, .belowText = "20", .zeroStays = true});
+constexpr EditRule SpeedUpRule =
+    digits(3, 130, {.emptyText = "0", .below = 20, .belowText = "20", .zeroStays = true});
+constexpr EditRule SpeedDownRule =
+    digits(2, 40, {.emptyText = "0", .below = 5, .belowText = "5", .zeroStays = true});
+constexpr EditRule AccelRule{.filter = KeyFilter::Decimal,
+                             .maxLength = 4,
+                             .maxOnChange = 100,
+                             .exit = {.emptyText = "10", .below = 1, .belowText = "1"},
+                             .spin = SpinRule{0.1, 1, 100, "1", "100", "1", "100"}};
+constexpr EditRule MoveTimeRule{.filter = KeyFilter::Decimal,
+                                .maxLength = 4,
+                                .maxOnChange = 2.55,
+                                .exit = {.emptyText = "0,3", .below = 0.1, .belowText = "0,1"},
+                                .spin = SpinRule{0.01, 0.01, 2.55, "0,01", "2,55", "1", "2,55"}};
+constexpr EditRule StopTimeRule{.filter = KeyFilter::Digits,
+                                .maxLength = 4,
+                                .maxOnChange = 255,
+                                .exit = {.emptyText = "15", .below = 1, .belowText = "1"},
+                                .spin = SpinRule{1, 1, 255, "1", "255", "1", "255"}};
+
+const EditRule *distanceRule(const ConfigModel &m)
+{
+    return m.DistanceInHundreds() ? &DistanceHundredsRule : &DistanceTensRule;
+}
+
+QString resetDistance(const ConfigModel &m)
+{
+    return m.DistanceInHundreds() ? QStringLiteral("10") : QStringLiteral("100");
+}
+
+QString resetPin(const ConfigModel &m)
+{
+    return m.factorySimPin();
+}
 
 constexpr const char *TypeTcItems[] = {
     " - не определен ",
@@ -104,309 +115,282 @@ constexpr const char *TypeTcItems[] = {
     " - мотоцикл (Class L6e) ",
     " - мотоцикл (Class L7e)",
 };
-constexpr const char *EnergyBits[] = {"BenzinCheckBox",  "DieselCheckBox",  "GazCheckBox",
-                                      "PropaneCheckBox", "ElectroCheckBox", "HydrogenCheckBox"};
-constexpr const char *EnergyCaptions[] = {"бензин",        "дизель",        "природный газ",
-                                          "жидкий пропан", "электричество", "водород"};
 
-// Both periods must be set for the group to count as ticked.
-void decodeIgnitionPeriods(ConfigModel &m, const QByteArray &block, int offset)
+constexpr Placement reports(const char *group, const char *caption, const char *unit = nullptr,
+                            const char *tooltip = nullptr)
 {
-    const quint32 on = ReadField(block, offset, 2);
-    const quint32 off = ReadField(block, offset + 2, 2);
-    const bool ticked = on != 0 && off != 0;
-    m.setChecked(QStringLiteral("SendMessageTimeGroupBox"), ticked);
-    m.setText(QStringLiteral("SendMessageIGNOnEdit"), ticked ? QString::number(on) : "5");
-    m.setText(QStringLiteral("SendMessageIGNOffEdit"), ticked ? QString::number(off) : "5");
+    return {General, Reports, group, caption, unit, tooltip};
 }
 
-void decodedWithPair(ConfigModel &, const QByteArray &, int) {}
+constexpr ControlSpec reportGroup(const char *name, const char *caption)
+{
+    return {.name = name,
+            .kind = ControlKind::GroupBox,
+            .place = {General, Reports, nullptr, caption},
+            .form = "1",
+            .resetMode = ResetMode::Keep};
+}
+
+constexpr ControlSpec energy(const char *name, const char *caption)
+{
+    return {.name = name,
+            .kind = ControlKind::CheckBox,
+            .place = {Era, Vehicle, "Тип энергоносителя", caption},
+            .form = "0",
+            .parent = "ERAPanel3"};
+}
+
+constexpr ControlSpec speed(const char *name, const char *row, const EditRule &rule,
+                            const char *form, bool eraOnly)
+{
+    return {.name = name,
+            .place = {Limits, nullptr, Speeds, row},
+            .rule = &rule,
+            .form = form,
+            .enabledWhen = eraOnly ? std::span<const EnableRule>(WhileEraServiceOn)
+                                   : std::span<const EnableRule>()};
+}
+
+constexpr ControlSpec eraEdit(const char *name, const char *page, const char *group,
+                              const char *caption, const char *unit, const EditRule &rule,
+                              const char *form, const char *panel)
+{
+    return {.name = name,
+            .place = {Era, page, group, caption, unit},
+            .rule = &rule,
+            .form = form,
+            .parent = panel};
+}
+
+constexpr ControlSpec Controls[] = {
+    {.name = "PINCodeMaskEdit",
+     .kind = ControlKind::MaskEdit,
+     .place = {General, "Разное", " SIM ", "PIN"},
+     .rule = &PinRule,
+     .mask = "!9999;1;0",
+     .form = "",
+     .resetFor = resetPin},
+    reportGroup("SendMessageTimeGroupBox", " По времени "),
+    {.name = "SendMessageIGNOnEdit",
+     .place = reports(" По времени ", "Включено зажигание", "секунд", ReportTip),
+     .rule = &IgnOnRule,
+     .form = "60"},
+    {.name = "SendMessageIGNOffEdit",
+     .place = reports(" По времени ", "Выключено зажигание", "секунд", ReportTip),
+     .rule = &IgnOffRule,
+     .form = "300"},
+    reportGroup("SendMessageDistanceGroupBox", " По расcтоянию "),
+    {.name = "SendMessageDistanceTravelEdit",
+     .place = reports(" По расcтоянию ", "Пройдено", "метров"),
+     .ruleFor = distanceRule,
+     .form = "100",
+     .resetFor = resetDistance},
+    reportGroup("SendMessageCourseGroupBox", " По курсу "),
+    {.name = "CourseEdit",
+     .place = reports(" По курсу ", "Изменение курса на ", "°"),
+     .rule = &CourseRule,
+     .form = "10"},
+    reportGroup("ReportMessageGroupBox", " Отчетное сообщение "),
+    {.name = "ReportMessageEdit",
+     .place = reports(" Отчетное сообщение ", "Период выдачи, часы"),
+     .rule = &ReportRule,
+     .form = "24",
+     .enabledWhen = WhileEraServiceOff},
+    eraEdit("numberTC", Vehicle, nullptr, "VIN ", nullptr, VinRule, "", "ERAPanel3"),
+    {.name = "TypeTCComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Era, Vehicle, nullptr, "Тип ТС ", nullptr, "Тип транспортного средства"},
+     .items = TypeTcItems,
+     .form = "0",
+     .parent = "ERAPanel3"},
+    energy("BenzinCheckBox", "бензин"),
+    energy("DieselCheckBox", "дизель"),
+    energy("GazCheckBox", "природный газ"),
+    energy("PropaneCheckBox", "жидкий пропан"),
+    energy("ElectroCheckBox", "электричество"),
+    energy("HydrogenCheckBox", "водород"),
+    {.name = "OdometrEdit",
+     .place = {General, "Разное", " Одометр ", "Сохранять данные каждые", "секунд"},
+     .rule = &OdometerRule,
+     .form = "3600"},
+    eraEdit("InstalRadioMuteEdit", Vehicle, " Радио mute ",
+            "Задержка между установкой сигнала радио mute и началом проигрывания звука",
+            "миллисекунд", RadioMuteRule, "500", "ERAPanel3"),
+    eraEdit("RemovRadioMuteEdit", Vehicle, " Радио mute ",
+            "Задержка между снятием сигнала радио mute и окончанием проигрывания звука",
+            "миллисекунд", RadioMuteRule, "500", "ERAPanel3"),
+    eraEdit("TimeRecordInfoDTPEdit", Profile, ProfileGroup,
+            "Время записи информации о профиле ускорения при ДТП", "миллисекунд", RecordTimeRule,
+            "250", "ERAPanel5"),
+    eraEdit("LenCountRecordDTPEdit", Profile, ProfileGroup,
+            "Продолжительность одного отсчета при записи профиля ускорения при ДТП",
+            "миллисекунд", SampleLengthRule, "5", "ERAPanel5"),
+    {.name = "TimeRecordInfoBeforeDTPEdit",
+     .place = {Era, Profile, ProfileGroup,
+               "Время записи информации о профиле ускорения для предыстории ДТП", "миллисекунд"},
+     .rule = &HistoryTimeRule,
+     .form = "20000",
+     .reset = "2000",
+     .parent = "ERAPanel5"},
+    eraEdit("TimeRecordInfoAfterDTPEdit", Profile, ProfileGroup,
+            "Продолжительность одного отсчета при записи профиля ускорения для предыстории ДТП",
+            "миллисекунд", HistorySampleRule, "100", "ERAPanel5"),
+    eraEdit("ValueFreqOnIGNEdit", Link, nullptr,
+            "Частота прерывания режима навигации, при которой формируется признак "
+            "\"нестабильная навигация\"",
+            "за час", NavFreqRule, "6", "ERAPanel2"),
+    eraEdit("ValueFreqIPEdit", Link, nullptr,
+            "Частота прерывания/востановления IP соединения, при которой формируется признак "
+            "\"нестабильная связь\"",
+            "за час", IpFreqRule, "30", "ERAPanel2"),
+    eraEdit("ValueFreqNetWorkEdit", Link, nullptr,
+            "Частота регистрации в сети, при которой формируется признак \"нестабильная "
+            "регистрация в сети сотовой связи\"",
+            "за час", NetFreqRule, "3", "ERAPanel2"),
+    speed("ValueSpeedUpEdit1", "верхние значения", SpeedUp1Rule, "110", false),
+    speed("ValueSpeedUpEdit2", "верхние значения", SpeedUpRule, "0", true),
+    speed("ValueSpeedUpEdit3", "верхние значения", SpeedUpRule, "0", true),
+    speed("ValueSpeedUpEdit4", "верхние значения", SpeedUpRule, "0", true),
+    speed("ValueSpeedUpEdit5", "верхние значения", SpeedUpRule, "0", true),
+    speed("ValueSpeedDownEdit1", "нижние значения", SpeedDownRule, "0", false),
+    speed("ValueSpeedDownEdit2", "нижние значения", SpeedDownRule, "0", true),
+    speed("ValueSpeedDownEdit3", "нижние значения", SpeedDownRule, "0", true),
+    speed("ValueSpeedDownEdit4", "нижние значения", SpeedDownRule, "0", true),
+    speed("ValueSpeedDownEdit5", "нижние значения", SpeedDownRule, "0", true),
+    {.name = "ValueSharpAccelerationEdit",
+     .place = {Limits, nullptr, Accel, "резкий разгон", "м/с²"},
+     .rule = &AccelRule,
+     .form = "1"},
+    {.name = "ValueHeavyBrakingEdit",
+     .place = {Limits, nullptr, Accel, "резкое торможение", "м/с²"},
+     .rule = &AccelRule,
+     .form = "1"},
+    {.name = "FuncControlAcceleromCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Limits, nullptr, Accel, "Контроль данных акселерометра"},
+     .form = "1"},
+    {.name = "TimeFactMoveEdit",
+     .place = {Limits, nullptr, Accel, "Время определения факта движения", "секунд"},
+     .rule = &MoveTimeRule,
+     .form = "0,3"},
+    {.name = "TimeFactStoppedEdit",
+     .place = {Limits, nullptr, Accel, "Время определения факта остановки", "секунд"},
+     .rule = &StopTimeRule,
+     .form = "10"},
+};
 
 bool encodeDistance(const ConfigModel &m, QByteArray &block, int offset, QString *error)
 {
     const QString text = m.state(QStringLiteral("SendMessageDistanceTravelEdit")).text;
     if (text.isEmpty())
         return true;
-    std::optional<quint32> metres = ParseInteger(text);
+    const std::optional<quint64> metres = ParseInteger(text, 4, Sign::Unsigned);
     if (!metres) {
-        *error = NotANumberMessage(QStringLiteral("Пройдено"));
+        *error = IntegerProblem(text, QStringLiteral("Пройдено"));
         return false;
     }
     WriteField(block, offset, 2, *metres / (m.DistanceInHundreds() ? 100 : 10));
     return true;
 }
 
+// Shown once the protocol has set the unit.
 void decodeDistance(ConfigModel &m, const QByteArray &block, int offset)
 {
-    m.holdBackDistance(int(ReadField(block, offset, 2)));
+    m.holdBack(QStringLiteral("distance"), ReadField(block, offset, 2));
 }
 
-QString resetDistance(const ConfigModel &m)
+constexpr const char *DistanceControls[] = {"SendMessageDistanceTravelEdit"};
+constexpr Bit EnergyBits[] = {{0, "BenzinCheckBox"},  {1, "DieselCheckBox"},
+                              {2, "GazCheckBox"},     {3, "PropaneCheckBox"},
+                              {4, "ElectroCheckBox"}, {5, "HydrogenCheckBox"}};
+
+constexpr FieldRow Rows[] = {
+    {0, 14, ReservedField{}}, // signature, version, reserved: the frame's
+    {14, 4, MaskedDigitsField{"PINCodeMaskEdit"}},
+    {18, 1, ConstantField{1}},
+    {19, 2, NumberField{"SendMessageIGNOnEdit"}, "SendMessageTimeGroupBox"},
+    {21, 2, NumberField{"SendMessageIGNOffEdit"}, "SendMessageTimeGroupBox"},
+    {23, 2, CustomField{DistanceControls, encodeDistance, decodeDistance},
+     "SendMessageDistanceGroupBox"},
+    {25, 1, NumberField{"CourseEdit", Sign::Unsigned, "20"}, "SendMessageCourseGroupBox"},
+    {26, 1, NumberField{"ReportMessageEdit", Sign::Unsigned, "24"}, "ReportMessageGroupBox"},
+    {27, 4, ReservedField{}},
+    {31, 24, TextField{"numberTC"}},
+    {55, 1, ListIndexField{"TypeTCComboBox"}},
+    {56, 1, BitSetField{EnergyBits}},
+    {57, 2, NumberField{"OdometrEdit"}},
+    {59, 2, NumberField{"InstalRadioMuteEdit"}},
+    {61, 2, NumberField{"RemovRadioMuteEdit"}},
+    {63, 1, NumberField{"TimeRecordInfoDTPEdit"}},
+    {64, 1, NumberField{"LenCountRecordDTPEdit"}},
+    {65, 2, NumberField{"TimeRecordInfoBeforeDTPEdit"}},
+    {67, 1, NumberField{"TimeRecordInfoAfterDTPEdit"}},
+    {68, 1, NumberField{"ValueFreqOnIGNEdit"}},
+    {69, 1, NumberField{"ValueFreqIPEdit"}},
+    {70, 1, NumberField{"ValueFreqNetWorkEdit"}},
+    {71, 1, NumberField{"ValueSpeedUpEdit1"}},
+    {72, 1, NumberField{"ValueSpeedUpEdit2"}},
+    {73, 1, NumberField{"ValueSpeedUpEdit3"}},
+    {74, 1, NumberField{"ValueSpeedUpEdit4"}},
+    {75, 1, NumberField{"ValueSpeedUpEdit5"}},
+    {76, 1, NumberField{"ValueSpeedDownEdit1"}},
+    {77, 1, NumberField{"ValueSpeedDownEdit2"}},
+    {78, 1, NumberField{"ValueSpeedDownEdit3"}},
+    {79, 1, NumberField{"ValueSpeedDownEdit4"}},
+    {80, 1, NumberField{"ValueSpeedDownEdit5"}},
+    {81, 2, ScaledField{"ValueSharpAccelerationEdit", 10}},
+    {83, 2, ScaledField{"ValueHeavyBrakingEdit", 10}},
+    {85, 1, FlagField{"FuncControlAcceleromCheckBox", FlagSense::ExactlyOne}},
+    {86, 1, ScaledField{"TimeFactMoveEdit", 100}},
+    {87, 1, NumberField{"TimeFactStoppedEdit"}},
+    {88, 9, ReservedField{}},
+};
+static_assert(TilesExactly(Rows, 0, 96));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+// Both ignition periods must be set for their group to count as ticked.
+void showIgnitionPeriods(ConfigModel &m)
 {
-    return m.DistanceInHundreds() ? QStringLiteral("10") : QStringLiteral("100");
+    const QString on = QStringLiteral("SendMessageIGNOnEdit");
+    const QString off = QStringLiteral("SendMessageIGNOffEdit");
+    const bool ticked = m.state(on).text != QLatin1String("0") &&
+                        m.state(off).text != QLatin1String("0");
+    m.setChecked(QStringLiteral("SendMessageTimeGroupBox"), ticked);
+    if (!ticked) {
+        m.setText(on, QStringLiteral("5"));
+        m.setText(off, QStringLiteral("5"));
+    }
 }
 
-QString resetPin(const ConfigModel &m)
+void showHeldBackDistance(ConfigModel &m)
 {
-    return m.factorySimPin();
+    const std::optional<quint64> raw = m.takeHeldBack(QStringLiteral("distance"));
+    if (!raw)
+        return;
+    const QString edit = QStringLiteral("SendMessageDistanceTravelEdit");
+    m.setText(edit, QString::number(*raw * (m.DistanceInHundreds() ? 100 : 10)));
+    const bool zero = m.state(edit).text == QLatin1String("0");
+    m.setChecked(QStringLiteral("SendMessageDistanceGroupBox"), !zero);
+    if (zero)
+        m.setText(edit, QStringLiteral("10"));
 }
 
-Placement at(const char *tab, const char *page, const char *group, const char *caption,
-             const char *unit = nullptr, const char *tooltip = nullptr)
+void afterDecode(ConfigModel &m)
 {
-    return Placement{tab, page, group, caption, unit, tooltip};
+    showIgnitionPeriods(m);
+    showHeldBackDistance(m);
 }
-
-FieldRow number(int offset, int size, const char *control, const char *form, const EditRule &rule,
-                Placement place, const char *group = nullptr)
-{
-    FieldRow r;
-    r.offset = offset;
-    r.size = size;
-    r.encoding = Encoding::Number;
-    r.control = control;
-    r.formDefault = form;
-    r.rule = &rule;
-    r.place = place;
-    r.group = group;
-    return r;
-}
-
-FieldRow reserved(int offset, int size)
-{
-    FieldRow r;
-    r.offset = offset;
-    r.size = size;
-    return r;
-}
-
-const std::vector<FieldRow> &rows()
-{
-    static const std::vector<FieldRow> table = [] {
-        std::vector<FieldRow> t;
-        FieldRow frame = reserved(0, 14); // signature, version, reserved: written by the frame
-        t.push_back(frame);
-
-        FieldRow pin;
-        pin.offset = 14;
-        pin.size = 4;
-        pin.encoding = Encoding::MaskedDigits;
-        pin.control = "PINCodeMaskEdit";
-        pin.kind = ControlKind::MaskEdit;
-        pin.formDefault = "";
-        pin.reset = resetPin;
-        pin.mask = "9999";
-        static const EditRule pinRule = digits(4, std::nullopt);
-        pin.rule = &pinRule;
-        pin.place = at(General, "Разное", " SIM ", "PIN");
-        t.push_back(pin);
-
-        FieldRow one = reserved(18, 1);
-        one.encoding = Encoding::Constant;
-        one.formDefault = "1";
-        t.push_back(one);
-
-        const char *timeGroup = "SendMessageTimeGroupBox";
-        FieldRow ignOn = number(
-            19, 2, "SendMessageIGNOnEdit", "60", IgnOnRule,
-            at(General, "Выдача данных", " По времени ", "Включено зажигание", "секунд", ReportTip),
-            timeGroup);
-        ignOn.decode = decodeIgnitionPeriods;
-        t.push_back(ignOn);
-        FieldRow ignOff = number(21, 2, "SendMessageIGNOffEdit", "300", IgnOffRule,
-                                 at(General, "Выдача данных", " По времени ", "Выключено зажигание",
-                                    "секунд", ReportTip),
-                                 timeGroup);
-        ignOff.decode = decodedWithPair;
-        t.push_back(ignOff);
-
-        FieldRow distance =
-            number(23, 2, "SendMessageDistanceTravelEdit", "100", DistanceTensRule,
-                   at(General, "Выдача данных", " По расcтоянию ", "Пройдено", "метров"),
-                   "SendMessageDistanceGroupBox");
-        distance.encoding = Encoding::Special;
-        distance.hundredsRule = &DistanceHundredsRule;
-        distance.encode = encodeDistance;
-        distance.decode = decodeDistance;
-        distance.reset = resetDistance;
-        t.push_back(distance);
-
-        FieldRow course =
-            number(25, 1, "CourseEdit", "10", CourseRule,
-                   at(General, "Выдача данных", " По курсу ", "Изменение курса на ", "°"),
-                   "SendMessageCourseGroupBox");
-        course.zeroUntickText = "20";
-        t.push_back(course);
-        FieldRow report =
-            number(26, 1, "ReportMessageEdit", "24", ReportRule,
-                   at(General, "Выдача данных", " Отчетное сообщение ", "Период выдачи, часы"),
-                   "ReportMessageGroupBox");
-        report.zeroUntickText = "24";
-        t.push_back(report);
-        t.push_back(reserved(27, 4));
-
-        FieldRow vin;
-        vin.offset = 31;
-        vin.size = 24;
-        vin.encoding = Encoding::Text;
-        vin.control = "numberTC";
-        vin.formDefault = "";
-        vin.rule = &VinRule;
-        vin.place = at(Era, "Параметры ТС", nullptr, "VIN ");
-        t.push_back(vin);
-
-        FieldRow typeTc;
-        typeTc.offset = 55;
-        typeTc.size = 1;
-        typeTc.encoding = Encoding::ListIndex;
-        typeTc.control = "TypeTCComboBox";
-        typeTc.kind = ControlKind::ComboBox;
-        typeTc.formDefault = "0";
-        typeTc.items = TypeTcItems;
-        typeTc.place =
-            at(Era, "Параметры ТС", nullptr, "Тип ТС ", nullptr, "Тип транспортного средства");
-        t.push_back(typeTc);
-
-        FieldRow energy;
-        energy.offset = 56;
-        energy.size = 1;
-        energy.encoding = Encoding::BitSet;
-        energy.bits = EnergyBits;
-        energy.bitCaptions = EnergyCaptions;
-        energy.kind = ControlKind::CheckBox;
-        energy.formDefault = "0";
-        energy.place = at(Era, "Параметры ТС", "Тип энергоносителя", nullptr);
-        t.push_back(energy);
-
-        t.push_back(
-            number(57, 2, "OdometrEdit", "3600", OdometerRule,
-                   at(General, "Разное", " Одометр ", "Сохранять данные каждые", "секунд")));
-        t.push_back(number(59, 2, "InstalRadioMuteEdit", "500", RadioMuteRule,
-                           at(Era, "Параметры ТС", " Радио mute ",
-                              "Задержка между установкой сигнала радио mute и началом "
-                              "проигрывания звука",
-                              "миллисекунд")));
-        t.push_back(number(61, 2, "RemovRadioMuteEdit", "500", RadioMuteRule,
-                           at(Era, "Параметры ТС", " Радио mute ",
-                              "Задержка между снятием сигнала радио mute и окончанием "
-                              "проигрывания звука",
-                              "миллисекунд")));
-
-        const char *profile = " Профиль ускор.";
-        const char *profileGroup = " Профиль ускорения ";
-        t.push_back(
-            number(63, 1, "TimeRecordInfoDTPEdit", "250", RecordTimeRule,
-                   at(Era, profile, profileGroup,
-                      "Время записи информации о профиле ускорения при ДТП", "миллисекунд")));
-        t.push_back(number(64, 1, "LenCountRecordDTPEdit", "5", SampleLengthRule,
-                           at(Era, profile, profileGroup,
-                              "Продолжительность одного отсчета при записи профиля ускорения "
-                              "при ДТП",
-                              "миллисекунд")));
-        FieldRow history = number(65, 2, "TimeRecordInfoBeforeDTPEdit", "20000", HistoryTimeRule,
-                                  at(Era, profile, profileGroup,
-                                     "Время записи информации о профиле ускорения для "
-                                     "предыстории ДТП",
-                                     "миллисекунд"));
-        history.resetDefault = "2000";
-        t.push_back(history);
-        t.push_back(number(67, 1, "TimeRecordInfoAfterDTPEdit", "100", HistorySampleRule,
-                           at(Era, profile, profileGroup,
-                              "Продолжительность одного отсчета при записи профиля ускорения "
-                              "для предыстории ДТП",
-                              "миллисекунд")));
-
-        const char *link = "Параметры связи";
-        t.push_back(number(68, 1, "ValueFreqOnIGNEdit", "6", NavFreqRule,
-                           at(Era, link, nullptr,
-                              "Частота прерывания режима навигации, при которой формируется "
-                              "признак \"нестабильная навигация\"",
-                              "за час")));
-        t.push_back(number(69, 1, "ValueFreqIPEdit", "30", IpFreqRule,
-                           at(Era, link, nullptr,
-                              "Частота прерывания/востановления IP соединения, при которой "
-                              "формируется признак \"нестабильная связь\"",
-                              "за час")));
-        t.push_back(number(70, 1, "ValueFreqNetWorkEdit", "3", NetFreqRule,
-                           at(Era, link, nullptr,
-                              "Частота регистрации в сети, при которой формируется признак "
-                              "\"нестабильная регистрация в сети сотовой связи\"",
-                              "за час")));
-
-        const char *speeds = " Пороговые значения скоростей, км/ч ";
-        static const char *const up[] = {"ValueSpeedUpEdit1", "ValueSpeedUpEdit2",
-                                         "ValueSpeedUpEdit3", "ValueSpeedUpEdit4",
-                                         "ValueSpeedUpEdit5"};
-        static const char *const down[] = {"ValueSpeedDownEdit1", "ValueSpeedDownEdit2",
-                                           "ValueSpeedDownEdit3", "ValueSpeedDownEdit4",
-                                           "ValueSpeedDownEdit5"};
-        for (int i = 0; i < 5; ++i)
-            t.push_back(number(71 + i, 1, up[i], i == 0 ? "110" : "0",
-                               i == 0 ? SpeedUp1Rule : SpeedUpRule,
-                               at(Limits, nullptr, speeds, "верхние значения")));
-        for (int i = 0; i < 5; ++i)
-            t.push_back(number(76 + i, 1, down[i], "0", SpeedDownRule,
-                               at(Limits, nullptr, speeds, "нижние значения")));
-
-        const char *accel = " Акселерометр ";
-        FieldRow sharp = number(81, 2, "ValueSharpAccelerationEdit", "1", AccelRule,
-                                at(Limits, nullptr, accel, "резкий разгон", "м/с²"));
-        sharp.encoding = Encoding::Scaled;
-        sharp.scale = 10;
-        t.push_back(sharp);
-        FieldRow braking = sharp;
-        braking.offset = 83;
-        braking.control = "ValueHeavyBrakingEdit";
-        braking.place = at(Limits, nullptr, accel, "резкое торможение", "м/с²");
-        t.push_back(braking);
-
-        FieldRow control;
-        control.offset = 85;
-        control.size = 1;
-        control.encoding = Encoding::FlagByteExact;
-        control.control = "FuncControlAcceleromCheckBox";
-        control.kind = ControlKind::CheckBox;
-        control.formDefault = "1";
-        control.place = at(Limits, nullptr, accel, "Контроль данных акселерометра");
-        t.push_back(control);
-
-        FieldRow move =
-            number(86, 1, "TimeFactMoveEdit", "0,3", MoveTimeRule,
-                   at(Limits, nullptr, accel, "Время определения факта движения", "секунд"));
-        move.encoding = Encoding::Scaled;
-        move.scale = 100;
-        t.push_back(move);
-        t.push_back(
-            number(87, 1, "TimeFactStoppedEdit", "10", StopTimeRule,
-                   at(Limits, nullptr, accel, "Время определения факта остановки", "секунд")));
-        t.push_back(reserved(88, 9));
-        return t;
-    }();
-    return table;
-}
-
-constexpr const char *TimeMembers[] = {"SendMessageIGNOnEdit", "SendMessageIGNOffEdit"};
-constexpr const char *DistanceMembers[] = {"SendMessageDistanceTravelEdit"};
-constexpr const char *CourseMembers[] = {"CourseEdit"};
-constexpr const char *ReportMembers[] = {"ReportMessageEdit"};
 
 } // namespace
 
-std::span<const FieldRow> GeneralFields()
-{
-    return rows();
-}
-
-const GroupSpec GeneralGroups[] = {
-    {"SendMessageTimeGroupBox", " По времени ", TimeMembers, true},
-    {"SendMessageDistanceGroupBox", " По расcтоянию ", DistanceMembers, true},
-    {"SendMessageCourseGroupBox", " По курсу ", CourseMembers, true},
-    {"ReportMessageGroupBox", " Отчетное сообщение ", ReportMembers, true},
+const Stretch GeneralStretch{
+    .name = "header, reporting, vehicle, limits, accelerometer",
+    .begin = 0,
+    .end = 96,
+    .rows = Rows,
+    .controls = Controls,
+    .afterDecode = afterDecode,
 };
-
-std::span<const GroupSpec> ConfigGroups()
-{
-    return GeneralGroups;
-}
 
 } // namespace tk

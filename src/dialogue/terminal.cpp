@@ -2,7 +2,7 @@
 
 #include "common/cp1251.h"
 #include "dialogue/devicesearch.h"
-#include "dialogue/prompter.h"
+#include "common/prompter.h"
 #include "dialogue/responsecodes.h"
 
 namespace tk {

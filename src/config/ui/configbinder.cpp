@@ -6,10 +6,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QMouseEvent>
+#include <QSpinBox>
 
 namespace tk {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled())
+        emit clicked();
+}
 
 ConfigBinder::ConfigBinder(ConfigModel &model, QObject *parent)
     : QObject(parent)
@@ -18,24 +31,54 @@ ConfigBinder::ConfigBinder(ConfigModel &model, QObject *parent)
     connect(&m_model, &ConfigModel::controlChanged, this, &ConfigBinder::show);
 }
 
-void ConfigBinder::bind(const QString &name, QWidget *widget)
+void ConfigBinder::bind(const QString &name, QWidget *widget, const QList<QWidget *> &companions)
 {
     widget->setObjectName(name);
     m_widgets.insert(name, widget);
-    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, name](bool on) { m_model.setChecked(name, on); });
-    } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
-        connect(radio, &QRadioButton::toggled, this,
-                [this, name](bool on) { m_model.setChecked(name, on); });
-    } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
-        connect(group, &QGroupBox::toggled, this,
-                [this, name](bool on) { m_model.setChecked(name, on); });
-    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [this, name](int index) { m_model.setIndex(name, index); });
-    }
+    for (QWidget *c : companions)
+        m_companions[name].append(c);
+    connectUser(name, widget);
     show(name);
+}
+
+// A refused change (the model says why) leaves the widget showing the model.
+void ConfigBinder::connectUser(const QString &name, QWidget *widget)
+{
+    const auto reshow = [this, name] { show(name); };
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        connect(box, &QCheckBox::toggled, this, [this, name, reshow](bool on) {
+            m_model.tick(name, on);
+            reshow();
+        });
+    } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+        connect(radio, &QRadioButton::toggled, this, [this, name, reshow](bool on) {
+            if (on)
+                m_model.tick(name, true);
+            reshow();
+        });
+    } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+        connect(group, &QGroupBox::toggled, this, [this, name, reshow](bool on) {
+            m_model.tick(name, on);
+            reshow();
+        });
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        connect(combo, &QComboBox::activated, this, [this, name, reshow](int index) {
+            m_model.choose(name, index);
+            reshow();
+        });
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+        connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) {
+            m_model.spinTo(name, value);
+        });
+    } else if (auto *slider = qobject_cast<QSlider *>(widget)) {
+        connect(slider, &QSlider::valueChanged, this, [this, name](int value) {
+            m_model.spinTo(name, value);
+        });
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        connect(button, &QPushButton::clicked, this, [this, name] { m_model.click(name); });
+    } else if (auto *label = qobject_cast<ClickLabel *>(widget)) {
+        connect(label, &ClickLabel::clicked, this, [this, name] { m_model.click(name); });
+    }
 }
 
 void ConfigBinder::showAll()
@@ -44,28 +87,60 @@ void ConfigBinder::showAll()
         show(it.key());
 }
 
+namespace {
+
+void showValue(QWidget *widget, const ControlState &s)
+{
+    if (auto *edit = qobject_cast<ConfigLineEdit *>(widget))
+        edit->showState();
+    else if (auto *box = qobject_cast<QCheckBox *>(widget))
+        box->setChecked(s.checked);
+    else if (auto *radio = qobject_cast<QRadioButton *>(widget))
+        radio->setChecked(s.checked);
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+        group->setChecked(s.checked);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        if (combo->count() != s.items.size()) {
+            combo->clear();
+            combo->addItems(s.items);
+        }
+        combo->setCurrentIndex(s.index);
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+        spin->setValue(s.value);
+    else if (auto *slider = qobject_cast<QSlider *>(widget))
+        slider->setValue(s.value);
+    else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        list->clear();
+        list->addItems(s.items);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        button->setText(s.caption);
+        button->setStyleSheet(s.colour.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("color: %1; font-weight: bold;").arg(s.colour));
+    } else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(s.caption);
+}
+
+} // namespace
+
 void ConfigBinder::show(const QString &name)
 {
     QWidget *widget = m_widgets.value(name);
     if (!widget)
         return;
     const ControlState &s = m_model.state(name);
-    const QSignalBlocker quiet(widget);
-    if (auto *edit = qobject_cast<ConfigLineEdit *>(widget)) {
-        edit->showState();
-        return;
+    {
+        const QSignalBlocker quiet(widget);
+        showValue(widget, s);
     }
-    if (auto *box = qobject_cast<QCheckBox *>(widget))
-        box->setChecked(s.checked);
-    else if (auto *radio = qobject_cast<QRadioButton *>(widget))
-        radio->setChecked(s.checked);
-    else if (auto *group = qobject_cast<QGroupBox *>(widget))
-        group->setChecked(s.checked);
-    else if (auto *combo = qobject_cast<QComboBox *>(widget))
-        combo->setCurrentIndex(s.index);
-    // A checkable group box enables its members through the model.
-    if (!qobject_cast<QGroupBox *>(widget))
-        widget->setEnabled(s.enabled);
+    widget->setEnabled(s.enabled);
+    if (widget->isHidden() == s.visible) {
+        widget->setVisible(s.visible);
+        for (const QPointer<QWidget> &c : m_companions.value(name)) {
+            if (c)
+                c->setVisible(s.visible);
+        }
+    }
 }
 
 } // namespace tk

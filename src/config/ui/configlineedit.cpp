@@ -12,35 +12,46 @@ ConfigLineEdit::ConfigLineEdit(ConfigModel &model, const QString &name, QWidget 
     , m_name(name)
 {
     setObjectName(name);
-    const QString mask = m_model.maskOf(name);
-    if (!mask.isEmpty()) {
-        // Digit positions may stay blank; the model keeps blanks as spaces.
-        QString qtMask = mask;
-        qtMask.replace(QLatin1Char('9'), QLatin1Char('0'));
-        setInputMask(qtMask + QStringLiteral(";_"));
-    }
+    // What the keys do not bring: a paste, a cut, an undo.
     connect(this, &QLineEdit::textEdited, this, [this] {
         const int caret = cursorPosition();
-        m_model.edit(m_name, shownText());
+        m_model.edit(m_name, text());
         showState();
-        setCursorPosition(qMin(caret, int(displayText().size())));
+        setCursorPosition(qMin(caret, int(text().size())));
     });
     showState();
-}
-
-QString ConfigLineEdit::shownText() const
-{
-    if (inputMask().isEmpty())
-        return text();
-    return displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 void ConfigLineEdit::showState()
 {
     const ControlState &s = m_model.state(m_name);
-    if (shownText() != s.text)
+    if (text() != s.text)
         setText(s.text);
     setEnabled(s.enabled);
+}
+
+void ConfigLineEdit::type(QChar key)
+{
+    QString current = text();
+    int caret = cursorPosition();
+    const bool masked = !m_model.maskOf(m_name).isEmpty();
+    if (hasSelectedText() && !masked) {
+        current.remove(selectionStart(), selectedText().size());
+        caret = selectionStart();
+        if (key == QChar(8)) { // the selection was the deletion
+            m_model.edit(m_name, current);
+            showState();
+            setCursorPosition(qMin(caret, int(text().size())));
+            return;
+        }
+    }
+    const std::optional<ConfigModel::Typed> typed = m_model.typeKey(m_name, current, caret, key);
+    if (!typed)
+        return;
+    m_model.edit(m_name, typed->text);
+    showState();
+    const int moved = m_model.state(m_name).caret;
+    setCursorPosition(moved >= 0 ? moved : qMin(typed->caret, int(text().size())));
 }
 
 void ConfigLineEdit::keyPressEvent(QKeyEvent *event)
@@ -50,22 +61,16 @@ void ConfigLineEdit::keyPressEvent(QKeyEvent *event)
         m_model.spin(m_name, event->key() == Qt::Key_Up);
         return;
     }
-    const QString typed = event->text();
-    if (!inputMask().isEmpty()) { // the mask admits only digits in their places
-        QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
+        type(QChar(8));
         return;
     }
+    const QString typed = event->text();
     if (typed.size() != 1 || !typed.at(0).isPrint() || event->modifiers() & Qt::ControlModifier) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const QString current =
-        hasSelectedText() ? text().remove(selectionStart(), selectedText().size()) : text();
-    const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
-    const std::optional<QChar> accepted = m_model.filterKey(m_name, current, caret, typed.at(0));
-    if (!accepted)
-        return;
-    insert(QString(*accepted));
+    type(typed.at(0));
 }
 
 void ConfigLineEdit::focusOutEvent(QFocusEvent *event)

@@ -1,7 +1,6 @@
 #include "config/ui/configpages.h"
 
 #include "config/configmodel.h"
-#include "config/fieldtable.h"
 #include "config/ui/configbinder.h"
 #include "config/ui/configlineedit.h"
 
@@ -11,7 +10,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,22 +32,15 @@ struct TabPages
 };
 
 const TabPages PageOrder[] = {
-    {"Общие", {"Выдача данных", "Разное"}},
+    {"Общие", {"Выдача данных", "Разное", "Режимы"}},
     {"GSM", {"Параметры GPRS", "Параметры связи"}},
     {"Периферия",
-     {"Аналоговые входы", "Дискретные входы", "Дискретные выходы", "RS232/RS485",
-      "Датчики температуры", "CAN"}},
-    {"Геозоны и КТ", {"Геозоны"}},
+     {"Аналоговые входы", "Дискретные входы", "Дискретные выходы", "RS232/RS485", "1-Wire",
+      "CAN"}},
+    {"Геозоны и КТ", {"Геозоны", "Контрольные точки"}},
     {"ЭРА ГЛОНАСС",
-     {"Настройки вызова", "Параметры связи", "Параметры ТС", " Профиль ускор.", "Спецрежимы",
-      "Белый список", "Черный список"}},
-};
-
-struct PlacedControl
-{
-    QString name;
-    const FieldRow *row;
-    QString caption; // a bit's own caption for bit sets
+     {"Настройки вызова", "Параметры связи", "Параметры ТС", "Параметры ДА", " Профиль ускор.",
+      "Спецрежимы", "Белый список", "Черный список"}},
 };
 
 QString text(const char *s)
@@ -51,48 +48,9 @@ QString text(const char *s)
     return s ? QString::fromUtf8(s) : QString();
 }
 
-// The controls of a tab, page and group, in block order.
-QList<PlacedControl> placed(const QString &tab, const QString &page, const QString &group)
+bool isContainer(ControlKind kind)
 {
-    QList<PlacedControl> out;
-    for (const Stretch &stretch : ConfigStretches()) {
-        for (const FieldRow &row : stretch.rows) {
-            if (text(row.place.tab) != tab || text(row.place.page) != page ||
-                text(row.place.group) != group)
-                continue;
-            if (row.control)
-                out.append({QLatin1String(row.control), &row, text(row.place.caption)});
-            for (std::size_t i = 0; i < row.bits.size(); ++i)
-                out.append({QLatin1String(row.bits[i]), &row, text(row.bitCaptions[i])});
-        }
-    }
-    return out;
-}
-
-QStringList distinct(const QString &tab, const QString &page, bool pages)
-{
-    QStringList names;
-    for (const Stretch &stretch : ConfigStretches()) {
-        for (const FieldRow &row : stretch.rows) {
-            if (!row.control && row.bits.empty())
-                continue;
-            if (text(row.place.tab) != tab || (!pages && text(row.place.page) != page))
-                continue;
-            const QString name = pages ? text(row.place.page) : text(row.place.group);
-            if (!names.contains(name))
-                names << name;
-        }
-    }
-    return names;
-}
-
-const GroupSpec *groupSpec(const QString &caption)
-{
-    for (const GroupSpec &g : ConfigGroups()) {
-        if (QString::fromUtf8(g.caption) == caption)
-            return &g;
-    }
-    return nullptr;
+    return kind == ControlKind::Panel || kind == ControlKind::GroupBox;
 }
 
 QLabel *captionLabel(const QString &caption, QWidget *parent)
@@ -105,43 +63,62 @@ QLabel *captionLabel(const QString &caption, QWidget *parent)
 
 } // namespace
 
-QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
+QStringList ConfigPages::names(const QString &tab, const QString &page, const QString &group) const
 {
-    const FieldRow *row = m_model.rowOf(name);
-    const ControlState &s = m_model.state(name);
-    QWidget *widget = nullptr;
-    switch (s.kind) {
-    case ControlKind::ComboBox: {
-        auto *combo = new QComboBox(parent);
-        combo->addItems(s.items);
-        widget = combo;
-        break;
+    QStringList out;
+    for (const QString &name : m_model.controlNames()) {
+        const ControlSpec *s = m_model.specOf(name);
+        if (!isContainer(s->kind) && text(s->place.tab) == tab && text(s->place.page) == page &&
+            text(s->place.group) == group)
+            out << name;
     }
-    case ControlKind::CheckBox:
-        widget = new QCheckBox(parent);
-        break;
-    default: {
-        auto *edit = new ConfigLineEdit(m_model, name, parent);
-        const EditRule *rule = m_model.ruleOf(name);
-        const int chars = rule && rule->maxLength > 0 ? rule->maxLength : 12;
-        edit->setFixedWidth(
-            edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * qMax(chars, 4) + 16);
-        widget = edit;
-        break;
+    return out;
+}
+
+// Groups in the order their first control or their checkable box is declared.
+QStringList ConfigPages::groupsOf(const QString &tab, const QString &page) const
+{
+    QStringList groups;
+    for (const QString &name : m_model.controlNames()) {
+        const ControlSpec *s = m_model.specOf(name);
+        if (s->kind == ControlKind::Panel || text(s->place.tab) != tab ||
+            text(s->place.page) != page)
+            continue;
+        const QString group =
+            s->kind == ControlKind::GroupBox ? text(s->place.caption) : text(s->place.group);
+        if (!groups.contains(group))
+            groups << group;
     }
+    return groups;
+}
+
+QString ConfigPages::panelOf(const QString &tab, const QString &page) const
+{
+    for (const QString &name : m_model.controlNames()) {
+        const ControlSpec *s = m_model.specOf(name);
+        if (s->kind == ControlKind::Panel && text(s->place.tab) == tab &&
+            text(s->place.page) == page)
+            return name;
     }
-    if (row && row->place.tooltip)
-        widget->setToolTip(QString::fromUtf8(row->place.tooltip));
-    m_binder.bind(name, widget);
-    const EditRule *rule = m_model.ruleOf(name);
-    if (!rule || !rule->spin)
-        return widget;
-    // Up/down buttons beside the edit, as a pair.
+    return {};
+}
+
+bool ConfigPages::inside(const QString &name, const QString &panel) const
+{
+    for (QString c = m_model.containerOf(name); !c.isEmpty(); c = m_model.containerOf(c)) {
+        if (c == panel)
+            return true;
+    }
+    return false;
+}
+
+QWidget *ConfigPages::withSpinButtons(const QString &name, QWidget *edit, QWidget *parent)
+{
     auto *box = new QWidget(parent);
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(widget);
+    layout->addWidget(edit);
     auto *buttons = new QWidget(box);
     buttons->setObjectName(name + QStringLiteral("SpinButtons"));
     auto *column = new QVBoxLayout(buttons);
@@ -163,7 +140,111 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
                          if (changed == name)
                              buttons->setEnabled(model->state(name).enabled);
                      });
+    buttons->setEnabled(model->state(name).enabled);
     return box;
+}
+
+QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
+{
+    const ControlSpec *spec = m_model.specOf(name);
+    const EditRule *rule = m_model.ruleOf(name);
+    const QString caption = text(spec->place.caption);
+    QWidget *widget = nullptr;
+    switch (spec->kind) {
+    case ControlKind::ComboBox:
+        widget = new QComboBox(parent);
+        break;
+    case ControlKind::CheckBox:
+        widget = new QCheckBox(caption, parent);
+        break;
+    case ControlKind::RadioButton: {
+        auto *radio = new QRadioButton(caption, parent);
+        radio->setAutoExclusive(false); // the model clears the others of its set
+        widget = radio;
+        break;
+    }
+    case ControlKind::SpinEdit: {
+        auto *spin = new QSpinBox(parent);
+        if (rule && rule->spin)
+            spin->setRange(int(rule->spin->min), int(rule->spin->max));
+        widget = spin;
+        break;
+    }
+    case ControlKind::TrackBar: {
+        auto *slider = new QSlider(Qt::Horizontal, parent);
+        if (rule && rule->spin)
+            slider->setRange(int(rule->spin->min), int(rule->spin->max));
+        widget = slider;
+        break;
+    }
+    case ControlKind::Button:
+        widget = new QPushButton(parent);
+        widget->setMinimumWidth(220);
+        break;
+    case ControlKind::Label: {
+        auto *label = new ClickLabel(parent);
+        if (spec->onClick)
+            label->setCursor(Qt::PointingHandCursor);
+        widget = label;
+        break;
+    }
+    case ControlKind::ListBox:
+        widget = new QListWidget(parent);
+        break;
+    default: {
+        auto *edit = new ConfigLineEdit(m_model, name, parent);
+        const EditMask &mask = m_model.maskOf(name);
+        const int chars = !mask.isEmpty()                    ? mask.length()
+                          : rule && rule->maxLength > 0 ? rule->maxLength
+                                                        : 12;
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
+                                qMax(chars, 4) +
+                            16);
+        widget = edit;
+        break;
+    }
+    }
+    if (spec->place.tooltip)
+        widget->setToolTip(QString::fromUtf8(spec->place.tooltip));
+    return widget;
+}
+
+void ConfigPages::addControl(QGridLayout *grid, const QString &name, int &lines, int &boxes,
+                             QWidget *container)
+{
+    const ControlSpec *spec = m_model.specOf(name);
+    QWidget *widget = controlWidget(name, container);
+    const bool boxLike =
+        spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::RadioButton;
+    if (boxLike) { // check boxes go two to a line
+        if (boxes % 2 == 1)
+            grid->addWidget(widget, lines - 1, 1, 1, -1);
+        else
+            grid->addWidget(widget, lines++, 0);
+        ++boxes;
+        m_binder.bind(name, widget);
+        return;
+    }
+    boxes = 0;
+    const int line = lines++;
+    QList<QWidget *> companions;
+    int column = 0;
+    if (spec->place.caption) {
+        QLabel *label = captionLabel(text(spec->place.caption), container);
+        grid->addWidget(label, line, column);
+        companions << label;
+    }
+    ++column;
+    const EditRule *rule = m_model.ruleOf(name);
+    m_binder.bind(name, widget, companions);
+    QWidget *placedWidget =
+        rule && rule->spin && spec->kind == ControlKind::Edit ? withSpinButtons(name, widget, container)
+                                                              : widget;
+    grid->addWidget(placedWidget, line, column++);
+    if (spec->place.unit) {
+        auto *unit = new QLabel(text(spec->place.unit), container);
+        grid->addWidget(unit, line, column);
+    }
 }
 
 QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const QString &group,
@@ -174,52 +255,29 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
         container = new QWidget(parent);
     } else {
         auto *box = new QGroupBox(group, parent);
-        if (const GroupSpec *checkable = groupSpec(group)) {
-            box->setCheckable(true);
-            m_binder.bind(QLatin1String(checkable->name), box);
+        for (const QString &name : m_model.controlNames()) {
+            const ControlSpec *s = m_model.specOf(name);
+            if (s->kind == ControlKind::GroupBox && text(s->place.tab) == tab &&
+                text(s->place.page) == page && text(s->place.caption) == group) {
+                box->setCheckable(true);
+                m_binder.bind(name, box);
+            }
         }
         container = box;
     }
     auto *grid = new QGridLayout(container);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    QHash<QString, int> lineOf; // controls with one caption share its line
-    QHash<int, int> nextColumn;
     int lines = 0;
-    int boxes = 0; // the check boxes of a bit set go two to a line
-    for (const PlacedControl &c : placed(tab, page, group)) {
-        if (c.row->kind == ControlKind::CheckBox) {
-            auto *box = qobject_cast<QCheckBox *>(controlWidget(c.name, container));
-            box->setText(c.caption);
-            const bool pair = !c.row->bits.empty();
-            if (pair && boxes % 2 == 1)
-                grid->addWidget(box, lines - 1, 1, 1, -1);
-            else
-                grid->addWidget(box, lines++, 0, 1, pair ? 1 : -1);
-            boxes = pair ? boxes + 1 : 0;
-            continue;
-        }
-        boxes = 0;
-        const bool known = lineOf.contains(c.caption);
-        const int line = known ? lineOf.value(c.caption) : lines++;
-        if (!known) {
-            lineOf.insert(c.caption, line);
-            grid->addWidget(captionLabel(c.caption, container), line, 0);
-        }
-        const int column = nextColumn.value(line, 1);
-        grid->addWidget(controlWidget(c.name, container), line, column);
-        nextColumn[line] = column + 1;
-        if (c.row->place.unit) {
-            grid->addWidget(new QLabel(QString::fromUtf8(c.row->place.unit), container), line,
-                            column + 1);
-            nextColumn[line] = column + 2;
-        }
-    }
+    int boxes = 0;
+    for (const QString &name : names(tab, page, group))
+        addControl(grid, name, lines, boxes, container);
     grid->setColumnStretch(grid->columnCount(), 1);
     return container;
 }
 
-// A page scrolls rather than squeeze its rows when the window is short.
+// A page scrolls rather than squeeze its rows when the window is short. The
+// groups of its panel sit in the panel, the rest above it.
 QWidget *ConfigPages::buildPage(const QString &tab, const QString &page, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
@@ -228,8 +286,25 @@ QWidget *ConfigPages::buildPage(const QString &tab, const QString &page, QWidget
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *widget = new QWidget(scroll);
     auto *layout = new QVBoxLayout(widget);
-    for (const QString &group : distinct(tab, page, false))
-        layout->addWidget(buildGroup(tab, page, group, widget));
+    const QString panelName = panelOf(tab, page);
+    QWidget *panel = nullptr;
+    QVBoxLayout *panelLayout = nullptr;
+    if (!panelName.isEmpty()) {
+        panel = new QWidget(widget);
+        panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        m_binder.bind(panelName, panel);
+    }
+    for (const QString &group : groupsOf(tab, page)) {
+        const QStringList members = names(tab, page, group);
+        const QString first = members.isEmpty() ? QString() : members.first();
+        if (panel && (first.isEmpty() || inside(first, panelName)))
+            panelLayout->addWidget(buildGroup(tab, page, group, panel));
+        else
+            layout->addWidget(buildGroup(tab, page, group, widget));
+    }
+    if (panel)
+        layout->addWidget(panel);
     layout->addStretch(1);
     scroll->setWidget(widget);
     return scroll;
@@ -237,7 +312,13 @@ QWidget *ConfigPages::buildPage(const QString &tab, const QString &page, QWidget
 
 QWidget *ConfigPages::buildTab(const QString &tab, QWidget *parent)
 {
-    const QStringList pages = distinct(tab, QString(), true);
+    QStringList pages;
+    for (const QString &name : m_model.controlNames()) {
+        const ControlSpec *s = m_model.specOf(name);
+        if (s->kind != ControlKind::Panel && text(s->place.tab) == tab &&
+            !pages.contains(text(s->place.page)))
+            pages << text(s->place.page);
+    }
     if (pages.isEmpty())
         return nullptr;
     if (pages == QStringList{QString()})

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTabWidget;
 class QWidget;
+class QGridLayout;
 
 namespace tk {
 
 class ConfigBinder;
 class ConfigModel;
 
-// Builds the configuration tabs from the field tables' form columns: inner
-// pages, group boxes, and rows of caption, edit and unit.
+// Builds the configuration tabs from the control table: inner pages, the
+// panels that enclose them, group boxes, and rows of caption, control and
+// unit.
 class ConfigPages
 {
 public:
@@ -20,7 +23,7 @@ public:
         , m_binder(binder)
     {}
 
-    // The contents of a main tab, or nullptr while no field sits on it.
+    // The contents of a main tab, or nullptr while no control sits on it.
     QWidget *buildTab(const QString &tab, QWidget *parent);
 
     // Showing a main tab makes the first page of its inner page control active.
@@ -30,7 +33,14 @@ private:
     QWidget *buildPage(const QString &tab, const QString &page, QWidget *parent);
     QWidget *buildGroup(const QString &tab, const QString &page, const QString &group,
                         QWidget *parent);
+    void addControl(QGridLayout *grid, const QString &name, int &lines, int &boxes,
+                    QWidget *container);
     QWidget *controlWidget(const QString &name, QWidget *parent);
+    QWidget *withSpinButtons(const QString &name, QWidget *edit, QWidget *parent);
+    QStringList names(const QString &tab, const QString &page, const QString &group) const;
+    QStringList groupsOf(const QString &tab, const QString &page) const;
+    QString panelOf(const QString &tab, const QString &page) const;
+    bool inside(const QString &name, const QString &panel) const;
 
     ConfigModel &m_model;
     ConfigBinder &m_binder;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "config/controlspec.h"
+#include "config/fieldrow.h"
+
+namespace tk {
+
+enum class IoVariant
+{
+    Standard,
+    Type4816,
+};
+
+// The form's layout for the device type a terminal reports.
+inline IoVariant IoVariantForDeviceType(const QString &type)
+{
+    return type.trimmed() == QLatin1String("4816") ? IoVariant::Type4816 : IoVariant::Standard;
+}
+
+// Records kept beside the controls while they are edited (control points,
+// CAN filters): `count` records of named text columns.
+struct RecordTableSpec
+{
+    const char *name;
+    std::span<const char *const> columns;
+    std::span<const char *const> defaults; // one per column
+    int count;
+};
+
+// A stretch of the block: its rows in offset order, the controls its Part
+// puts on the form (with or without a field), and the steps its Part adds
+// to the block operations.
+struct Stretch
+{
+    const char *name;
+    int begin; // first offset
+    int end;   // last offset
+    std::span<const FieldRow> rows;
+    std::span<const ControlSpec> controls{};
+    std::span<const RecordTableSpec> tables{};
+    void (*afterDecode)(ConfigModel &) = nullptr; // once every stretch is decoded
+    void (*afterReset)(ConfigModel &) = nullptr;
+    void (*adapt)(ConfigModel &, IoVariant) = nullptr; // the form for a terminal type
+};
+
+// Everything the model is built from: the stretches in block order.
+struct ConfigSchema
+{
+    std::span<const Stretch> stretches;
+};
+
+// The product's configuration.
+const ConfigSchema &ProductSchema();
+
+// Every control a row names is declared in `controls`.
+constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
+                                        std::span<const ControlSpec> controls)
+{
+    bool all = true;
+    for (const FieldRow &row : rows) {
+        ForEachRowControl(row, [&](const char *name) {
+            bool found = false;
+            for (const ControlSpec &c : controls)
+                found = found || std::string_view(c.name) == std::string_view(name);
+            all = all && found;
+        });
+    }
+    return all;
+}
+
+// Controls are named once. (Parents may live in another stretch; the model
+// checks them when it is built.)
+constexpr bool ControlsNamedOnce(std::span<const ControlSpec> controls)
+{
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!controls[i].name)
+            return false;
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (std::string_view(controls[i].name) == std::string_view(controls[j].name))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tk

@@ -1,0 +1,119 @@
+#include "config/controlinput.h"
+
+#include "config/configmodel.h"
+
+namespace tk {
+
+namespace {
+
+std::optional<bool> parseFlag(const QString &value)
+{
+    if (value == QLatin1String("1") ||
+        value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (value == QLatin1String("0") ||
+        value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+// Select all, then type: each key as the window's edit passes it on.
+QString typeText(ConfigModel &model, const QString &name, const QString &value)
+{
+    model.edit(name, QString());
+    QString text = model.state(name).text;
+    int caret = 0;
+    for (const QChar key : value) {
+        if (!key.isPrint())
+            return QStringLiteral("it holds a character that cannot be typed");
+        const std::optional<ConfigModel::Typed> typed = model.typeKey(name, text, caret, key);
+        if (!typed)
+            return QStringLiteral("the control does not take \"%1\" at position %2")
+                .arg(key)
+                .arg(caret + 1);
+        model.edit(name, typed->text);
+        const ControlState &s = model.state(name);
+        text = s.text;
+        caret = s.caret >= 0 ? s.caret : qMin(typed->caret, int(text.size()));
+    }
+    model.leave(name);
+    return {};
+}
+
+QString fillMask(ConfigModel &model, const QString &name, const QString &value)
+{
+    QString why;
+    const std::optional<QString> filled = model.maskOf(name).fitValue(value, &why);
+    if (!filled)
+        return QStringLiteral("it does not fit the mask \"%1\": %2")
+            .arg(model.maskOf(name).blank(), why);
+    model.edit(name, *filled);
+    model.leave(name);
+    return {};
+}
+
+int itemIndex(const QStringList &items, const QString &value)
+{
+    bool isIndex = false;
+    const int index = value.toInt(&isIndex);
+    if (isIndex)
+        return index;
+    // Items carry the form's padding (" - автобус (Class M2) ").
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i] == value || items[i].trimmed() == value.trimmed())
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+QString SetControlValue(ConfigModel &model, const QString &name, const QString &value)
+{
+    if (!model.has(name))
+        return QStringLiteral("no such control");
+    const ControlState &state = model.state(name);
+    switch (state.kind) {
+    case ControlKind::Edit:
+    case ControlKind::MaskEdit:
+        if (value == state.text)
+            return {};
+        if (const QString why = model.refusalOf(name); !why.isEmpty())
+            return why;
+        return model.maskOf(name).isEmpty() ? typeText(model, name, value)
+                                            : fillMask(model, name, value);
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox:
+    case ControlKind::RadioButton: {
+        const std::optional<bool> flag = parseFlag(value);
+        if (!flag)
+            return QStringLiteral("1, 0, true or false is needed");
+        return *flag == state.checked ? QString() : model.tick(name, *flag);
+    }
+    case ControlKind::ComboBox: {
+        const int index = itemIndex(state.items, value);
+        const bool same = state.raw ? index >= 0 && quint64(index) == *state.raw : index == state.index;
+        return same ? QString() : model.choose(name, index);
+    }
+    case ControlKind::SpinEdit:
+    case ControlKind::TrackBar: {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok)
+            return QStringLiteral("a whole number is needed");
+        return number == state.value ? QString() : model.spinTo(name, number);
+    }
+    case ControlKind::Button:
+    case ControlKind::Label:
+        if (value == state.caption)
+            return {};
+        return QStringLiteral("its caption changes only by a click (tk4816-cli click %1)")
+            .arg(name);
+    case ControlKind::Panel:
+    case ControlKind::ListBox:
+        break;
+    }
+    return QStringLiteral("the control takes no value");
+}
+
+} // namespace tk

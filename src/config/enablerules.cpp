@@ -1,0 +1,17 @@
+#include "config/enablerules.h"
+
+#include "config/configmodel.h"
+
+namespace tk {
+
+bool EraServiceIsOn(const ConfigModel &model)
+{
+    return !model.EraControlsDisabled();
+}
+
+bool EraServiceIsOff(const ConfigModel &model)
+{
+    return model.EraControlsDisabled();
+}
+
+} // namespace tk

@@ -1,0 +1,14 @@
+#include "config/stretchtables.h"
+
+namespace tk {
+
+const ConfigSchema &ProductSchema()
+{
+    static const Stretch stretches[] = {
+        GeneralStretch, GsmStretch, GnssStretch, EraStretch, GeozoneStretch, PeripheralStretch,
+    };
+    static const ConfigSchema schema{stretches};
+    return schema;
+}
+
+} // namespace tk
