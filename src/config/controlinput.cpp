@@ -17,9 +17,11 @@ std::optional<bool> parseFlag(const QString &value)
     return std::nullopt;
 }
 
-// Select all, then type: each key as the window's edit passes it on.
+// Select all, then type: each key as the window's edit passes it on. A
+// refused key leaves the control as it was.
 QString typeText(ConfigModel &model, const QString &name, const QString &value)
 {
+    const QString before = model.state(name).text;
     model.edit(name, QString());
     QString text = model.state(name).text;
     int caret = 0;
@@ -27,10 +29,12 @@ QString typeText(ConfigModel &model, const QString &name, const QString &value)
         if (!key.isPrint())
             return QStringLiteral("it holds a character that cannot be typed");
         const std::optional<ConfigModel::Typed> typed = model.typeKey(name, text, caret, key);
-        if (!typed)
+        if (!typed) {
+            model.setText(name, before);
             return QStringLiteral("the control does not take \"%1\" at position %2")
                 .arg(key)
                 .arg(caret + 1);
+        }
         model.edit(name, typed->text);
         const ControlState &s = model.state(name);
         text = s.text;

@@ -75,6 +75,8 @@ QString EditMask::fitPositional(const QString &text) const
 
 std::optional<QString> EditMask::fitValue(const QString &value, QString *why) const
 {
+    if (value.trimmed().isEmpty())
+        return blank();
     // The mask's own text, as the form shows it and the tool prints it.
     if (value.size() == length()) {
         bool whole = true;

@@ -17,7 +17,7 @@ constexpr const char *Red = "red";
 // The caption tells what a click will do; the next click follows it.
 void ERAButtonClick(ConfigModel &m, const QString &button)
 {
-    if (m.state(button).caption == QLatin1String(ServiceOff)) {
+    if (m.state(button).caption == QString::fromUtf8(ServiceOff)) {
         m.setCaption(button, QString::fromUtf8(ServiceOn), QLatin1String(Red));
         m.ApplyEraServiceOn();
     } else {
@@ -28,7 +28,7 @@ void ERAButtonClick(ConfigModel &m, const QString &button)
 
 bool encodeEraButton(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    block[offset] = m.state(QStringLiteral("ERAButton")).caption == QLatin1String(ServiceOn);
+    block[offset] = m.state(QStringLiteral("ERAButton")).caption == QString::fromUtf8(ServiceOn);
     return true;
 }
 

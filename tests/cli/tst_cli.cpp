@@ -74,6 +74,18 @@ QStringList keysInOrder(const QString &json)
     return keys;
 }
 
+// The controls show lists, in block order: every one that holds a value.
+QStringList shownControls()
+{
+    QStringList names;
+    const ConfigModel form;
+    for (const QString &name : form.controlNames()) {
+        if (form.state(name).kind != ControlKind::Panel)
+            names << name;
+    }
+    return names;
+}
+
 // How the scripted terminal answers the requests of a transfer.
 enum Script
 {
@@ -123,6 +135,7 @@ private slots:
     void refusedEdits_data();
     void refusedEdits();
     void resetUsesTheConfiguratorsFactoryPin();
+    void clicksAndNotes();
     void errorLog_data();
     void errorLog();
     void profiles_data();
@@ -196,6 +209,13 @@ void TstCli::usageErrors_data()
         << QStringList{"diff", "--json", "a.cfg", "b.cfg"} << "diff: Unknown option 'json'";
     QTest::newRow("one file too many")
         << QStringList{"diff", "a.cfg", "b.cfg", "c.cfg"} << "diff: unexpected argument: c.cfg";
+    QTest::newRow("no such device type")
+        << QStringList{"show", "--device-type", "4817", "a.cfg"}
+        << "show: --device-type is 4816 or standard";
+    QTest::newRow("yes and no") << QStringList{"new", "-o", "a.cfg", "--yes", "--no"}
+                                << "new: --yes and --no exclude each other";
+    QTest::newRow("click without a control")
+        << QStringList{"click", "a.cfg", "-o", "b.cfg"} << "click: missing arguments";
     QTest::newRow("no such profile") << QStringList{"profile", "-p", "/dev/null", "speed"}
                                      << "profile: the profile is accel or track";
     QTest::newRow("update check without a server")
@@ -294,7 +314,7 @@ void TstCli::readThenShowMatchesTheTerminal()
 
     const CliRun shown = run({"show", "--json", "terminal.cfg"});
     QCOMPARE(shown.exitCode, 0);
-    QCOMPARE(keysInOrder(shown.out), ConfigModel().controlNames());
+    QCOMPARE(keysInOrder(shown.out), shownControls());
     const QJsonObject state = jsonObject(shown.out);
     QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
     QCOMPARE(state.value("TypeTCComboBox").toInt(-1), 5);
@@ -310,7 +330,7 @@ void TstCli::readThenShowMatchesTheTerminal()
     QCOMPARE(lines.exitCode, 0);
     QVERIFY(lines.out.contains(QLatin1String("\nTypeTCComboBox = 5\nBenzinCheckBox = false\n"
                                              "DieselCheckBox = true\n")));
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), ConfigModel().controlNames().size());
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size());
 }
 
 // The provisioning journey: read, change a few fields, write, read back.
@@ -321,8 +341,9 @@ void TstCli::setWriteReadDiff()
     QCOMPARE(run({"read", "-p", sim.port(), "-o", "factory.cfg"}).exitCode, 0);
 
     const CliRun set =
-        run({"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "numberTC=xta21099012345678",
-             "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true"});
+        run({"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "click:ERAButton",
+             "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)",
+             "DieselCheckBox=true"});
     QCOMPARE(set.exitCode, 0);
     const CliRun write = run({"write", "-p", sim.port(), "fleet.cfg"});
     QCOMPARE(write.exitCode, 0);
@@ -338,7 +359,8 @@ void TstCli::setWriteReadDiff()
     QCOMPARE(diff.out, QStringLiteral("CourseEdit\t10\t45\n"
                                       "numberTC\t\tXTA21099012345678\n"
                                       "TypeTCComboBox\t0\t2\n"
-                                      "DieselCheckBox\tfalse\ttrue\n"));
+                                      "DieselCheckBox\tfalse\ttrue\n"
+                                      "ERAButton\tРазрешить услугу ЭРА\tЗапретить услугу ЭРА\n"));
     const CliRun same = run({"diff", "fleet.cfg", "again.cfg"});
     QCOMPARE(same.exitCode, 0);
     QCOMPARE(same.out, QString());
@@ -357,7 +379,7 @@ void TstCli::textsStayOnTheirLine()
     QCOMPARE(lines.exitCode, 0);
     QVERIFY2(lines.out.contains(QStringLiteral("\nnumberTC = A\\tB\\nC\\\\D\"\\x01Ж\n")),
              qPrintable(lines.out));
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), ConfigModel().controlNames().size());
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size());
 
     const CliRun json = run({"show", "--json", "odd.cfg"});
     QCOMPARE(jsonObject(json.out).value("numberTC").toString(), odd);
@@ -553,24 +575,34 @@ void TstCli::edits_data()
         << QStringList{"CourseEdit=2"} << "CourseEdit" << QVariant("5");
     QTest::newRow("emptied") << QStringList{"CourseEdit="} << "CourseEdit" << QVariant("10");
     QTest::newRow("rounded on leaving")
-        << QStringList{"InstalRadioMuteEdit=1250"} << "InstalRadioMuteEdit" << QVariant("1200");
+        << QStringList{"click:ERAButton", "InstalRadioMuteEdit=1250"} << "InstalRadioMuteEdit" << QVariant("1200");
     QTest::newRow("a decimal point typed as the comma")
         << QStringList{"ValueSharpAccelerationEdit=2.5"} << "ValueSharpAccelerationEdit"
         << QVariant("2,5");
-    QTest::newRow("upper case") << QStringList{"numberTC=xta21099012345678"} << "numberTC"
+    QTest::newRow("upper case") << QStringList{"click:ERAButton", "numberTC=xta21099012345678"}
+                                << "numberTC"
                                 << QVariant("XTA21099012345678");
     QTest::newRow("the last of several edits")
         << QStringList{"CourseEdit=30", "CourseEdit=40"} << "CourseEdit" << QVariant("40");
     QTest::newRow("item by index")
-        << QStringList{"TypeTCComboBox=13"} << "TypeTCComboBox" << QVariant(13);
-    QTest::newRow("item by its text") << QStringList{"TypeTCComboBox= - мотоцикл (Class L1e) "}
+        << QStringList{"click:ERAButton", "TypeTCComboBox=13"} << "TypeTCComboBox" << QVariant(13);
+    QTest::newRow("item by its text")
+        << QStringList{"click:ERAButton", "TypeTCComboBox= - мотоцикл (Class L1e) "}
                                       << "TypeTCComboBox" << QVariant(7);
     QTest::newRow("tick cleared") << QStringList{"FuncControlAcceleromCheckBox=false"}
                                   << "FuncControlAcceleromCheckBox" << QVariant(false);
-    QTest::newRow("tick set") << QStringList{"ElectroCheckBox=1"} << "ElectroCheckBox"
+    QTest::newRow("tick set") << QStringList{"click:ERAButton", "ElectroCheckBox=1"}
+                              << "ElectroCheckBox"
                               << QVariant(true);
     QTest::newRow("group box cleared") << QStringList{"SendMessageCourseGroupBox=0"}
                                        << "SendMessageCourseGroupBox" << QVariant(false);
+    QTest::newRow("PIN typed into its mask")
+        << QStringList{"PINCodeMaskEdit=1234"} << "PINCodeMaskEdit" << QVariant("1234");
+    QTest::newRow("service switched on") << QStringList{"click:ERAButton"} << "ERAButton"
+                                         << QVariant("Запретить услугу ЭРА");
+    QTest::newRow("service switched on and off")
+        << QStringList{"click:ERAButton", "click:ERAButton"} << "ERAButton"
+        << QVariant("Разрешить услугу ЭРА");
 }
 
 // What the edited form shows after new, as the file keeps it.
@@ -600,21 +632,32 @@ void TstCli::refusedEdits_data()
         << QStringList{"CourseEdit=1234"}
         << "CourseEdit: \"1234\" refused: the control does not take \"4\" at position 4";
     QTest::newRow("a letter no VIN has")
-        << QStringList{"numberTC=XTI"}
+        << QStringList{"click:ERAButton", "numberTC=XTI"}
         << "numberTC: \"XTI\" refused: the control does not take \"I\" at position 3";
-    QTest::newRow("a line break") << QStringList{"numberTC=XT\nA"}
+    QTest::newRow("a line break") << QStringList{"click:ERAButton", "numberTC=XT\nA"}
                                   << "numberTC: \"XT\nA\" refused: it holds a character";
     QTest::newRow("not a tick") << QStringList{"ElectroCheckBox=yes"}
                                 << "ElectroCheckBox: \"yes\" refused: 1, 0, true or false";
     QTest::newRow("no such item")
-        << QStringList{"TypeTCComboBox=14"}
+        << QStringList{"click:ERAButton", "TypeTCComboBox=14"}
         << "TypeTCComboBox: \"14\" refused: the list has no such item (indexes 0..13)";
     QTest::newRow("no such item text")
         << QStringList{"TypeTCComboBox=bus"} << "TypeTCComboBox: \"bus\" refused";
     QTest::newRow("inside a cleared group box")
         << QStringList{"SendMessageCourseGroupBox=0", "CourseEdit=30"}
-        << "CourseEdit: \"30\" refused: the control is disabled";
-    QTest::newRow("not an edit") << QStringList{"CourseEdit"} << "\"CourseEdit\" is not NAME=VALUE";
+        << "CourseEdit: \"30\" refused: group \"По курсу\" (SendMessageCourseGroupBox) is not "
+           "ticked";
+    QTest::newRow("while the emergency-call service is off")
+        << QStringList{"numberTC=XTA"}
+        << "numberTC: \"XTA\" refused: the emergency-call service is off (click ERAButton";
+    QTest::newRow("a caption") << QStringList{"ERAButton=on"}
+                               << "ERAButton: \"on\" refused: its caption changes only by a click";
+    QTest::newRow("a click on an edit")
+        << QStringList{"click:CourseEdit"} << "CourseEdit: click refused: clicking the control does nothing";
+    QTest::newRow("a PIN longer than its mask")
+        << QStringList{"PINCodeMaskEdit=12345"} << "PINCodeMaskEdit: \"12345\" refused: it does not fit";
+    QTest::newRow("not an edit") << QStringList{"CourseEdit"}
+                                 << "\"CourseEdit\" is neither NAME=VALUE nor click:NAME";
 }
 
 // A refused edit names the control, ends with exit 2 and writes nothing: not
@@ -639,6 +682,39 @@ void TstCli::refusedEdits()
 
 // --reset gives what "Значения по умолчанию" gives in the configurator, whose
 // own settings hold the factory SIM PIN.
+// A value the form's rules change on its way in is told, and so is a value
+// given that the control stores otherwise; a click switches the service.
+void TstCli::clicksAndNotes()
+{
+    QByteArray block = encoded(ConfigModel());
+    block[25] = char(200);
+    ConfigBlock::seal(block);
+    QVERIFY(writeBytes(path("wide.cfg"), block));
+
+    const CliRun set = run({"set", "wide.cfg", "-o", "out.cfg", "OdometrEdit=70000"});
+    QCOMPARE(set.exitCode, 0);
+    QVERIFY2(set.err.contains("note: CourseEdit: the block holds 200, written as 180\n"),
+             qPrintable(set.err));
+    QVERIFY2(set.err.contains("note: OdometrEdit: given \"70000\", stored \"65000\"\n"),
+             qPrintable(set.err));
+    QCOMPARE(readBytes(path("out.cfg")).at(25), char(180));
+
+    const CliRun click = run({"click", "out.cfg", "-o", "on.cfg", "ERAButton"});
+    QCOMPARE(click.exitCode, 0);
+    QCOMPARE(readBytes(path("on.cfg")).at(776), char(1));
+    const CliRun shown = run({"show", "--json", "on.cfg"});
+    QCOMPARE(jsonObject(shown.out).value("ERAButton").toString(),
+             QStringLiteral("Запретить услугу ЭРА"));
+    // Read back, the caption says the service is on while its controls stay
+    // off: the next click follows the caption and switches it off.
+    const CliRun refused = run({"set", "on.cfg", "-o", "vin.cfg", "numberTC=XTA"});
+    QCOMPARE(refused.exitCode, 2);
+    const CliRun twice = run({"set", "on.cfg", "-o", "vin.cfg", "click:ERAButton",
+                              "click:ERAButton", "numberTC=XTA"});
+    QCOMPARE(twice.exitCode, 0);
+    QCOMPARE(readBytes(path("vin.cfg")).mid(31, 4), QByteArray("XTA\0", 4));
+}
+
 void TstCli::resetUsesTheConfiguratorsFactoryPin()
 {
     QSettings settings(path("config/TK-4816/tk4816-configurator.conf"), QSettings::IniFormat);

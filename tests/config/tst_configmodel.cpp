@@ -1,6 +1,7 @@
 #include "config/configblock.h"
 #include "config/configcodec.h"
 #include "config/configmodel.h"
+#include "config/controlinput.h"
 
 #include <QTest>
 
@@ -322,17 +323,17 @@ void TstConfigModel::keyFilters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("entered"); // empty: refused
+    QTest::addColumn<QString>("result"); // empty: refused
 
     const QString accel = "ValueSharpAccelerationEdit";
     QTest::newRow("comma first refused") << accel << "" << 0 << ","
                                          << "";
     QTest::newRow("point after one digit is a comma") << accel << "2" << 1 << "."
-                                                      << ",";
+                                                      << "2,";
     QTest::newRow("comma after two digits refused") << accel << "25" << 2 << ","
                                                     << "";
     QTest::newRow("one digit after the comma") << accel << "2," << 2 << "5"
-                                               << "5";
+                                               << "2,5";
     QTest::newRow("second digit after the comma refused") << accel << "2,5" << 3 << "1"
                                                           << "";
     QTest::newRow("letter refused") << accel << "2" << 1 << "a"
@@ -342,16 +343,16 @@ void TstConfigModel::keyFilters_data()
                                  << "";
     QTest::newRow("digit accepted") << "OdometrEdit"
                                     << "36" << 2 << "0"
-                                    << "0";
+                                    << "360";
     QTest::newRow("length reached") << "OdometrEdit"
                                     << "36000" << 5 << "1"
                                     << "";
     QTest::newRow("backspace at length") << "OdometrEdit"
                                          << "36000" << 5 << "\b"
-                                         << "\b";
+                                         << "3600";
     QTest::newRow("VIN letter upper-cased") << "numberTC"
                                             << "X" << 1 << "t"
-                                            << "T";
+                                            << "XT";
     QTest::newRow("VIN refuses I") << "numberTC"
                                    << "X" << 1 << "i"
                                    << "";
@@ -364,6 +365,22 @@ void TstConfigModel::keyFilters_data()
     QTest::newRow("VIN refuses Cyrillic") << "numberTC"
                                           << "X" << 1 << "Ж"
                                           << "";
+    // A mask's blanks are places to fill, not length used up.
+    QTest::newRow("PIN first digit") << "PINCodeMaskEdit"
+                                     << "    " << 0 << "1"
+                                     << "1   ";
+    QTest::newRow("PIN last digit") << "PINCodeMaskEdit"
+                                    << "123 " << 3 << "4"
+                                    << "1234";
+    QTest::newRow("PIN full") << "PINCodeMaskEdit"
+                              << "1234" << 4 << "5"
+                              << "";
+    QTest::newRow("PIN letter") << "PINCodeMaskEdit"
+                                << "    " << 0 << "a"
+                                << "";
+    QTest::newRow("PIN backspace blanks") << "PINCodeMaskEdit"
+                                          << "1234" << 4 << "\b"
+                                          << "123 ";
 }
 
 void TstConfigModel::keyFilters()
@@ -372,10 +389,10 @@ void TstConfigModel::keyFilters()
     QFETCH(QString, text);
     QFETCH(int, caret);
     QFETCH(QString, key);
-    QFETCH(QString, entered);
+    QFETCH(QString, result);
     ConfigModel m;
-    const std::optional<QChar> got = m.filterKey(control, text, caret, key.at(0));
-    QCOMPARE(got ? QString(*got) : QString(), entered);
+    const auto typed = m.typeKey(control, text, caret, key.at(0));
+    QCOMPARE(typed ? typed->text : QString(), result);
 }
 
 void TstConfigModel::roundTrip()
@@ -430,7 +447,7 @@ void TstConfigModel::notANumberStopsEncoding()
 void TstConfigModel::stretchesTileTheBlock()
 {
     int next = 0;
-    for (const Stretch &stretch : ConfigStretches()) {
+    for (const Stretch &stretch : ProductSchema().stretches) {
         QCOMPARE(stretch.begin, next);
         next = stretch.end + 1;
         if (stretch.rows.empty())
@@ -449,65 +466,59 @@ void TstConfigModel::stretchesTileTheBlock()
 
 // The server address and operator entries of later stretches, on a table of
 // their own: address text at 200, two operator entries at 232 and 239.
+namespace {
+constexpr ControlSpec AddressControls[] = {
+    {.name = "IPTelematServerMaskEdit",
+     .kind = ControlKind::MaskEdit,
+     .mask = "!999\\.999\\.999\\.999;1;0"},
+    {.name = "PortTelematServerMaskEdit", .kind = ControlKind::MaskEdit, .mask = "!99999;1;0"},
+    {.name = "MCCEdit1"},
+    {.name = "MNCEdit1"},
+    {.name = "MCCEdit2"},
+    {.name = "MNCEdit2"},
+};
+constexpr FieldRow AddressRows[] = {
+    {200, 32, AddressField{"IPTelematServerMaskEdit", "PortTelematServerMaskEdit"}},
+    {232, 7, OperatorField{"MCCEdit1", "MNCEdit1"}},
+    {239, 7, OperatorField{"MCCEdit2", "MNCEdit2"}},
+};
+constexpr Stretch AddressStretches[] = {{"test", 200, 245, AddressRows, AddressControls}};
+constexpr ConfigSchema AddressSchema{AddressStretches};
+} // namespace
+
 void TstConfigModel::addressAndOperatorFields()
 {
-    static const FieldRow rows[] = {
-        [] {
-            FieldRow r;
-            r.offset = 200;
-            r.size = 32;
-            r.encoding = Encoding::AddressText;
-            r.control = "IPTelematServerMaskEdit";
-            r.control2 = "PortTelematServerMaskEdit";
-            r.kind = ControlKind::MaskEdit;
-            r.mask = "999.999.999.999";
-            r.mask2 = "99999";
-            return r;
-        }(),
-        [] {
-            FieldRow r;
-            r.offset = 232;
-            r.size = 7;
-            r.encoding = Encoding::OperatorEntry;
-            r.control = "MCCEdit1";
-            r.control2 = "MNCEdit1";
-            return r;
-        }(),
-        [] {
-            FieldRow r;
-            r.offset = 239;
-            r.size = 7;
-            r.encoding = Encoding::OperatorEntry;
-            r.control = "MCCEdit2";
-            r.control2 = "MNCEdit2";
-            return r;
-        }(),
-    };
-    static const Stretch stretches[] = {{"test", 200, 245, rows}};
-    ConfigModel m(stretches, {});
+    ConfigModel m(AddressSchema);
     QCOMPARE(m.state("IPTelematServerMaskEdit").text, QStringLiteral("   .   .   .   "));
 
     QByteArray block = encoded(m); // an untouched pair is all zeros in its digits
     QCOMPARE(block.mid(200, 32), QByteArray("000.000.000.000:00000") + QByteArray(11, '\0'));
     QCOMPARE(block.mid(232, 14), QByteArray(14, '\0'));
 
-    m.edit("IPTelematServerMaskEdit", "192.168.  1. 10");
-    m.edit("PortTelematServerMaskEdit", "5000");
+    // Each group of a "!" mask takes its value right-aligned.
+    QCOMPARE(SetControlValue(m, "IPTelematServerMaskEdit", "192.168.1.10"), QString());
+    QCOMPARE(m.state("IPTelematServerMaskEdit").text, QStringLiteral("192.168.  1. 10"));
+    QCOMPARE(SetControlValue(m, "PortTelematServerMaskEdit", "5000"), QString());
+    QCOMPARE(m.state("PortTelematServerMaskEdit").text, QStringLiteral(" 5000"));
     m.edit("MCCEdit1", "250");
     m.edit("MNCEdit1", "1");
     m.edit("MNCEdit2", "99");
     block = encoded(m);
-    QCOMPARE(block.mid(200, 22), QByteArray("192.168.001.010:50000") + '\0');
+    QCOMPARE(block.mid(200, 22), QByteArray("192.168.001.010:05000") + '\0');
     QCOMPARE(block.mid(232, 7).toHex(' '), QByteArray("32 35 30 20 20 31 00"));
     QCOMPARE(block.mid(239, 7), QByteArray("\0\0\0 99\0", 7));
 
-    ConfigModel back(stretches, {});
+    ConfigModel back(AddressSchema);
     DecodeConfigBlock(back, block);
     QCOMPARE(back.state("IPTelematServerMaskEdit").text, QStringLiteral("192.168.001.010"));
-    QCOMPARE(back.state("PortTelematServerMaskEdit").text, QStringLiteral("50000"));
+    QCOMPARE(back.state("PortTelematServerMaskEdit").text, QStringLiteral("05000"));
     QCOMPARE(back.state("MCCEdit1").text, QStringLiteral("250"));
     QCOMPARE(back.state("MNCEdit1").text, QStringLiteral("  1"));
     QCOMPARE(back.state("MCCEdit2").text, QString());
+    QCOMPARE(encoded(back).toHex(), block.toHex());
+    // What show prints, set takes back without a change.
+    QCOMPARE(SetControlValue(back, "IPTelematServerMaskEdit", "192.168.001.010"), QString());
+    QCOMPARE(SetControlValue(back, "PortTelematServerMaskEdit", "05000"), QString());
     QCOMPARE(encoded(back).toHex(), block.toHex());
 }
 
