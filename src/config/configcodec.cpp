@@ -17,10 +17,6 @@ QString captionOf(const ConfigModel &m, int id)
     return QString::fromUtf8(spec->place.caption ? spec->place.caption : spec->name);
 }
 
-const QString &textOf(const ConfigModel &m, const char *control)
-{
-    return m.state(m.idOf(control)).text;
-}
 
 void writeText(QByteArray &block, int offset, int size, const QString &text)
 {
@@ -55,8 +51,11 @@ struct RowEncoder
 {
     const ConfigModel &m;
     const FieldRow &row;
+    const int *ids; // the row's controls, in the order the row names them
     QByteArray &block;
     QString *error;
+
+    const ControlState &control(int k) const { return m.state(ids[k]); }
 
     bool operator()(const ReservedField &) { return true; }
     bool operator()(const KeptField &)
@@ -73,12 +72,12 @@ struct RowEncoder
     }
     bool operator()(const NumberField &f)
     {
-        const QString &text = textOf(m, f.control);
+        const QString &text = control(0).text;
         if (text.isEmpty())
             return true;
         const std::optional<quint64> v = ParseInteger(text, row.size, f.sign);
         if (!v) {
-            *error = IntegerProblem(text, captionOf(m, m.idOf(f.control)));
+            *error = IntegerProblem(text, captionOf(m, ids[0]));
             return false;
         }
         WriteField(block, row.offset, row.size, *v);
@@ -86,69 +85,69 @@ struct RowEncoder
     }
     bool operator()(const ScaledField &f)
     {
-        const QString &text = textOf(m, f.control);
+        const QString &text = control(0).text;
         if (text.isEmpty())
             return true;
         const std::optional<double> d = ParseFormNumber(text);
         bool fits = false;
         const quint64 raw = d ? scaledRaw(*d * f.scale, row.size, f.sign, &fits) : 0;
         if (!d || !fits) {
-            const QString caption = captionOf(m, m.idOf(f.control));
+            const QString caption = captionOf(m, ids[0]);
             *error = d ? OutOfRangeMessage(caption) : NotANumberMessage(caption);
             return false;
         }
         WriteField(block, row.offset, row.size, raw);
         return true;
     }
-    bool operator()(const ValueField &f)
+    bool operator()(const ValueField &)
     {
-        WriteField(block, row.offset, row.size, quint64(m.state(m.idOf(f.control)).value));
+        WriteField(block, row.offset, row.size, quint64(control(0).value));
         return true;
     }
-    bool operator()(const TextField &f)
+    bool operator()(const TextField &)
     {
-        writeText(block, row.offset, row.size, textOf(m, f.control));
+        writeText(block, row.offset, row.size, control(0).text);
         return true;
     }
-    bool operator()(const MaskedDigitsField &f)
+    bool operator()(const MaskedDigitsField &)
     {
-        QString digits = textOf(m, f.control).left(row.size).leftJustified(row.size, u' ');
+        QString digits = control(0).text.left(row.size).leftJustified(row.size, u' ');
         digits.replace(QLatin1Char(' '), QLatin1Char('0'));
         writeText(block, row.offset, row.size, digits);
         return true;
     }
-    bool operator()(const AddressField &f)
+    bool operator()(const AddressField &)
     {
-        QString address = textOf(m, f.ip) + QLatin1Char(':') + textOf(m, f.port);
+        QString address = control(0).text + QLatin1Char(':') + control(1).text;
         address.replace(QLatin1Char(' '), QLatin1Char('0'));
         writeText(block, row.offset, row.size, address);
         return true;
     }
-    bool operator()(const OperatorField &f)
+    bool operator()(const OperatorField &)
     {
-        writeOperatorPart(block, row.offset, textOf(m, f.mcc));
-        writeOperatorPart(block, row.offset + 3, textOf(m, f.mnc));
+        writeOperatorPart(block, row.offset, control(0).text);
+        writeOperatorPart(block, row.offset + 3, control(1).text);
         return true;
     }
     bool operator()(const FlagField &f)
     {
-        const bool ticked = m.state(m.idOf(f.control)).checked;
+        const bool ticked = control(0).checked;
         block[row.offset] = char(f.sense == FlagSense::Inverted ? !ticked : ticked);
         return true;
     }
     bool operator()(const BitSetField &f)
     {
         quint64 bits = 0;
-        for (const Bit &b : f.bits) {
-            if (m.truth(m.idOf(b.control)))
-                bits |= quint64(1) << b.bit;
+        for (std::size_t k = 0; k < f.bits.size(); ++k) {
+            if (m.truth(ids[k]))
+                bits |= quint64(1) << f.bits[k].bit;
         }
         WriteField(block, row.offset, row.size, bits);
         return true;
     }
-    bool operator()(const ListIndexField &f)
+    bool operator()(const ListIndexField &)
     {
-        const ControlState &s = m.state(m.idOf(f.control));
+        const ControlState &s = control(0);
         WriteField(block, row.offset, row.size, s.raw ? *s.raw : quint64(qMax(s.index, 0)));
         return true;
     }
@@ -162,9 +161,10 @@ struct RowDecoder
 {
     ConfigModel &m;
     const FieldRow &row;
+    const int *ids; // the row's controls, in the order the row names them
+    int group;
     const QByteArray &block;
 
-    QString name(const char *control) const { return m.controlNames().at(m.idOf(control)); }
     quint64 raw() const { return ReadField(block, row.offset, row.size); }
 
     void operator()(const ReservedField &) {}
@@ -172,40 +172,37 @@ struct RowDecoder
     void operator()(const ConstantField &) {}
     void operator()(const NumberField &f)
     {
-        const QString edit = name(f.control);
-        m.setText(edit, f.sign == Sign::Signed ? QString::number(SignExtend(raw(), row.size))
-                                               : QString::number(raw()));
+        const int edit = ids[0];
+        m.setTextAt(edit, f.sign == Sign::Signed ? DecimalText(SignExtend(raw(), row.size))
+                                                 : DecimalText(raw()));
         if (!f.zeroUnticks || !row.group)
             return;
         const bool zero = m.state(edit).text == QLatin1String("0");
-        m.setChecked(name(row.group), !zero);
+        m.setCheckedAt(group, !zero);
         if (zero)
-            m.setText(edit, QString::fromUtf8(f.zeroUnticks));
+            m.setTextAt(edit, QString::fromUtf8(f.zeroUnticks));
     }
     void operator()(const ScaledField &f)
     {
         const double v = f.sign == Sign::Signed ? double(SignExtend(raw(), row.size)) : double(raw());
-        m.setText(name(f.control), FormatFormNumber(v / f.scale, f.scale >= 100 ? 2 : 1));
+        m.setTextAt(ids[0], FormatFormNumber(v / f.scale, f.scale >= 100 ? 2 : 1));
     }
-    void operator()(const ValueField &f) { m.setValue(name(f.control), int(raw())); }
-    void operator()(const TextField &f)
+    void operator()(const ValueField &) { m.setValueAt(ids[0], int(raw())); }
+    void operator()(const TextField &) { m.setTextAt(ids[0], readText(block, row.offset, row.size)); }
+    void operator()(const MaskedDigitsField &)
     {
-        m.setText(name(f.control), readText(block, row.offset, row.size));
+        m.setTextAt(ids[0], readText(block, row.offset, row.size));
     }
-    void operator()(const MaskedDigitsField &f)
-    {
-        m.setText(name(f.control), readText(block, row.offset, row.size));
-    }
-    void operator()(const AddressField &f)
+    void operator()(const AddressField &)
     {
         const QString address = readText(block, row.offset, row.size);
-        m.setText(name(f.ip), address.left(15));
-        m.setText(name(f.port), address.mid(16, 5));
+        m.setTextAt(ids[0], address.left(15));
+        m.setTextAt(ids[1], address.mid(16, 5));
     }
-    void operator()(const OperatorField &f)
+    void operator()(const OperatorField &)
     {
-        m.setText(name(f.mcc), readText(block, row.offset, 3));
-        m.setText(name(f.mnc), readText(block, row.offset + 3, 3));
+        m.setTextAt(ids[0], readText(block, row.offset, 3));
+        m.setTextAt(ids[1], readText(block, row.offset + 3, 3));
     }
     void operator()(const FlagField &f)
     {
@@ -213,15 +210,15 @@ struct RowDecoder
         const bool ticked = f.sense == FlagSense::AnyNonZero ? v != 0
                             : f.sense == FlagSense::ExactlyOne ? v == 1
                                                                : v != 1;
-        m.setChecked(name(f.control), ticked);
+        m.setCheckedAt(ids[0], ticked);
     }
     void operator()(const BitSetField &f)
     {
         const quint64 bits = raw();
-        for (const Bit &b : f.bits)
-            m.setTruth(m.idOf(b.control), (bits >> b.bit) & 1);
+        for (std::size_t k = 0; k < f.bits.size(); ++k)
+            m.setTruth(ids[k], (bits >> f.bits[k].bit) & 1);
     }
-    void operator()(const ListIndexField &f) { m.setIndexRaw(name(f.control), raw()); }
+    void operator()(const ListIndexField &) { m.setIndexRawAt(ids[0], raw()); }
     void operator()(const CustomField &f) { f.decode(m, block, row.offset); }
 };
 
@@ -272,11 +269,14 @@ bool EncodeConfigBlock(const ConfigModel &model, QByteArray &block, QString *err
 {
     QByteArray fresh(ConfigBlock::Size, '\0');
     QString message;
+    int n = 0;
     for (const Stretch &stretch : model.stretches()) {
         for (const FieldRow &row : stretch.rows) {
-            if (row.group && !model.state(model.idOf(row.group)).checked)
+            const int k = n++;
+            if (row.group && !model.state(model.rowGroup(k)).checked)
                 continue;
-            if (!std::visit(RowEncoder{model, row, fresh, &message}, row.encoding)) {
+            if (!std::visit(RowEncoder{model, row, model.rowControls(k), fresh, &message},
+                            row.encoding)) {
                 if (error)
                     *error = message;
                 return false;
@@ -294,10 +294,13 @@ void DecodeConfigBlock(ConfigModel &model, const QByteArray &block)
         return;
     const ConfigModel::Batch batch(model);
     model.setBaseBlock(block.left(ConfigBlock::Size));
+    int n = 0;
     for (const Stretch &stretch : model.stretches()) {
         for (const FieldRow &row : stretch.rows) {
+            const int k = n++;
             if (row.offset >= 14)
-                std::visit(RowDecoder{model, row, block}, row.encoding);
+                std::visit(RowDecoder{model, row, model.rowControls(k), model.rowGroup(k), block},
+                           row.encoding);
         }
     }
     for (const Stretch &stretch : model.stretches()) {

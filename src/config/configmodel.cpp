@@ -2,6 +2,8 @@
 
 #include "common/prompter.h"
 
+#include <QMetaMethod>
+
 namespace tk {
 
 namespace {
@@ -38,14 +40,21 @@ ConfigModel::ConfigModel(const ConfigSchema &schema, QObject *parent)
     }
     for (const Stretch &stretch : m_schema.stretches) {
         for (const FieldRow &row : stretch.rows) {
+            m_rowIdStart.push_back(int(m_rowIdPool.size()));
+            m_rowGroup.push_back(-1);
             ForEachRowControl(row, [&](const char *name) {
                 const int id = m_ids.value(fromTable(name), -1);
                 if (id < 0)
                     qFatal("a field at %d names the undeclared control %s", row.offset, name);
                 m_pointerIds.insert(name, id);
+                if (name == row.group)
+                    m_rowGroup.back() = id;
+                else
+                    m_rowIdPool.push_back(id);
             });
         }
     }
+    m_rowIdPool.push_back(-1); // a row without controls still has a valid start
     m_dirty.assign(m_controls.size(), false);
     linkContainers();
     applyFormValues();
@@ -72,6 +81,15 @@ void ConfigModel::addControl(const ControlSpec &spec)
 // group box whose caption its placement gives on the same page.
 void ConfigModel::linkContainers()
 {
+    const auto where = [](const char *tab, const char *page, const char *caption) {
+        return fromTable(tab) + QChar(1) + fromTable(page) + QChar(1) + fromTable(caption);
+    };
+    QHash<QString, int> groupBoxes;
+    for (std::size_t g = 0; g < m_controls.size(); ++g) {
+        const ControlSpec &box = *m_controls[g].spec;
+        if (box.kind == ControlKind::GroupBox)
+            groupBoxes.insert(where(box.place.tab, box.place.page, box.place.caption), int(g));
+    }
     for (Control &c : m_controls) {
         const ControlSpec &s = *c.spec;
         if (s.parent) {
@@ -79,12 +97,7 @@ void ConfigModel::linkContainers()
             if (c.container < 0)
                 qFatal("the control %s names the undeclared parent %s", s.name, s.parent);
         } else if (s.place.group && s.kind != ControlKind::GroupBox) {
-            for (std::size_t g = 0; g < m_controls.size(); ++g) {
-                const ControlSpec &box = *m_controls[g].spec;
-                if (box.kind == ControlKind::GroupBox && same(box.place.tab, s.place.tab) &&
-                    same(box.place.page, s.place.page) && same(box.place.caption, s.place.group))
-                    c.container = int(g);
-            }
+            c.container = groupBoxes.value(where(s.place.tab, s.place.page, s.place.group), -1);
         }
         c.containerIsGroup =
             c.container >= 0 && m_controls[c.container].spec->kind == ControlKind::GroupBox;
@@ -173,15 +186,15 @@ void ConfigModel::setTruth(int id, bool on)
     const ControlState &s = m_states[id];
     switch (s.kind) {
     case ControlKind::ComboBox:
-        setIndex(m_names[id], on ? 1 : 0);
+        setIndexAt(id, on ? 1 : 0);
         break;
     case ControlKind::Button:
     case ControlKind::Label:
         if (s.items.size() > 1)
-            setCaption(m_names[id], s.items.at(on ? 1 : 0), s.colour);
+            setCaptionAt(id, s.items.at(on ? 1 : 0), s.colour);
         break;
     default:
-        setChecked(m_names[id], on);
+        setCheckedAt(id, on);
         break;
     }
 }
@@ -212,9 +225,14 @@ const ControlSpec *ConfigModel::specOf(const QString &name) const
 
 const EditRule *ConfigModel::ruleOf(const QString &name) const
 {
-    const ControlSpec *spec = specOf(name);
-    if (!spec)
+    return ruleAt(require(name));
+}
+
+const EditRule *ConfigModel::ruleAt(int id) const
+{
+    if (id < 0)
         return nullptr;
+    const ControlSpec *spec = m_controls[id].spec;
     return spec->ruleFor ? spec->ruleFor(*this) : spec->rule;
 }
 
@@ -235,12 +253,18 @@ QString ConfigModel::containerOf(const QString &name) const
 
 void ConfigModel::setText(const QString &name, const QString &text)
 {
-    const int id = require(name);
+    setTextAt(require(name), text);
+}
+
+void ConfigModel::setTextAt(int id, const QString &text)
+{
     if (id < 0)
         return;
-    const EditRule *rule = ruleOf(name);
+    const EditRule *rule = ruleAt(id);
     int caret = -1;
-    QString corrected = rule ? ApplyChangeRule(*rule, text, caret) : text;
+    QString corrected = text;
+    if (rule)
+        ApplyChangeRuleInPlace(*rule, corrected, caret);
     const EditMask &mask = m_controls[id].mask;
     if (!mask.isEmpty())
         corrected = mask.fitPositional(corrected);
@@ -248,13 +272,17 @@ void ConfigModel::setText(const QString &name, const QString &text)
     s.caret = caret;
     if (s.text == corrected)
         return;
-    s.text = corrected;
+    s.text = std::move(corrected);
     changed(id);
 }
 
 void ConfigModel::setChecked(const QString &name, bool checked)
 {
-    const int id = require(name);
+    setCheckedAt(require(name), checked);
+}
+
+void ConfigModel::setCheckedAt(int id, bool checked)
+{
     if (id < 0 || m_states[id].checked == checked)
         return;
     mutableState(id).checked = checked;
@@ -273,7 +301,11 @@ void ConfigModel::setChecked(const QString &name, bool checked)
 
 void ConfigModel::setIndex(const QString &name, int index)
 {
-    const int id = require(name);
+    setIndexAt(require(name), index);
+}
+
+void ConfigModel::setIndexAt(int id, int index)
+{
     if (id < 0)
         return;
     ControlState &s = mutableState(id);
@@ -287,10 +319,14 @@ void ConfigModel::setIndex(const QString &name, int index)
 
 void ConfigModel::setIndexRaw(const QString &name, quint64 index)
 {
-    const int id = require(name);
+    setIndexRawAt(require(name), index);
+}
+
+void ConfigModel::setIndexRawAt(int id, quint64 index)
+{
     if (id < 0)
         return;
-    setIndex(name, index < quint64(m_states[id].items.size()) ? int(index) : -1);
+    setIndexAt(id, index < quint64(m_states[id].items.size()) ? int(index) : -1);
     if (index >= quint64(m_states[id].items.size())) {
         mutableState(id).raw = index;
         changed(id);
@@ -299,7 +335,11 @@ void ConfigModel::setIndexRaw(const QString &name, quint64 index)
 
 void ConfigModel::setValue(const QString &name, int value)
 {
-    const int id = require(name);
+    setValueAt(require(name), value);
+}
+
+void ConfigModel::setValueAt(int id, int value)
+{
     if (id < 0 || m_states[id].value == value)
         return;
     mutableState(id).value = value;
@@ -308,7 +348,11 @@ void ConfigModel::setValue(const QString &name, int value)
 
 void ConfigModel::setCaption(const QString &name, const QString &caption, const QString &colour)
 {
-    const int id = require(name);
+    setCaptionAt(require(name), caption, colour);
+}
+
+void ConfigModel::setCaptionAt(int id, const QString &caption, const QString &colour)
+{
     if (id < 0)
         return;
     ControlState &s = mutableState(id);
@@ -577,6 +621,9 @@ void ConfigModel::finishChange()
     m_dirtyList.clear();
     for (const int id : dirty)
         m_dirty[id] = false;
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&ConfigModel::controlChanged);
+    if (!isSignalConnected(signal)) // a model without a view
+        return;
     for (const int id : dirty)
         emit controlChanged(m_names[id]);
 }

@@ -49,11 +49,17 @@ public:
     bool has(const QString &name) const { return m_ids.contains(name); }
     int idOf(const char *tableName) const; // a name as the tables hold it
     int idOf(const QString &name) const { return m_ids.value(name, -1); }
+    // The controls of the n-th row of the schema (rows counted across the
+    // stretches in block order), as ForEachRowControl names them without
+    // the group box; and the id of the row's group box, or -1.
+    const int *rowControls(int row) const { return m_rowIdPool.data() + m_rowIdStart[row]; }
+    int rowGroup(int row) const { return m_rowGroup[row]; }
     const QStringList &controlNames() const { return m_names; } // table order
     const ControlState &state(const QString &name) const;
     const ControlState &state(int id) const { return m_states[id]; }
     const ControlSpec *specOf(const QString &name) const;
     const EditRule *ruleOf(const QString &name) const;
+    const EditRule *ruleAt(int id) const;
     const EditMask &maskOf(const QString &name) const;
     // The checkable group box or panel a control follows, if any.
     QString containerOf(const QString &name) const;
@@ -72,6 +78,13 @@ public:
     void setItems(const QString &name, const QStringList &items);
     void setEnabled(const QString &name, bool enabled);
     void setVisible(const QString &name, bool visible);
+    // The same by a control's id (idOf), for the codec's walks.
+    void setTextAt(int id, const QString &text);
+    void setCheckedAt(int id, bool checked);
+    void setIndexAt(int id, int index);
+    void setIndexRawAt(int id, quint64 index);
+    void setValueAt(int id, int value);
+    void setCaptionAt(int id, const QString &caption, const QString &colour);
     // A default as the tables write it: a text, a caption, "1"/"0" for a
     // tick, an index or a value, by the control's kind.
     void assign(const QString &name, const QString &value);
@@ -187,6 +200,9 @@ private:
     std::vector<int> m_order; // containers before what they hold
     QHash<QString, int> m_ids;
     QHash<const void *, int> m_pointerIds;
+    std::vector<int> m_rowIdPool;
+    std::vector<int> m_rowIdStart;
+    std::vector<int> m_rowGroup;
     QStringList m_names;
     QHash<QString, RecordTable> m_tables;
     QHash<QString, const RecordTableSpec *> m_tableSpecs;

@@ -6,27 +6,78 @@ namespace tk {
 
 std::optional<double> ParseFormNumber(const QString &text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const QStringView t = padded ? QStringView(text).trimmed() : QStringView(text);
     if (t.isEmpty())
         return std::nullopt;
+    // The form's own numbers ("12", "-2,55") without the general parser: the
+    // digits as one integer over a power of ten, a single rounding as the
+    // general parser makes.
+    const bool negative = t.front() == u'-';
+    if (t.size() > (negative ? 1 : 0) && t.size() <= 15) {
+        qint64 digits = 0;
+        qint64 scale = 1;
+        bool comma = false;
+        qsizetype i = negative ? 1 : 0;
+        for (; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                digits = digits * 10 + (c - u'0');
+                scale *= comma ? 10 : 1;
+            } else if ((c == u',' || c == u'.') && !comma && i > (negative ? 1 : 0) &&
+                       i + 1 < t.size()) {
+                comma = true;
+            } else {
+                break;
+            }
+        }
+        if (i == t.size())
+            return (negative ? -double(digits) : double(digits)) / double(scale);
+    }
+    QString decimal = t.toString();
+    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    const double v = decimal.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 QString FormatFormNumber(double value, int decimals)
 {
-    QString t = QString::number(value, 'f', decimals);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const long long n = std::llround(value * double(scale));
+    const long long magnitude = n < 0 ? -n : n;
+    QString t = DecimalText(quint64(magnitude / scale));
+    if (n < 0)
+        t.prepend(QLatin1Char('-'));
+    long long fraction = magnitude % scale;
+    if (fraction == 0)
+        return t;
+    int digits = decimals;
+    while (fraction % 10 == 0) { // no trailing zeros
+        fraction /= 10;
+        --digits;
     }
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t + QLatin1Char(',') + DecimalText(quint64(fraction)).rightJustified(digits, QLatin1Char('0'));
+}
+
+QString DecimalText(quint64 value)
+{
+    char16_t digits[20];
+    int first = 20;
+    do {
+        digits[--first] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    return QString(reinterpret_cast<const QChar *>(digits + first), 20 - first);
+}
+
+QString DecimalText(qint64 value)
+{
+    if (value >= 0)
+        return DecimalText(quint64(value));
+    return QLatin1Char('-') + DecimalText(quint64(0) - quint64(value));
 }
 
 long long RoundToMultiple(long long value, int step)
@@ -88,17 +139,26 @@ static int decimalsOf(const EditRule &rule)
     return rule.spin && rule.spin->step < 0.1 ? 2 : 1;
 }
 
+void ApplyChangeRuleInPlace(const EditRule &rule, QString &t, int &caret)
+{
+    if (rule.upperCase)
+        t = t.toUpper();
+    if (!t.isEmpty() && rule.maxOnChange) {
+        const std::optional<double> v = ParseFormNumber(t);
+        if (v && *v > *rule.maxOnChange)
+            t = FormatFormNumber(*rule.maxOnChange, decimalsOf(rule));
+    }
+    if (!t.isEmpty() && rule.zeroOnChange && ParseFormNumber(t) == 0.0)
+        t = QString::fromUtf8(rule.zeroOnChange);
+    if (rule.change)
+        t = rule.change(t, caret);
+}
+
 QString ApplyChangeRule(const EditRule &rule, const QString &text, int &caret)
 {
-    QString t = rule.upperCase ? text.toUpper() : text;
-    if (!t.isEmpty()) {
-        const std::optional<double> v = ParseFormNumber(t);
-        if (rule.maxOnChange && v && *v > *rule.maxOnChange)
-            t = FormatFormNumber(*rule.maxOnChange, decimalsOf(rule));
-        if (rule.zeroOnChange && ParseFormNumber(t) == 0.0)
-            t = QString::fromUtf8(rule.zeroOnChange);
-    }
-    return rule.change ? rule.change(t, caret) : t;
+    QString t = text;
+    ApplyChangeRuleInPlace(rule, t, caret);
+    return t;
 }
 
 QString ApplyChangeRule(const EditRule &rule, const QString &text)

@@ -59,6 +59,9 @@ struct EditRule
 // Numbers as the form writes them: a decimal comma, no trailing zeros.
 std::optional<double> ParseFormNumber(const QString &text);
 QString FormatFormNumber(double value, int decimals);
+// A whole number in decimal, as QString::number writes it, without its cost.
+QString DecimalText(quint64 value);
+QString DecimalText(qint64 value);
 // Nearest multiple of `step`, ties to the even multiple.
 long long RoundToMultiple(long long value, int step);
 
@@ -68,6 +71,7 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
 // The change rule: the corrected text, or the text itself; `caret` moves
 // only where a rule moves it.
 QString ApplyChangeRule(const EditRule &rule, const QString &text, int &caret);
+void ApplyChangeRuleInPlace(const EditRule &rule, QString &text, int &caret);
 QString ApplyChangeRule(const EditRule &rule, const QString &text);
 // The exit rule: the text the edit gets when it loses the focus.
 QString ApplyExitRule(const EditRule &rule, const QString &text);
