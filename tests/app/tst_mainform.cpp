@@ -188,6 +188,16 @@ void TstMainForm::editsFollowTheFieldRules()
     pages->setCurrentIndex(6); // "ЭРА ГЛОНАСС"
     auto *era = qobject_cast<QTabWidget *>(pages->currentWidget());
     QVERIFY(era);
+    // The service's pages follow its switch; the button shows the state.
+    auto *vin = form.findChild<QLineEdit *>("numberTC");
+    auto *button = form.findChild<QPushButton *>("ERAButton");
+    QVERIFY(vin && button);
+    QVERIFY(!vin->isEnabled());
+    QCOMPARE(button->text(), QStringLiteral("Разрешить услугу ЭРА"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), QStringLiteral("Запретить услугу ЭРА"));
+    QVERIFY(vin->isEnabled());
+    QVERIFY(!form.findChild<QLineEdit *>("ReportMessageEdit")->isEnabled());
     for (int i = 0; i < era->count(); ++i) {
         era->setCurrentIndex(i);
         shoot(&form, qPrintable(QStringLiteral("mainform-era-%1").arg(i)));
