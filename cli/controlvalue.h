@@ -10,7 +10,7 @@
 namespace tk {
 class ConfigModel;
 struct RecordTable;
-}
+} // namespace tk
 
 namespace tk::cli {
 

@@ -5,7 +5,7 @@
 namespace tk {
 class ConfigModel;
 class Prompter;
-}
+} // namespace tk
 
 namespace tk::cli {
 

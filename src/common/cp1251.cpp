@@ -22,7 +22,8 @@ struct CodePage
             QStringDecoder decoder("windows-1251");
             const char byte = char(b);
             const QString c = decoder.decode(QByteArrayView(&byte, 1));
-            const bool defined = !decoder.hasError() && c.size() == 1 && c.at(0) != QChar::ReplacementCharacter;
+            const bool defined =
+                !decoder.hasError() && c.size() == 1 && c.at(0) != QChar::ReplacementCharacter;
             toUnicode[b] = defined ? c.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
             if (defined)
                 fromUnicode.insert(c.at(0).unicode(), byte);

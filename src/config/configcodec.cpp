@@ -17,7 +17,6 @@ QString captionOf(const ConfigModel &m, int id)
     return QString::fromUtf8(spec->place.caption ? spec->place.caption : spec->name);
 }
 
-
 void writeText(QByteArray &block, int offset, int size, const QString &text)
 {
     const QByteArray bytes = ToCp1251(text).left(size);
@@ -41,7 +40,8 @@ quint64 scaledRaw(double value, int size, Sign sign, bool *fits)
 {
     const long long v = std::llround(value);
     const long long min = sign == Sign::Signed ? -(1LL << (8 * size - 1)) : 0;
-    const long long max = sign == Sign::Signed ? (1LL << (8 * size - 1)) - 1 : (1LL << (8 * size)) - 1;
+    const long long max =
+        sign == Sign::Signed ? (1LL << (8 * size - 1)) - 1 : (1LL << (8 * size)) - 1;
     *fits = v >= min && v <= max;
     return quint64(v) & ((quint64(1) << (8 * size)) - 1);
 }
@@ -151,10 +151,7 @@ struct RowEncoder
         WriteField(block, row.offset, row.size, s.raw ? *s.raw : quint64(qMax(s.index, 0)));
         return true;
     }
-    bool operator()(const CustomField &f)
-    {
-        return f.encode(m, block, row.offset, error);
-    }
+    bool operator()(const CustomField &f) { return f.encode(m, block, row.offset, error); }
 };
 
 struct RowDecoder
@@ -184,11 +181,15 @@ struct RowDecoder
     }
     void operator()(const ScaledField &f)
     {
-        const double v = f.sign == Sign::Signed ? double(SignExtend(raw(), row.size)) : double(raw());
+        const double v =
+            f.sign == Sign::Signed ? double(SignExtend(raw(), row.size)) : double(raw());
         m.setTextAt(ids[0], FormatFormNumber(v / f.scale, f.scale >= 100 ? 2 : 1));
     }
     void operator()(const ValueField &) { m.setValueAt(ids[0], int(raw())); }
-    void operator()(const TextField &) { m.setTextAt(ids[0], readText(block, row.offset, row.size)); }
+    void operator()(const TextField &)
+    {
+        m.setTextAt(ids[0], readText(block, row.offset, row.size));
+    }
     void operator()(const MaskedDigitsField &)
     {
         m.setTextAt(ids[0], readText(block, row.offset, row.size));
@@ -207,7 +208,7 @@ struct RowDecoder
     void operator()(const FlagField &f)
     {
         const quint8 v = quint8(block.at(row.offset));
-        const bool ticked = f.sense == FlagSense::AnyNonZero ? v != 0
+        const bool ticked = f.sense == FlagSense::AnyNonZero   ? v != 0
                             : f.sense == FlagSense::ExactlyOne ? v == 1
                                                                : v != 1;
         m.setCheckedAt(ids[0], ticked);
@@ -256,8 +257,9 @@ QString rowValue(const FieldRow &row, const QByteArray &block)
         while (trimmed.endsWith('\0'))
             trimmed.chop(1);
         for (const char c : trimmed)
-            text += quint8(c) < 0x20 ? QStringLiteral("\\x%1").arg(quint8(c), 2, 16, QLatin1Char('0'))
-                                     : FromCp1251(QByteArray(1, c));
+            text += quint8(c) < 0x20
+                        ? QStringLiteral("\\x%1").arg(quint8(c), 2, 16, QLatin1Char('0'))
+                        : FromCp1251(QByteArray(1, c));
         return QLatin1Char('"') + text + QLatin1Char('"');
     }
     return QString::fromLatin1(bytes.toHex(' '));
@@ -316,8 +318,8 @@ void ResetConfigDefaults(ConfigModel &model)
         for (const ControlSpec &c : stretch.controls) {
             if (c.resetMode != ResetMode::ToDefault)
                 continue;
-            const QString value = c.resetFor ? c.resetFor(model)
-                                             : QString::fromUtf8(c.reset ? c.reset : c.form);
+            const QString value =
+                c.resetFor ? c.resetFor(model) : QString::fromUtf8(c.reset ? c.reset : c.form);
             model.assign(QString::fromUtf8(c.name), value);
         }
         for (const RecordTableSpec &t : stretch.tables)
@@ -339,7 +341,8 @@ QStringList DescribeNormalisation(const ConfigModel &model, const QByteArray &bl
     QStringList lines;
     for (const Stretch &stretch : model.stretches()) {
         for (const FieldRow &row : stretch.rows) {
-            if (row.offset < 14 || written.mid(row.offset, row.size) == block.mid(row.offset, row.size))
+            if (row.offset < 14 ||
+                written.mid(row.offset, row.size) == block.mid(row.offset, row.size))
                 continue;
             lines << QStringLiteral("%1: the block holds %2, written as %3")
                          .arg(rowNames(model, row), rowValue(row, block), rowValue(row, written));

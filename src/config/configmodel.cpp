@@ -583,7 +583,8 @@ bool ConfigModel::computeEnabled(int id) const
     if (!m_states[id].ownEnabled || !rulesHold(id, nullptr))
         return false;
     const int c = m_controls[id].container;
-    return c < 0 || (m_states[c].enabled && (!m_controls[id].containerIsGroup || m_states[c].checked));
+    return c < 0 ||
+           (m_states[c].enabled && (!m_controls[id].containerIsGroup || m_states[c].checked));
 }
 
 void ConfigModel::recomputeStates()
@@ -707,8 +708,7 @@ void ConfigModel::setRecordText(const QString &table, int record, int column, co
 void ConfigModel::setCurrentRecord(const QString &table, int record)
 {
     auto it = m_tables.find(table);
-    if (it == m_tables.end() || record < 0 || record >= it->records.size() ||
-        it->current == record)
+    if (it == m_tables.end() || record < 0 || record >= it->records.size() || it->current == record)
         return;
     it->current = record;
     emit tableChanged(table);

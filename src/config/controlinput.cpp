@@ -96,7 +96,8 @@ QString SetControlValue(ConfigModel &model, const QString &name, const QString &
     }
     case ControlKind::ComboBox: {
         const int index = itemIndex(state.items, value);
-        const bool same = state.raw ? index >= 0 && quint64(index) == *state.raw : index == state.index;
+        const bool same =
+            state.raw ? index >= 0 && quint64(index) == *state.raw : index == state.index;
         return same ? QString() : model.choose(name, index);
     }
     case ControlKind::SpinEdit:

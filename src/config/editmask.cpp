@@ -106,7 +106,8 @@ std::optional<QString> EditMask::fitGroups(const QString &value, QString *why) c
             return std::nullopt;
         }
         const QString group = value.mid(from, stop - from).trimmed();
-        if (group.size() > width || (!m_rightAligned && !group.isEmpty() && group.size() != width)) {
+        if (group.size() > width ||
+            (!m_rightAligned && !group.isEmpty() && group.size() != width)) {
             *why = m_rightAligned
                        ? QStringLiteral("a group takes at most %1 characters").arg(width)
                        : QStringLiteral("a group takes exactly %1 characters").arg(width);

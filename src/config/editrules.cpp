@@ -59,7 +59,8 @@ QString FormatFormNumber(double value, int decimals)
         fraction /= 10;
         --digits;
     }
-    return t + QLatin1Char(',') + DecimalText(quint64(fraction)).rightJustified(digits, QLatin1Char('0'));
+    return t + QLatin1Char(',') +
+           DecimalText(quint64(fraction)).rightJustified(digits, QLatin1Char('0'));
 }
 
 QString DecimalText(quint64 value)

@@ -36,7 +36,7 @@ std::optional<quint64> ParseInteger(const QString &text, int size, Sign sign)
         return quint64(v) & (size >= 8 ? ~quint64(0) : (quint64(1) << (8 * size)) - 1);
     }
     const qulonglong v = t.toULongLong(&ok);
-    const quint64 max = size >= 8 ? ~quint64(0)
+    const quint64 max = size >= 8              ? ~quint64(0)
                         : sign == Sign::Signed ? (quint64(1) << (8 * size - 1)) - 1
                                                : (quint64(1) << (8 * size)) - 1;
     if (!ok || v > max)

@@ -110,8 +110,8 @@ struct CustomField
 
 using FieldEncoding =
     std::variant<ReservedField, KeptField, ConstantField, NumberField, ScaledField, ValueField,
-                 TextField, MaskedDigitsField, AddressField, OperatorField, FlagField,
-                 BitSetField, ListIndexField, CustomField>;
+                 TextField, MaskedDigitsField, AddressField, OperatorField, FlagField, BitSetField,
+                 ListIndexField, CustomField>;
 
 // One field of the block.
 struct FieldRow

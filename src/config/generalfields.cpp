@@ -27,7 +27,8 @@ constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit =
 
 constexpr EditRule PinRule = digits(4, std::nullopt);
 constexpr EditRule IgnOnRule = digits(5, 64800, {.emptyText = "60", .below = 5, .belowText = "5"});
-constexpr EditRule IgnOffRule = digits(5, 64800, {.emptyText = "300", .below = 5, .belowText = "5"});
+constexpr EditRule IgnOffRule =
+    digits(5, 64800, {.emptyText = "300", .below = 5, .belowText = "5"});
 constexpr EditRule DistanceTensRule{
     .filter = KeyFilter::Digits,
     .maxLength = 4,
@@ -223,8 +224,8 @@ constexpr ControlSpec Controls[] = {
             "Время записи информации о профиле ускорения при ДТП", "миллисекунд", RecordTimeRule,
             "250", "ERAPanel5"),
     eraEdit("LenCountRecordDTPEdit", Profile, ProfileGroup,
-            "Продолжительность одного отсчета при записи профиля ускорения при ДТП",
-            "миллисекунд", SampleLengthRule, "5", "ERAPanel5"),
+            "Продолжительность одного отсчета при записи профиля ускорения при ДТП", "миллисекунд",
+            SampleLengthRule, "5", "ERAPanel5"),
     {.name = "TimeRecordInfoBeforeDTPEdit",
      .place = {Era, Profile, ProfileGroup,
                "Время записи информации о профиле ускорения для предыстории ДТП", "миллисекунд"},
@@ -354,8 +355,8 @@ void showIgnitionPeriods(ConfigModel &m)
 {
     const QString on = QStringLiteral("SendMessageIGNOnEdit");
     const QString off = QStringLiteral("SendMessageIGNOffEdit");
-    const bool ticked = m.state(on).text != QLatin1String("0") &&
-                        m.state(off).text != QLatin1String("0");
+    const bool ticked =
+        m.state(on).text != QLatin1String("0") && m.state(off).text != QLatin1String("0");
     m.setChecked(QStringLiteral("SendMessageTimeGroupBox"), ticked);
     if (!ticked) {
         m.setText(on, QStringLiteral("5"));

@@ -5,11 +5,11 @@
 namespace tk {
 
 // The stretches of the block, each in a file of its own.
-extern const Stretch GeneralStretch;     // 0..96
-extern const Stretch GsmStretch;         // 97..563
-extern const Stretch GnssStretch;        // 564..732
-extern const Stretch EraStretch;         // 733..982
-extern const Stretch GeozoneStretch;     // 983..1677
-extern const Stretch PeripheralStretch;  // 1678..2013
+extern const Stretch GeneralStretch;    // 0..96
+extern const Stretch GsmStretch;        // 97..563
+extern const Stretch GnssStretch;       // 564..732
+extern const Stretch EraStretch;        // 733..982
+extern const Stretch GeozoneStretch;    // 983..1677
+extern const Stretch PeripheralStretch; // 1678..2013
 
 } // namespace tk

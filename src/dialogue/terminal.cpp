@@ -1,8 +1,8 @@
 #include "dialogue/terminal.h"
 
 #include "common/cp1251.h"
-#include "dialogue/devicesearch.h"
 #include "common/prompter.h"
+#include "dialogue/devicesearch.h"
 #include "dialogue/responsecodes.h"
 
 namespace tk {

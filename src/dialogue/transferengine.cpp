@@ -1,7 +1,7 @@
 #include "dialogue/transferengine.h"
 
-#include "config/configblock.h"
 #include "common/prompter.h"
+#include "config/configblock.h"
 #include "dialogue/responsecodes.h"
 #include "dialogue/terminal.h"
 

@@ -8,6 +8,7 @@
 #include "config/configmodel.h"
 #include "link/crc16.h"
 
+#include "support/encodedblock.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 #include <memory>
@@ -42,12 +44,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray encoded(const ConfigModel &model)
-{
-    QByteArray block;
-    return EncodeConfigBlock(model, block) ? block : QByteArray();
 }
 
 void setCheckValue(QByteArray &block)
@@ -209,9 +205,8 @@ void TstCli::usageErrors_data()
         << QStringList{"diff", "--json", "a.cfg", "b.cfg"} << "diff: Unknown option 'json'";
     QTest::newRow("one file too many")
         << QStringList{"diff", "a.cfg", "b.cfg", "c.cfg"} << "diff: unexpected argument: c.cfg";
-    QTest::newRow("no such device type")
-        << QStringList{"show", "--device-type", "4817", "a.cfg"}
-        << "show: --device-type is 4816 or standard";
+    QTest::newRow("no such device type") << QStringList{"show", "--device-type", "4817", "a.cfg"}
+                                         << "show: --device-type is 4816 or standard";
     QTest::newRow("yes and no") << QStringList{"new", "-o", "a.cfg", "--yes", "--no"}
                                 << "new: --yes and --no exclude each other";
     QTest::newRow("click without a control")
@@ -340,10 +335,9 @@ void TstCli::setWriteReadDiff()
     QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
     QCOMPARE(run({"read", "-p", sim.port(), "-o", "factory.cfg"}).exitCode, 0);
 
-    const CliRun set =
-        run({"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "click:ERAButton",
-             "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)",
-             "DieselCheckBox=true"});
+    const CliRun set = run({"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45",
+                            "click:ERAButton", "numberTC=xta21099012345678",
+                            "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true"});
     QCOMPARE(set.exitCode, 0);
     const CliRun write = run({"write", "-p", sim.port(), "fleet.cfg"});
     QCOMPARE(write.exitCode, 0);
@@ -575,31 +569,30 @@ void TstCli::edits_data()
         << QStringList{"CourseEdit=2"} << "CourseEdit" << QVariant("5");
     QTest::newRow("emptied") << QStringList{"CourseEdit="} << "CourseEdit" << QVariant("10");
     QTest::newRow("rounded on leaving")
-        << QStringList{"click:ERAButton", "InstalRadioMuteEdit=1250"} << "InstalRadioMuteEdit" << QVariant("1200");
+        << QStringList{"click:ERAButton", "InstalRadioMuteEdit=1250"} << "InstalRadioMuteEdit"
+        << QVariant("1200");
     QTest::newRow("a decimal point typed as the comma")
         << QStringList{"ValueSharpAccelerationEdit=2.5"} << "ValueSharpAccelerationEdit"
         << QVariant("2,5");
     QTest::newRow("upper case") << QStringList{"click:ERAButton", "numberTC=xta21099012345678"}
-                                << "numberTC"
-                                << QVariant("XTA21099012345678");
+                                << "numberTC" << QVariant("XTA21099012345678");
     QTest::newRow("the last of several edits")
         << QStringList{"CourseEdit=30", "CourseEdit=40"} << "CourseEdit" << QVariant("40");
     QTest::newRow("item by index")
         << QStringList{"click:ERAButton", "TypeTCComboBox=13"} << "TypeTCComboBox" << QVariant(13);
     QTest::newRow("item by its text")
         << QStringList{"click:ERAButton", "TypeTCComboBox= - мотоцикл (Class L1e) "}
-                                      << "TypeTCComboBox" << QVariant(7);
+        << "TypeTCComboBox" << QVariant(7);
     QTest::newRow("tick cleared") << QStringList{"FuncControlAcceleromCheckBox=false"}
                                   << "FuncControlAcceleromCheckBox" << QVariant(false);
     QTest::newRow("tick set") << QStringList{"click:ERAButton", "ElectroCheckBox=1"}
-                              << "ElectroCheckBox"
-                              << QVariant(true);
+                              << "ElectroCheckBox" << QVariant(true);
     QTest::newRow("group box cleared") << QStringList{"SendMessageCourseGroupBox=0"}
                                        << "SendMessageCourseGroupBox" << QVariant(false);
     QTest::newRow("PIN typed into its mask")
         << QStringList{"PINCodeMaskEdit=1234"} << "PINCodeMaskEdit" << QVariant("1234");
-    QTest::newRow("service switched on") << QStringList{"click:ERAButton"} << "ERAButton"
-                                         << QVariant("Запретить услугу ЭРА");
+    QTest::newRow("service switched on")
+        << QStringList{"click:ERAButton"} << "ERAButton" << QVariant("Запретить услугу ЭРА");
     QTest::newRow("service switched on and off")
         << QStringList{"click:ERAButton", "click:ERAButton"} << "ERAButton"
         << QVariant("Разрешить услугу ЭРА");
@@ -653,9 +646,11 @@ void TstCli::refusedEdits_data()
     QTest::newRow("a caption") << QStringList{"ERAButton=on"}
                                << "ERAButton: \"on\" refused: its caption changes only by a click";
     QTest::newRow("a click on an edit")
-        << QStringList{"click:CourseEdit"} << "CourseEdit: click refused: clicking the control does nothing";
+        << QStringList{"click:CourseEdit"}
+        << "CourseEdit: click refused: clicking the control does nothing";
     QTest::newRow("a PIN longer than its mask")
-        << QStringList{"PINCodeMaskEdit=12345"} << "PINCodeMaskEdit: \"12345\" refused: it does not fit";
+        << QStringList{"PINCodeMaskEdit=12345"}
+        << "PINCodeMaskEdit: \"12345\" refused: it does not fit";
     QTest::newRow("not an edit") << QStringList{"CourseEdit"}
                                  << "\"CourseEdit\" is neither NAME=VALUE nor click:NAME";
 }
@@ -709,8 +704,8 @@ void TstCli::clicksAndNotes()
     // off: the next click follows the caption and switches it off.
     const CliRun refused = run({"set", "on.cfg", "-o", "vin.cfg", "numberTC=XTA"});
     QCOMPARE(refused.exitCode, 2);
-    const CliRun twice = run({"set", "on.cfg", "-o", "vin.cfg", "click:ERAButton",
-                              "click:ERAButton", "numberTC=XTA"});
+    const CliRun twice = run(
+        {"set", "on.cfg", "-o", "vin.cfg", "click:ERAButton", "click:ERAButton", "numberTC=XTA"});
     QCOMPARE(twice.exitCode, 0);
     QCOMPARE(readBytes(path("vin.cfg")).mid(31, 4), QByteArray("XTA\0", 4));
 }

@@ -8,22 +8,15 @@
 #include "config/controlinput.h"
 #include "config/fieldcodec.h"
 
+#include "support/encodedblock.h"
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 using namespace tk;
 
 namespace {
-
-QByteArray encoded(const ConfigModel &m)
-{
-    QByteArray block;
-    QString error;
-    if (!EncodeConfigBlock(m, block, &error))
-        qFatal("encoding failed: %s", qPrintable(error));
-    return block;
-}
 
 class RecordingPrompter : public Prompter
 {
@@ -87,9 +80,8 @@ void decodeRecords(ConfigModel &m, const QByteArray &block, int offset)
 
 void adaptItems(ConfigModel &m, IoVariant v)
 {
-    m.setItems(QStringLiteral("ModeComboBox"), v == IoVariant::Type4816
-                                                   ? QStringList{"A", "B", "C"}
-                                                   : QStringList{"A", "B"});
+    m.setItems(QStringLiteral("ModeComboBox"),
+               v == IoVariant::Type4816 ? QStringList{"A", "B", "C"} : QStringList{"A", "B"});
 }
 
 constexpr const char *ModeItems[] = {"A", "B"};
@@ -99,19 +91,33 @@ constexpr EditRule IntervalRule{.spin = IntervalSpin};
 constexpr EditRule NameRule{.maxLength = 4};
 
 constexpr ControlSpec TestControls[] = {
-    {.name = "Group", .kind = ControlKind::GroupBox, .place = {"T", "P", nullptr, " Группа "},
+    {.name = "Group",
+     .kind = ControlKind::GroupBox,
+     .place = {"T", "P", nullptr, " Группа "},
      .form = "1"},
     {.name = "InGroupEdit", .place = {"T", "P", " Группа ", "в группе"}, .form = "7"},
-    {.name = "ModeComboBox", .kind = ControlKind::ComboBox, .items = ModeItems, .form = "0",
+    {.name = "ModeComboBox",
+     .kind = ControlKind::ComboBox,
+     .items = ModeItems,
+     .form = "0",
      .onUserChange = countUserChange},
-    {.name = "BPanel", .kind = ControlKind::Panel, .resetMode = ResetMode::None,
+    {.name = "BPanel",
+     .kind = ControlKind::Panel,
+     .resetMode = ResetMode::None,
      .enabledWhen = WhileModeB},
     {.name = "InPanelEdit", .form = "", .parent = "BPanel"},
     {.name = "DefaultBit", .kind = ControlKind::CheckBox, .form = "1"},
-    {.name = "LevelLabel", .kind = ControlKind::Label, .items = LevelCaptions, .form = "1",
-     .reset = "0", .onClick = ToggleCaption},
-    {.name = "IntervalSpinEdit", .kind = ControlKind::SpinEdit, .rule = &IntervalRule,
-     .form = "90", .resetMode = ResetMode::Keep},
+    {.name = "LevelLabel",
+     .kind = ControlKind::Label,
+     .items = LevelCaptions,
+     .form = "1",
+     .reset = "0",
+     .onClick = ToggleCaption},
+    {.name = "IntervalSpinEdit",
+     .kind = ControlKind::SpinEdit,
+     .rule = &IntervalRule,
+     .form = "90",
+     .resetMode = ResetMode::Keep},
     {.name = "LimitEdit", .form = "-12,5"},
     {.name = "IdEdit", .form = ""},
     {.name = "RadioA", .kind = ControlKind::RadioButton, .form = "0", .exclusive = "ab"},
@@ -260,8 +266,7 @@ void TstConfigMachinery::recordTablesAndMessages()
     RecordingPrompter prompter;
     ConfigModel m(TestSchema);
     m.setPrompter(&prompter);
-    QCOMPARE(m.table("PointTable").records,
-             (QList<QStringList>{{"", "-"}, {"", "-"}, {"", "-"}}));
+    QCOMPARE(m.table("PointTable").records, (QList<QStringList>{{"", "-"}, {"", "-"}, {"", "-"}}));
     m.edit("NameEdit", "ab");
     QCOMPARE(m.click("AddButton"), QString());
     QCOMPARE(prompter.questions, QStringList{"Добавить?"});
@@ -343,7 +348,8 @@ void TstConfigMachinery::parseInteger()
     QFETCH(int, size);
     QFETCH(bool, isSigned);
     QFETCH(QString, stored);
-    const std::optional<quint64> v = ParseInteger(text, size, isSigned ? Sign::Signed : Sign::Unsigned);
+    const std::optional<quint64> v =
+        ParseInteger(text, size, isSigned ? Sign::Signed : Sign::Unsigned);
     QCOMPARE(v ? QString::number(*v, 16) : QString(), stored);
 }
 
@@ -354,22 +360,41 @@ void TstConfigMachinery::maskValues_data()
     QTest::addColumn<QString>("text"); // empty: refused
 
     const QString ip = "!999\\.999\\.999\\.999;1;0";
-    QTest::newRow("IP groups right-aligned") << ip << "192.168.1.10" << "192.168.  1. 10";
-    QTest::newRow("IP as stored") << ip << "192.168.001.010" << "192.168.001.010";
-    QTest::newRow("IP as shown") << ip << "192.168.  1. 10" << "192.168.  1. 10";
-    QTest::newRow("IP group too long") << ip << "1921.1.1.1" << "";
-    QTest::newRow("IP missing group") << ip << "10.0.0" << "";
-    QTest::newRow("IP trailing text") << ip << "1.2.3.4.5" << "";
-    QTest::newRow("IP letter") << ip << "1.2.x.4" << "";
-    QTest::newRow("empty") << ip << "" << "   .   .   .   ";
-    QTest::newRow("port right-aligned") << "!99999;1;0" << "5000" << " 5000";
-    QTest::newRow("port too long") << "!99999;1;0" << "123456" << "";
-    QTest::newRow("PIN") << "!9999;1;0" << "1234" << "1234";
+    QTest::newRow("IP groups right-aligned") << ip << "192.168.1.10"
+                                             << "192.168.  1. 10";
+    QTest::newRow("IP as stored") << ip << "192.168.001.010"
+                                  << "192.168.001.010";
+    QTest::newRow("IP as shown") << ip << "192.168.  1. 10"
+                                 << "192.168.  1. 10";
+    QTest::newRow("IP group too long") << ip << "1921.1.1.1"
+                                       << "";
+    QTest::newRow("IP missing group") << ip << "10.0.0"
+                                      << "";
+    QTest::newRow("IP trailing text") << ip << "1.2.3.4.5"
+                                      << "";
+    QTest::newRow("IP letter") << ip << "1.2.x.4"
+                               << "";
+    QTest::newRow("empty") << ip << ""
+                           << "   .   .   .   ";
+    QTest::newRow("port right-aligned") << "!99999;1;0"
+                                        << "5000"
+                                        << " 5000";
+    QTest::newRow("port too long") << "!99999;1;0"
+                                   << "123456"
+                                   << "";
+    QTest::newRow("PIN") << "!9999;1;0"
+                         << "1234"
+                         << "1234";
     const QString latitude = "99\\°99\\.9999>l;1;0";
-    QTest::newRow("latitude") << latitude << "55°45.1234N" << "55°45.1234N";
-    QTest::newRow("latitude upper-cased") << latitude << "55°45.1234s" << "55°45.1234S";
-    QTest::newRow("latitude short group") << latitude << "5°45.1234N" << "";
-    QTest::newRow("CAN ID") << ">aa\\:aa\\:aa\\:aa;1;0" << "00:00:07:df" << "00:00:07:DF";
+    QTest::newRow("latitude") << latitude << "55°45.1234N"
+                              << "55°45.1234N";
+    QTest::newRow("latitude upper-cased") << latitude << "55°45.1234s"
+                                          << "55°45.1234S";
+    QTest::newRow("latitude short group") << latitude << "5°45.1234N"
+                                          << "";
+    QTest::newRow("CAN ID") << ">aa\\:aa\\:aa\\:aa;1;0"
+                            << "00:00:07:df"
+                            << "00:00:07:DF";
 }
 
 void TstConfigMachinery::maskValues()
@@ -393,25 +418,54 @@ void TstConfigMachinery::setControlValue_data()
     QTest::addColumn<QString>("shown");   // the control's text afterwards
     QTest::addColumn<QString>("refusal"); // a part of the reason, empty when taken
 
-    QTest::newRow("PIN typed whole") << false << "PINCodeMaskEdit" << "1234" << "1234" << "";
-    QTest::newRow("PIN short") << false << "PINCodeMaskEdit" << "12" << "  12" << "";
-    QTest::newRow("PIN too long") << false << "PINCodeMaskEdit" << "12345" << "    "
+    QTest::newRow("PIN typed whole") << false << "PINCodeMaskEdit"
+                                     << "1234"
+                                     << "1234"
+                                     << "";
+    QTest::newRow("PIN short") << false << "PINCodeMaskEdit"
+                               << "12"
+                               << "  12"
+                               << "";
+    QTest::newRow("PIN too long") << false << "PINCodeMaskEdit"
+                                  << "12345"
+                                  << "    "
                                   << "does not fit the mask";
-    QTest::newRow("course clamped") << false << "CourseEdit" << "200" << "180" << "";
-    QTest::newRow("course exit") << false << "CourseEdit" << "2" << "5" << "";
-    QTest::newRow("decimal with a point") << false << "ValueSharpAccelerationEdit" << "2.5"
-                                          << "2,5" << "";
-    QTest::newRow("letter refused") << false << "OdometrEdit" << "12a" << "3600"
+    QTest::newRow("course clamped") << false << "CourseEdit"
+                                    << "200"
+                                    << "180"
+                                    << "";
+    QTest::newRow("course exit") << false << "CourseEdit"
+                                 << "2"
+                                 << "5"
+                                 << "";
+    QTest::newRow("decimal with a point") << false << "ValueSharpAccelerationEdit"
+                                          << "2.5"
+                                          << "2,5"
+                                          << "";
+    QTest::newRow("letter refused") << false << "OdometrEdit"
+                                    << "12a"
+                                    << "3600"
                                     << "does not take \"a\" at position 3";
-    QTest::newRow("VIN while the service is off")
-        << false << "numberTC" << "XTA21099043576812" << "" << "emergency-call service is off";
-    QTest::newRow("VIN while the service is on")
-        << true << "numberTC" << "XTA21099043576812" << "XTA21099043576812" << "";
-    QTest::newRow("speed 2 needs the service") << false << "ValueSpeedUpEdit2" << "50" << "0"
+    QTest::newRow("VIN while the service is off") << false << "numberTC"
+                                                  << "XTA21099043576812"
+                                                  << ""
+                                                  << "emergency-call service is off";
+    QTest::newRow("VIN while the service is on") << true << "numberTC"
+                                                 << "XTA21099043576812"
+                                                 << "XTA21099043576812"
+                                                 << "";
+    QTest::newRow("speed 2 needs the service") << false << "ValueSpeedUpEdit2"
+                                               << "50"
+                                               << "0"
                                                << "emergency-call service is off";
-    QTest::newRow("speed 2 with the service") << true << "ValueSpeedUpEdit2" << "50" << "50" << "";
-    QTest::newRow("report needs the service off")
-        << true << "ReportMessageEdit" << "12" << "24" << "emergency-call service is on";
+    QTest::newRow("speed 2 with the service") << true << "ValueSpeedUpEdit2"
+                                              << "50"
+                                              << "50"
+                                              << "";
+    QTest::newRow("report needs the service off") << true << "ReportMessageEdit"
+                                                  << "12"
+                                                  << "24"
+                                                  << "emergency-call service is on";
 }
 
 void TstConfigMachinery::setControlValue()

@@ -3,6 +3,8 @@
 #include "config/configmodel.h"
 #include "config/controlinput.h"
 
+#include "support/encodedblock.h"
+
 #include <QTest>
 
 using namespace tk;
@@ -28,15 +30,6 @@ void apply(ConfigModel &m, const QString &edits)
         else
             m.edit(name, value);
     }
-}
-
-QByteArray encoded(const ConfigModel &m)
-{
-    QByteArray block;
-    QString error;
-    if (!EncodeConfigBlock(m, block, &error))
-        qFatal("encoding failed: %s", qPrintable(error));
-    return block;
 }
 
 } // namespace

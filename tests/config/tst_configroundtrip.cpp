@@ -8,7 +8,9 @@
 #include "config/configmodel.h"
 #include "config/fieldcodec.h"
 
+#include "support/encodedblock.h"
 #include <QRandomGenerator>
+
 #include <QTest>
 
 using namespace tk;
@@ -119,15 +121,6 @@ QByteArray randomBlock(QRandomGenerator &random)
         b = char(pick == 0 ? 0 : pick == 1 ? random.bounded(16) : random.bounded(256));
     }
     ConfigBlock::seal(block);
-    return block;
-}
-
-QByteArray encoded(const ConfigModel &m)
-{
-    QByteArray block;
-    QString error;
-    if (!EncodeConfigBlock(m, block, &error))
-        qFatal("encoding failed: %s", qPrintable(error));
     return block;
 }
 

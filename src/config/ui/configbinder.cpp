@@ -8,11 +8,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QMouseEvent>
 #include <QSpinBox>
 
 namespace tk {
@@ -67,13 +67,11 @@ void ConfigBinder::connectUser(const QString &name, QWidget *widget)
             reshow();
         });
     } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
-        connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) {
-            m_model.spinTo(name, value);
-        });
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, name](int value) { m_model.spinTo(name, value); });
     } else if (auto *slider = qobject_cast<QSlider *>(widget)) {
-        connect(slider, &QSlider::valueChanged, this, [this, name](int value) {
-            m_model.spinTo(name, value);
-        });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, name](int value) { m_model.spinTo(name, value); });
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         connect(button, &QPushButton::clicked, this, [this, name] { m_model.click(name); });
     } else if (auto *label = qobject_cast<ClickLabel *>(widget)) {

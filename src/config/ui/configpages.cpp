@@ -35,8 +35,7 @@ const TabPages PageOrder[] = {
     {"Общие", {"Выдача данных", "Разное", "Режимы"}},
     {"GSM", {"Параметры GPRS", "Параметры связи"}},
     {"Периферия",
-     {"Аналоговые входы", "Дискретные входы", "Дискретные выходы", "RS232/RS485", "1-Wire",
-      "CAN"}},
+     {"Аналоговые входы", "Дискретные входы", "Дискретные выходы", "RS232/RS485", "1-Wire", "CAN"}},
     {"Геозоны и КТ", {"Геозоны", "Контрольные точки"}},
     {"ЭРА ГЛОНАСС",
      {"Настройки вызова", "Параметры связи", "Параметры ТС", "Параметры ДА", " Профиль ускор.",
@@ -194,12 +193,11 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     default: {
         auto *edit = new ConfigLineEdit(m_model, name, parent);
         const EditMask &mask = m_model.maskOf(name);
-        const int chars = !mask.isEmpty()                    ? mask.length()
+        const int chars = !mask.isEmpty()               ? mask.length()
                           : rule && rule->maxLength > 0 ? rule->maxLength
                                                         : 12;
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
-                                qMax(chars, 4) +
-                            16);
+        edit->setFixedWidth(
+            edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * qMax(chars, 4) + 16);
         widget = edit;
         break;
     }
@@ -237,9 +235,9 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, int &lines,
     ++column;
     const EditRule *rule = m_model.ruleOf(name);
     m_binder.bind(name, widget, companions);
-    QWidget *placedWidget =
-        rule && rule->spin && spec->kind == ControlKind::Edit ? withSpinButtons(name, widget, container)
-                                                              : widget;
+    QWidget *placedWidget = rule && rule->spin && spec->kind == ControlKind::Edit
+                                ? withSpinButtons(name, widget, container)
+                                : widget;
     grid->addWidget(placedWidget, line, column++);
     if (spec->place.unit) {
         auto *unit = new QLabel(text(spec->place.unit), container);
