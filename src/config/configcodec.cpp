@@ -38,6 +38,7 @@ QString readText(const QByteArray &block, int offset, int size)
 
 quint64 scaledRaw(double value, int size, Sign sign, bool *fits)
 {
+    size = qMin(size, 4); // a scaled decimal is at most 32 bits wide
     const long long v = std::llround(value);
     const long long min = sign == Sign::Signed ? -(1LL << (8 * size - 1)) : 0;
     const long long max =

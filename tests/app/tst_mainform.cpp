@@ -180,6 +180,9 @@ void TstMainForm::editsFollowTheFieldRules()
     pin->home(false);
     QTest::keyClicks(pin, "1a2");
     QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral("12  "));
+    pin->home(false);
+    QTest::keyClick(pin, Qt::Key_Delete); // blanks a place, the others stay where they are
+    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral(" 2  "));
     auto *group = form.findChild<QGroupBox *>("SendMessageTimeGroupBox");
     group->setChecked(false);
     QVERIFY(!form.config().state("SendMessageTimeGroupBox").checked);

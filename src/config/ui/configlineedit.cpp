@@ -65,6 +65,18 @@ void ConfigLineEdit::keyPressEvent(QKeyEvent *event)
         type(QChar(8));
         return;
     }
+    const EditMask &mask = m_model.maskOf(m_name);
+    if (event->key() == Qt::Key_Delete && !mask.isEmpty()) { // blanks the place, keeps the rest
+        const int caret = cursorPosition();
+        if (caret < mask.length() && !mask.isLiteral(caret)) {
+            QString t = text();
+            t[caret] = u' ';
+            m_model.edit(m_name, t);
+            showState();
+            setCursorPosition(caret);
+        }
+        return;
+    }
     const QString typed = event->text();
     if (typed.size() != 1 || !typed.at(0).isPrint() || event->modifiers() & Qt::ControlModifier) {
         QLineEdit::keyPressEvent(event);
