@@ -126,10 +126,8 @@ QString JsonObject(const QList<std::pair<QString, QString>> &members)
 QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model)
 {
     QList<std::pair<QString, ControlValue>> values;
-    for (const QString &name : model.controlNames()) {
-        if (model.state(name).kind != ControlKind::Panel)
-            values.append({name, ValueOf(model.state(name))});
-    }
+    for (const QString &name : ShownControls(model))
+        values.append({name, ValueOf(model.state(name))});
     for (const QString &name : model.tableNames()) {
         const RecordTable &table = model.table(name);
         values.append({name + QLatin1String(".current"),
@@ -141,6 +139,16 @@ QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model)
         }
     }
     return values;
+}
+
+QStringList ShownControls(const ConfigModel &model)
+{
+    QStringList names;
+    for (const QString &name : model.controlNames()) {
+        if (model.specOf(name)->resetMode != ResetMode::None)
+            names << name;
+    }
+    return names;
 }
 
 QString TableJson(const RecordTable &table)

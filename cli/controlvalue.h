@@ -48,6 +48,8 @@ QString JsonObject(const QList<std::pair<QString, QString>> &members);
 // Every control of the model with its value, in block order, then every
 // record table's fields as TABLE[RECORD].COLUMN and its current record.
 QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model);
+// The controls that hold a value of their own (not panels, not plain captions).
+QStringList ShownControls(const ConfigModel &model);
 // A record table as a JSON object: {"current": N, "records": [{COLUMN: TEXT}]}.
 QString TableJson(const RecordTable &table);
 

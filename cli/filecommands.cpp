@@ -88,10 +88,8 @@ int RunShow(const CommandArgs &args, CliContext &cli)
         return ExitOk;
     }
     QList<std::pair<QString, QString>> members;
-    for (const QString &name : form.model.controlNames()) {
-        if (form.model.state(name).kind != ControlKind::Panel)
-            members.append({name, JsonValue(ValueOf(form.model.state(name)))});
-    }
+    for (const QString &name : ShownControls(form.model))
+        members.append({name, JsonValue(ValueOf(form.model.state(name)))});
     for (const QString &name : form.model.tableNames())
         members.append({name, TableJson(form.model.table(name))});
     cli.out << JsonObject(members) << Qt::endl;

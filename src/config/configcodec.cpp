@@ -132,7 +132,7 @@ struct RowEncoder
     }
     bool operator()(const FlagField &f)
     {
-        const bool ticked = control(0).checked;
+        const bool ticked = m.truth(ids[0]);
         block[row.offset] = char(f.sense == FlagSense::Inverted ? !ticked : ticked);
         return true;
     }
@@ -212,7 +212,7 @@ struct RowDecoder
         const bool ticked = f.sense == FlagSense::AnyNonZero   ? v != 0
                             : f.sense == FlagSense::ExactlyOne ? v == 1
                                                                : v != 1;
-        m.setCheckedAt(ids[0], ticked);
+        m.setTruth(ids[0], ticked);
     }
     void operator()(const BitSetField &f)
     {

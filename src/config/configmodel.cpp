@@ -262,10 +262,11 @@ void ConfigModel::setTextAt(int id, const QString &text)
         return;
     const EditRule *rule = ruleAt(id);
     int caret = -1;
-    QString corrected = text;
+    // A masked edit's change rules see the mask's whole text, as its user does.
+    const EditMask &mask = m_controls[id].mask;
+    QString corrected = mask.isEmpty() ? text : mask.fitPositional(text);
     if (rule)
         ApplyChangeRuleInPlace(*rule, corrected, caret);
-    const EditMask &mask = m_controls[id].mask;
     if (!mask.isEmpty())
         corrected = mask.fitPositional(corrected);
     ControlState &s = mutableState(id);
@@ -331,6 +332,15 @@ void ConfigModel::setIndexRawAt(int id, quint64 index)
         mutableState(id).raw = index;
         changed(id);
     }
+}
+
+void ConfigModel::keepRaw(const QString &name, quint64 raw)
+{
+    const int id = require(name);
+    if (id < 0 || m_states[id].raw == raw)
+        return;
+    mutableState(id).raw = raw;
+    changed(id);
 }
 
 void ConfigModel::setValue(const QString &name, int value)

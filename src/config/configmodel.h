@@ -73,6 +73,9 @@ public:
     // A list index read from a block: one the list has is selected; another
     // selects nothing and is kept as read.
     void setIndexRaw(const QString &name, quint64 index);
+    // A value read that the selected item stands for but does not equal; it
+    // is written back as read until the user chooses.
+    void keepRaw(const QString &name, quint64 raw);
     void setValue(const QString &name, int value);
     void setCaption(const QString &name, const QString &caption, const QString &colour = {});
     void setItems(const QString &name, const QStringList &items);
@@ -131,6 +134,9 @@ public:
     // The four digits the reset writes as the SIM PIN (a setting of the tool).
     QString factorySimPin() const { return m_factorySimPin; }
     void setFactorySimPin(const QString &pin) { m_factorySimPin = pin; }
+    // The four digits the reset writes as the SMS password.
+    QString factorySmsPassword() const { return m_factorySmsPassword; }
+    void setFactorySmsPassword(const QString &password) { m_factorySmsPassword = password; }
 
     // Record tables.
     bool hasTable(const QString &name) const { return m_tables.contains(name); }
@@ -215,6 +221,7 @@ private:
     bool m_portOpen = false;
     IoVariant m_ioVariant = IoVariant::Standard;
     QString m_factorySimPin = QStringLiteral("0000");
+    QString m_factorySmsPassword = QStringLiteral("0000");
     QByteArray m_baseBlock;
     QHash<QString, quint64> m_heldBack;
     Prompter *m_prompter = nullptr;

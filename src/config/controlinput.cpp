@@ -56,16 +56,16 @@ QString fillMask(ConfigModel &model, const QString &name, const QString &value)
     return {};
 }
 
-int itemIndex(const QStringList &items, const QString &value)
+qint64 itemIndex(const QStringList &items, const QString &value)
 {
     bool isIndex = false;
-    const int index = value.toInt(&isIndex);
+    const qint64 index = value.toLongLong(&isIndex);
     if (isIndex)
         return index;
     // Items carry the form's padding (" - автобус (Class M2) ").
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i] == value || items[i].trimmed() == value.trimmed())
-            return int(i);
+            return i;
     }
     return -1;
 }
@@ -95,10 +95,11 @@ QString SetControlValue(ConfigModel &model, const QString &name, const QString &
         return *flag == state.checked ? QString() : model.tick(name, *flag);
     }
     case ControlKind::ComboBox: {
-        const int index = itemIndex(state.items, value);
+        const qint64 index = itemIndex(state.items, value);
         const bool same =
             state.raw ? index >= 0 && quint64(index) == *state.raw : index == state.index;
-        return same ? QString() : model.choose(name, index);
+        const bool fits = index >= -1 && index <= state.items.size();
+        return same ? QString() : model.choose(name, fits ? int(index) : -1);
     }
     case ControlKind::SpinEdit:
     case ControlKind::TrackBar: {

@@ -129,6 +129,12 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
         if (digit || backspace)
             return key;
         return (key == u'+' && text.isEmpty()) ? std::optional<QChar>(key) : std::nullopt;
+    case KeyFilter::AccessPoint:
+    case KeyFilter::Login: {
+        const bool latin = key.unicode() < 128 && key.isLetter();
+        const bool extra = key == u'_' || (filter == KeyFilter::AccessPoint && key == u'.');
+        return (digit || backspace || latin || extra) ? std::optional<QChar>(key) : std::nullopt;
+    }
     }
     return std::nullopt;
 }

@@ -14,6 +14,8 @@ enum class KeyFilter
     Decimal, // digits, one decimal comma after the first character, one digit after it
     Vin,     // digits and Latin letters without I, O and Q, shown in upper case
     Phone,   // digits, and "+" only as the first character
+    AccessPoint, // digits, Latin letters, "_" and "."
+    Login,       // digits, Latin letters and "_"
 };
 
 // Texts an edit gets when it is left: empty → emptyText; a value below

@@ -77,6 +77,7 @@ enum class FlagSense
     ExactlyOne, // only 1 ticks it
     Inverted,   // 1 when not ticked; only 1 unticks it
 };
+// A tick, or a caption: the second of its captions counts as ticked.
 struct FlagField
 {
     const char *control;

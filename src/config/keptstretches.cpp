@@ -6,18 +6,15 @@ namespace tk {
 
 namespace {
 
-constexpr FieldRow GsmRows[] = {{97, 467, KeptField{}}};
 constexpr FieldRow GnssRows[] = {{564, 169, KeptField{}}};
 constexpr FieldRow GeozoneRows[] = {{983, 695, KeptField{}}};
 constexpr FieldRow PeripheralRows[] = {{1678, 336, KeptField{}}};
-static_assert(TilesExactly(GsmRows, 97, 563));
 static_assert(TilesExactly(GnssRows, 564, 732));
 static_assert(TilesExactly(GeozoneRows, 983, 1677));
 static_assert(TilesExactly(PeripheralRows, 1678, 2013));
 
 } // namespace
 
-const Stretch GsmStretch{"GPRS, server, operator lists, voice, SMS", 97, 563, GsmRows};
 const Stretch GnssStretch{"GNSS", 564, 732, GnssRows};
 const Stretch GeozoneStretch{"geozones and control points", 983, 1677, GeozoneRows};
 const Stretch PeripheralStretch{"inputs, outputs, CAN, sensors, 1-Wire, security", 1678, 2013,

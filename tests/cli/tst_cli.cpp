@@ -76,7 +76,7 @@ QStringList shownControls()
     QStringList names;
     const ConfigModel form;
     for (const QString &name : form.controlNames()) {
-        if (form.state(name).kind != ControlKind::Panel)
+        if (form.specOf(name)->resetMode != ResetMode::None)
             names << name;
     }
     return names;
@@ -354,6 +354,10 @@ void TstCli::setWriteReadDiff()
                                       "numberTC\t\tXTA21099012345678\n"
                                       "TypeTCComboBox\t0\t2\n"
                                       "DieselCheckBox\tfalse\ttrue\n"
+                                      // the simulator's zero bytes, written as the rules say
+                                      "IPTelematServerMaskEdit\t   .   .   .   \t000.000.000.000\n"
+                                      "PortTelematServerMaskEdit\t     \t00000\n"
+                                      "ParolSMSMaskEdit\t    \t0000\n"
                                       "ERAButton\tРазрешить услугу ЭРА\tЗапретить услугу ЭРА\n"));
     const CliRun same = run({"diff", "fleet.cfg", "again.cfg"});
     QCOMPARE(same.exitCode, 0);
@@ -714,6 +718,7 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
 {
     QSettings settings(path("config/TK-4816/tk4816-configurator.conf"), QSettings::IniFormat);
     settings.setValue("Config/FactorySimPin", "4321");
+    settings.setValue("Config/FactorySmsPassword", "8765");
     settings.sync();
 
     QCOMPARE(run({"new", "-o", "startup.cfg"}).exitCode, 0);
@@ -721,7 +726,10 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
     const CliRun diff = run({"diff", "startup.cfg", "reset.cfg"});
     QCOMPARE(diff.exitCode, 1);
     QCOMPARE(diff.out, QStringLiteral("PINCodeMaskEdit\t0000\t4321\n"
-                                      "TimeRecordInfoBeforeDTPEdit\t20000\t2000\n"));
+                                      "TimeRecordInfoBeforeDTPEdit\t20000\t2000\n"
+                                      "NumberAttemptsResendPacketsEdit\t3\t5\n"
+                                      "ParolSMSMaskEdit\t0000\t8765\n"
+                                      "TimeRegistrationAfteEndCallEdit\t1\t0\n"));
 }
 
 void TstCli::errorLog_data()

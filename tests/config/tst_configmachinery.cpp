@@ -573,12 +573,14 @@ void TstConfigMachinery::unmodelledBytesKeptReservedZeroed()
     ConfigModel m;
     DecodeConfigBlock(m, block);
     const QByteArray out = encoded(m);
-    QCOMPARE(out.mid(97, 776 - 97).toHex(), block.mid(97, 776 - 97).toHex());
-    QCOMPARE(out.mid(777, 2014 - 777).toHex(), block.mid(777, 2014 - 777).toHex());
+    QCOMPARE(out.mid(564, 169).toHex(), block.mid(564, 169).toHex());
+    QCOMPARE(out.mid(983, 2014 - 983).toHex(), block.mid(983, 2014 - 983).toHex());
     QCOMPARE(out.mid(27, 4), QByteArray(4, '\0'));
     QCOMPARE(out.mid(88, 9), QByteArray(9, '\0'));
+    QCOMPARE(out.mid(201, 65), QByteArray(65, '\0'));
     // A new configuration holds zeros there.
-    QCOMPARE(encoded(ConfigModel()).mid(97, 1917).count('\0'), 1917 - 0);
+    QCOMPARE(encoded(ConfigModel()).mid(564, 169), QByteArray(169, '\0'));
+    QCOMPARE(encoded(ConfigModel()).mid(983, 2014 - 983), QByteArray(2014 - 983, '\0'));
 }
 
 void TstConfigMachinery::normalisationIsDescribed()

@@ -133,7 +133,7 @@ void TstConfigModel::decoding_data()
         << QByteArray("21:2c01")
         << "SendMessageTimeGroupBox=0;SendMessageIGNOnEdit=5;SendMessageIGNOffEdit=5";
     QTest::newRow("reporting fields set")
-        << QByteArray("19:3c00 21:2c01 23:0f00 25:0a 26:18")
+        << QByteArray("19:3c00 21:2c01 23:0f00 25:0a 26:18 198:01")
         << "SendMessageTimeGroupBox=1;SendMessageIGNOnEdit=60;SendMessageIGNOffEdit=300;"
            "SendMessageDistanceGroupBox=1;SendMessageDistanceTravelEdit=150;"
            "SendMessageCourseGroupBox=1;CourseEdit=10;ReportMessageEdit=24";
@@ -421,9 +421,12 @@ void TstConfigModel::resetToDefaults()
     QVERIFY(m.state("FuncControlAcceleromCheckBox").checked);
     QVERIFY(!m.state("SendMessageTimeGroupBox").checked); // groups keep their ticks
     QCOMPARE(m.state("SendMessageDistanceTravelEdit").text, QStringLiteral("100"));
+    // The reset selects protocol item 1, whose unit is tens, and the distance
+    // gets that unit's reset value.
     m.setDistanceInHundreds(true);
     ResetConfigDefaults(m);
-    QCOMPARE(m.state("SendMessageDistanceTravelEdit").text, QStringLiteral("10"));
+    QVERIFY(!m.DistanceInHundreds());
+    QCOMPARE(m.state("SendMessageDistanceTravelEdit").text, QStringLiteral("100"));
 }
 
 void TstConfigModel::notANumberStopsEncoding()

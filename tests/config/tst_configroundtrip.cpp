@@ -10,6 +10,7 @@
 
 #include "support/encodedblock.h"
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -22,7 +23,8 @@ struct Exception
     int offset;
     int size;
     const char *reason;
-    bool (*applies)(const QByteArray &field);
+    // Whether the rule changes this field's bytes (the field, the whole block).
+    bool (*applies)(const QByteArray &field, const QByteArray &block);
 };
 
 quint64 value(const QByteArray &field)
@@ -31,53 +33,123 @@ quint64 value(const QByteArray &field)
 }
 
 template<quint64 Max>
-bool above(const QByteArray &field)
+bool above(const QByteArray &field, const QByteArray &)
 {
     return value(field) > Max;
 }
 
-bool always(const QByteArray &)
+bool always(const QByteArray &, const QByteArray &)
 {
     return true;
 }
 
-bool pinNotDigits(const QByteArray &field)
-{
-    const qsizetype zero = field.indexOf('\0');
-    const QByteArray shown = zero < 0 ? field : field.left(zero);
-    return shown.size() < 4 || shown.contains(' ');
-}
-
-bool textNormalised(const QByteArray &field)
+// Bytes after the terminator, or a character the code page cannot give back.
+bool textCut(const QByteArray &field)
 {
     const qsizetype zero = field.indexOf('\0');
     if (zero >= 0 && field.mid(zero).count('\0') != field.size() - zero)
-        return true; // bytes after the terminator
-    const QString text = FromCp1251Field(field);
-    return text.toUpper() != text || ToCp1251(text) != field.left(zero < 0 ? field.size() : zero);
+        return true;
+    const QByteArray shown = field.left(zero < 0 ? field.size() : zero);
+    return ToCp1251(FromCp1251(shown)) != shown;
 }
 
-bool ignitionPair(const QByteArray &field)
+bool pinNotDigits(const QByteArray &field, const QByteArray &)
+{
+    const qsizetype zero = field.indexOf('\0');
+    const QByteArray shown = zero < 0 ? field : field.left(zero);
+    return shown.size() < 4 || shown.contains(' ') || textCut(field);
+}
+
+bool vinNormalised(const QByteArray &field, const QByteArray &)
+{
+    const QString text = FromCp1251Field(field);
+    return textCut(field) || text.toUpper() != text;
+}
+
+bool plainText(const QByteArray &field, const QByteArray &)
+{
+    return textCut(field);
+}
+
+// A number that does not begin with "+" gets one.
+bool phone(const QByteArray &field, const QByteArray &)
+{
+    return textCut(field) || (field.at(0) != 0 && field.at(0) != '+');
+}
+
+bool ignitionPair(const QByteArray &field, const QByteArray &)
 {
     const quint64 on = ReadField(field, 0, 2);
     const quint64 off = ReadField(field, 2, 2);
     return on == 0 || off == 0 || on > 64800 || off > 64800;
 }
 
-bool sampleLength(const QByteArray &field)
+// At most 2000 m in the unit of the protocol the block holds.
+bool distance(const QByteArray &field, const QByteArray &block)
+{
+    return value(field) > (block.at(198) == 0 ? 20u : 200u);
+}
+
+bool sampleLength(const QByteArray &field, const QByteArray &)
 {
     return value(field) == 0 || value(field) > 5;
+}
+
+// "point,login,password": fewer than two commas gain the missing ones.
+bool accessPoint(const QByteArray &field, const QByteArray &)
+{
+    return textCut(field) || FromCp1251Field(field).count(QLatin1Char(',')) < 2;
+}
+
+// "ddd.ddd.ddd.ddd:ddddd", groups at most 255 and the port at most 65535.
+bool address(const QByteArray &field, const QByteArray &)
+{
+    const QString text = FromCp1251Field(field);
+    static const QRegularExpression canonical(
+        QStringLiteral("^([0-9]{3})\\.([0-9]{3})\\.([0-9]{3})\\.([0-9]{3}):([0-9]{5})$"));
+    const QRegularExpressionMatch match = canonical.match(text);
+    if (!match.hasMatch() || textCut(field))
+        return true;
+    for (int group = 1; group <= 4; ++group) {
+        if (match.captured(group).toInt() > 255)
+            return true;
+    }
+    return match.captured(5).toInt() > 65535;
+}
+
+// MCC and MNC right-aligned in three characters, then a zero byte.
+bool operatorEntry(const QByteArray &field, const QByteArray &)
+{
+    if (field.at(6) != 0)
+        return true;
+    for (int part : {0, 3}) {
+        const QByteArray bytes = field.mid(part, 3);
+        const qsizetype zero = bytes.indexOf('\0');
+        const QByteArray shown = zero < 0 ? bytes : bytes.left(zero);
+        const QByteArray stored = shown.isEmpty() ? QByteArray(3, '\0') : shown.rightJustified(3, ' ');
+        if (stored != bytes || ToCp1251(FromCp1251(shown)) != shown)
+            return true;
+    }
+    return false;
+}
+
+// One radio button of the pair: both set leaves the second.
+bool radioPair(const QByteArray &field, const QByteArray &)
+{
+    const quint8 a = quint8(field.at(0));
+    const quint8 b = quint8(field.at(1));
+    return a > 1 || b > 1 || (a && b);
 }
 
 const Exception Exceptions[] = {
     {14, 4, "PIN: a blank or what follows a zero byte is stored as \"0\"", pinNotDigits},
     {18, 1, "always 1", always},
     {19, 4, "ignition periods: both or neither, each at most 64800", ignitionPair},
-    {23, 2, "distance: at most 2000 m", above<200>},
+    {23, 2, "distance: at most 2000 m", distance},
     {25, 1, "course: at most 180", above<180>},
     {26, 1, "report period: at most 240", above<240>},
     {27, 4, "reserved", always},
-    {31, 24, "VIN: text up to the first zero byte, in upper case", textNormalised},
+    {31, 24, "VIN: text up to the first zero byte, in upper case", vinNormalised},
     {56, 1, "energy sources: bits 6 and 7 have no box", above<0x3F>},
     {57, 2, "odometer period: at most 65000", above<65000>},
     {59, 2, "radio mute: at most 5000", above<5000>},
@@ -87,21 +159,91 @@ const Exception Exceptions[] = {
     {68, 1, "at most 12", above<12>},
     {69, 1, "at most 60", above<60>},
     {70, 1, "at most 12", above<12>},
-    {71, 5, "upper speeds: at most 130", always /* per byte below */},
-    {76, 5, "lower speeds: at most 40", always},
+    {71, 1, "upper speed: at most 130", above<130>},
+    {72, 1, "upper speed: at most 130", above<130>},
+    {73, 1, "upper speed: at most 130", above<130>},
+    {74, 1, "upper speed: at most 130", above<130>},
+    {75, 1, "upper speed: at most 130", above<130>},
+    {76, 1, "lower speed: at most 40", above<40>},
+    {77, 1, "lower speed: at most 40", above<40>},
+    {78, 1, "lower speed: at most 40", above<40>},
+    {79, 1, "lower speed: at most 40", above<40>},
+    {80, 1, "lower speed: at most 40", above<40>},
     {81, 2, "harsh acceleration: at most 100,0", above<1000>},
     {83, 2, "harsh braking: at most 100,0", above<1000>},
     {85, 1, "accelerometer check: only 1 ticks it", above<1>},
     {88, 9, "reserved", always},
+    {97, 64, "access point: two commas always", accessPoint},
+    {161, 32, "server address: the mask's digits, groups and port within range", address},
+    {193, 1, "keep the connection: only 1 ticks it", above<1>},
+    {196, 1, "state message: any non-zero ticks it", above<1>},
+    {197, 1, "roaming: only 1 unticks it", above<1>},
+    {201, 65, "reserved", always},
+    {266, 2, "at most 255", above<255>},
+    {268, 1, "at most 10", above<10>},
+    {269, 1, "at most 20", above<20>},
+    {270, 1, "at most 5", above<5>},
+    {271, 1, "white list: any non-zero is on", above<1>},
+    {272, 140, "white list entries, checked entry by entry", always},
+    {412, 1, "listening mode: only 1 ticks it", above<1>},
+    {415, 16, "phone: begins with \"+\"", phone},
+    {431, 16, "phone: begins with \"+\"", phone},
+    {447, 16, "phone: begins with \"+\"", phone},
+    {463, 16, "phone: begins with \"+\"", phone},
+    {479, 16, "phone: begins with \"+\"", phone},
+    {495, 1, "rings: at most 10", above<10>},
+    {496, 16, "phone: begins with \"+\"", phone},
+    {512, 1, "SMS: only 1 ticks it", above<1>},
+    {513, 16, "phone: begins with \"+\"", phone},
+    {529, 16, "phone: begins with \"+\"", phone},
+    {545, 4, "SMS password: as the PIN", pinNotDigits},
+    {554, 10, "balance code: text up to the first zero byte", plainText},
+    {733, 1, "at most 10", above<10>},
+    {734, 1, "at most 30", above<30>},
+    {735, 1, "at most 10", above<10>},
+    {736, 2, "at most 500", above<500>},
+    {738, 16, "phone: begins with \"+\"", phone},
+    {755, 2, "at most 1000", above<1000>},
+    {757, 1, "at most 48", above<48>},
+    {758, 2, "at most 3600", above<3600>},
+    {760, 1, "at most 120", above<120>},
+    {761, 1, "at most 20", above<20>},
+    {762, 1, "at most 10", above<10>},
+    {763, 2, "at most 1440", above<1440>},
+    {765, 1, "at most 15", above<15>},
+    {766, 2, "at most 1440", above<1440>},
+    {768, 1, "at most 15", above<15>},
+    {769, 1, "GNSS modes: bits 3..7 have no box", above<7>},
+    {770, 1, "GSM modes: bits 3..7 have no box", above<7>},
+    {772, 1, "at most 60", above<60>},
+    {773, 1, "battery voltage: at most 10,0", above<100>},
+    {774, 1, "at most 20", above<20>},
     {776, 1, "service switch: only 1 means on", above<1>},
+    {777, 2, "accident sensor: one radio button of the pair", radioPair},
+    {779, 2, "at most 5000", above<5000>},
+    {781, 2, "threshold: at most 240,0", above<2400>},
+    {783, 2, "threshold: at most 240,0", above<2400>},
+    {785, 2, "threshold: at most 240,0", above<2400>},
+    {787, 2, "at most 100", above<100>},
+    {789, 2, "threshold: at most 240,0", above<2400>},
+    {791, 2, "threshold: at most 240,0", above<2400>},
+    {793, 2, "threshold: at most 240,0", above<2400>},
+    {795, 2, "at most 100", above<100>},
+    {802, 1, "at most 12", above<12>},
+    {803, 2, "at most 720", above<720>},
+    {805, 1, "at most 12", above<12>},
+    {806, 1, "at most 60", above<60>},
+    {807, 1, "at most 10", above<10>},
+    {808, 1, "at most 10", above<10>},
+    {809, 1, "any non-zero ticks it", above<1>},
+    {810, 1, "any non-zero ticks it", above<1>},
+    {811, 16, "phone: begins with \"+\"", phone},
+    {827, 16, "phone: begins with \"+\"", phone},
+    {843, 140, "black list entries, checked entry by entry", always},
 };
 
-// The speed rows are one byte each; the table above covers them as runs.
-bool speedChangeAllowed(int offset, const QByteArray &in)
-{
-    const quint8 v = quint8(in.at(offset));
-    return offset < 76 ? v > 130 : v > 40;
-}
+// The operator lists: twenty seven-byte entries from these offsets.
+constexpr int OperatorLists[] = {272, 843};
 
 const Exception *exceptionAt(int offset)
 {
@@ -143,36 +285,50 @@ void TstConfigRoundTrip::randomBlocks()
         DecodeConfigBlock(m, in);
         const QByteArray out = encoded(m);
         int changedFields = 0;
-        for (const Exception &e : Exceptions) {
-            const QByteArray before = in.mid(e.offset, e.size);
-            if (before == out.mid(e.offset, e.size))
-                continue;
+        const auto check = [&](int offset, int size, const char *reason,
+                               bool (*applies)(const QByteArray &, const QByteArray &)) {
+            const QByteArray before = in.mid(offset, size);
+            if (before == out.mid(offset, size))
+                return;
             ++changedFields;
-            if (e.offset == 71 || e.offset == 76) {
-                for (int i = e.offset; i < e.offset + e.size; ++i) {
-                    if (in.at(i) != out.at(i))
-                        QVERIFY2(speedChangeAllowed(i, in), qPrintable(QString::number(i)));
-                }
-                changedFields += int(before.size()) - 1; // one line per speed... at most
-                continue;
-            }
-            QVERIFY2(e.applies(before), qPrintable(QStringLiteral("%1 changed: %2 (%3 → %4)")
-                                                       .arg(e.offset)
-                                                       .arg(e.reason, before.toHex(' '),
-                                                            out.mid(e.offset, e.size).toHex(' '))));
+            QVERIFY2(applies(before, in),
+                     qPrintable(QStringLiteral("%1 changed: %2 (%3 → %4)")
+                                    .arg(offset)
+                                    .arg(reason, before.toHex(' '), out.mid(offset, size).toHex(' '))));
+        };
+        for (const Exception &e : Exceptions) {
+            if (e.applies != always || e.size != 140)
+                check(e.offset, e.size, e.reason, e.applies);
+        }
+        for (const int list : OperatorLists) {
+            for (int entry = 0; entry < 20; ++entry)
+                check(list + 7 * entry, 7, "operator entry: right-aligned codes", operatorEntry);
         }
         for (int i = 14; i < ConfigBlock::ChecksumOffset; ++i) {
             if (in.at(i) != out.at(i))
                 QVERIFY2(exceptionAt(i), qPrintable(QStringLiteral("byte %1 changed").arg(i)));
         }
-        // Every change is told, one line per field at most.
+        // Every changed field is told, once.
+        int changedRows = 0;
+        for (const Stretch &stretch : ProductSchema().stretches) {
+            for (const FieldRow &row : stretch.rows) {
+                if (row.offset >= 14 && in.mid(row.offset, row.size) != out.mid(row.offset, row.size))
+                    ++changedRows;
+            }
+        }
         const QStringList told = DescribeNormalisation(m, in);
-        QVERIFY(told.size() <= changedFields);
+        QCOMPARE(told.size(), changedRows);
         QCOMPARE(told.isEmpty(), changedFields == 0);
         // What comes out is settled: a second pass changes nothing.
         ConfigModel again;
         DecodeConfigBlock(again, out);
-        QCOMPARE(encoded(again).toHex(), out.toHex());
+        const QByteArray second = encoded(again);
+        for (int i = 0; i < ConfigBlock::Size; ++i)
+            QVERIFY2(second.at(i) == out.at(i),
+                     qPrintable(QStringLiteral("byte %1: %2 then %3")
+                                    .arg(i)
+                                    .arg(quint8(out.at(i)), 2, 16)
+                                    .arg(quint8(second.at(i)), 2, 16)));
         QVERIFY(DescribeNormalisation(again, out).isEmpty());
     }
 }

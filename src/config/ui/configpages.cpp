@@ -182,6 +182,8 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         break;
     case ControlKind::Label: {
         auto *label = new ClickLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(caption.isEmpty());
         if (spec->onClick)
             label->setCursor(Qt::PointingHandCursor);
         widget = label;
@@ -207,42 +209,59 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     return widget;
 }
 
-void ConfigPages::addControl(QGridLayout *grid, const QString &name, int &lines, int &boxes,
+// A control joins the last line when it has that line's caption (MCC and
+// MNC of one network, a track bar and its display), or has no caption and
+// the line's unit leads on to it ("каждые [50] минут на [10] минут").
+void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
                              QWidget *container)
 {
     const ControlSpec *spec = m_model.specOf(name);
     QWidget *widget = controlWidget(name, container);
     const bool boxLike =
         spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::RadioButton;
-    if (boxLike) { // check boxes go two to a line
-        if (boxes % 2 == 1)
-            grid->addWidget(widget, lines - 1, 1, 1, -1);
+    if (boxLike) {
+        if (at.boxes % 2 == 1)
+            grid->addWidget(widget, at.lines - 1, 1, 1, -1);
         else
-            grid->addWidget(widget, lines++, 0);
-        ++boxes;
+            grid->addWidget(widget, at.lines++, 0);
+        ++at.boxes;
+        at.continues = false;
         m_binder.bind(name, widget);
         return;
     }
-    boxes = 0;
-    const int line = lines++;
+    at.boxes = 0;
+    const QString caption = text(spec->place.caption);
+    const bool joins = at.lines > 0 && ((!caption.isEmpty() && caption == at.caption) ||
+                                        (caption.isEmpty() && at.continues));
     QList<QWidget *> companions;
-    int column = 0;
-    if (spec->place.caption) {
-        QLabel *label = captionLabel(text(spec->place.caption), container);
-        grid->addWidget(label, line, column);
-        companions << label;
+    if (!joins) {
+        ++at.lines;
+        at.column = 1;
+        at.caption = caption;
+        if (!caption.isEmpty()) {
+            QLabel *label = captionLabel(caption, container);
+            grid->addWidget(label, at.lines - 1, 0);
+            companions << label;
+        }
     }
-    ++column;
+    const int line = at.lines - 1;
     const EditRule *rule = m_model.ruleOf(name);
-    m_binder.bind(name, widget, companions);
     QWidget *placedWidget = rule && rule->spin && spec->kind == ControlKind::Edit
                                 ? withSpinButtons(name, widget, container)
                                 : widget;
-    grid->addWidget(placedWidget, line, column++);
+    const bool wide = spec->kind == ControlKind::Label && caption.isEmpty() && !joins;
+    if (wide)
+        grid->addWidget(placedWidget, line, 0, 1, -1);
+    else
+        grid->addWidget(placedWidget, line, at.column++);
+    at.continues = false;
     if (spec->place.unit) {
         auto *unit = new QLabel(text(spec->place.unit), container);
-        grid->addWidget(unit, line, column);
+        grid->addWidget(unit, line, at.column++);
+        companions << unit;
+        at.continues = spec->kind == ControlKind::Edit;
     }
+    m_binder.bind(name, widget, companions);
 }
 
 QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const QString &group,
@@ -266,10 +285,9 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
     auto *grid = new QGridLayout(container);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    int lines = 0;
-    int boxes = 0;
+    Cursor cursor;
     for (const QString &name : names(tab, page, group))
-        addControl(grid, name, lines, boxes, container);
+        addControl(grid, name, cursor, container);
     grid->setColumnStretch(grid->columnCount(), 1);
     return container;
 }

@@ -33,8 +33,16 @@ private:
     QWidget *buildPage(const QString &tab, const QString &page, QWidget *parent);
     QWidget *buildGroup(const QString &tab, const QString &page, const QString &group,
                         QWidget *parent);
-    void addControl(QGridLayout *grid, const QString &name, int &lines, int &boxes,
-                    QWidget *container);
+    // Where the next control of a group goes.
+    struct Cursor
+    {
+        int lines = 0;
+        int boxes = 0;    // check boxes go two to a line
+        int column = 0;   // the next free column of the last line
+        QString caption;  // the last line's caption
+        bool continues = false; // the last control's unit leads on ("минут на")
+    };
+    void addControl(QGridLayout *grid, const QString &name, Cursor &cursor, QWidget *container);
     QWidget *controlWidget(const QString &name, QWidget *parent);
     QWidget *withSpinButtons(const QString &name, QWidget *edit, QWidget *parent);
     QStringList names(const QString &tab, const QString &page, const QString &group) const;

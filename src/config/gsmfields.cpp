@@ -1,0 +1,417 @@
+// GPRS, server, operator white list, voice and SMS fields (offsets 97..563).
+#include "config/configmodel.h"
+#include "config/enablerules.h"
+#include "config/eraservice.h"
+#include "config/fieldcodec.h"
+#include "config/sharedrules.h"
+#include "config/stretchtables.h"
+
+#include "common/cp1251.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char *Gsm = "GSM";
+constexpr const char *Gprs = "Параметры GPRS";
+constexpr const char *GsmLink = "Параметры связи";
+constexpr const char *Era = "ЭРА ГЛОНАСС";
+constexpr const char *EraLink = "Параметры связи";
+constexpr const char *WhiteList = "Белый список";
+constexpr const char *Voice = " Голосовая связь ";
+constexpr const char *Sms = " SMS ";
+constexpr const char *Networks = "MCC (Mobile Country Code) / MNC(Mobile Network Code)";
+
+constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit = {})
+{
+    return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
+}
+
+constexpr EditRule AttemptTimeRule = digits(3, 255, {.emptyText = "30", .below = 1, .belowText = "1"});
+constexpr EditRule AttemptsRule = digits(2, 10, {.emptyText = "5", .below = 2, .belowText = "2"});
+constexpr EditRule WaitRule = digits(2, 20, {.emptyText = "5", .below = 5, .belowText = "5"});
+constexpr EditRule ResendRule = digits(1, 5, {.emptyText = "3", .below = 1, .belowText = "1"});
+constexpr EditRule RingsRule = digits(3, 10, {.emptyText = "3"});
+// At most 3 characters: the value's maximum is 255.
+constexpr EditRule SmsLifeRule = digits(3, 255);
+constexpr EditRule BalanceCodeRule{.maxLength = 9};
+constexpr EditRule PingRule{.spin = SpinRule{1, 5, 3600}};
+constexpr EditRule RecordsRule{.spin = SpinRule{1, 1, 25}};
+constexpr EditRule LevelRule{.spin = SpinRule{1, 0, 10}};
+
+constexpr const char *ProtocolItems[] = {"ЭРА ГЛОНАСС", "TELAR-Track"};
+constexpr const char *MethodItems[] = {"- с подтверждением  ", "- простой метод", ""};
+constexpr const char *LanguageItems[] = {" - русский"};
+constexpr const char *WhiteListCaptions[] = {"Отключена", "Включена"};
+
+// The access point triple, stored as "point,login,password".
+bool encodeAccessPoint(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    const QString joined = m.state(QStringLiteral("TochkaDostupaAPNEdit")).text +
+                           QLatin1Char(',') + m.state(QStringLiteral("LoginAPNEdit")).text +
+                           QLatin1Char(',') + m.state(QStringLiteral("ParrolAPNEdit")).text;
+    const QByteArray bytes = ToCp1251(joined).left(64);
+    block.replace(offset, bytes.size(), bytes);
+    return true;
+}
+
+// Without two commas (a block another program wrote): no comma, all of it is
+// the access point; one comma, the access point and the login.
+void decodeAccessPoint(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const QString text = FromCp1251Field(QByteArrayView(block).sliced(offset, 64));
+    const qsizetype first = text.indexOf(QLatin1Char(','));
+    const QString rest = first < 0 ? QString() : text.mid(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char(','));
+    m.setText(QStringLiteral("TochkaDostupaAPNEdit"), first < 0 ? text : text.left(first));
+    m.setText(QStringLiteral("LoginAPNEdit"), second < 0 ? rest : rest.left(second));
+    m.setText(QStringLiteral("ParrolAPNEdit"), second < 0 ? QString() : rest.mid(second + 1));
+}
+
+bool encodeProtocol(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    const ControlState &s = m.state(QStringLiteral("ProtokolComboBox"));
+    block[offset] = char(s.raw ? *s.raw : quint64(qMax(s.index, 0)));
+    return true;
+}
+
+// The unit first, then the selection, without the user's change handler.
+void decodeProtocol(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const quint8 index = quint8(block.at(offset));
+    ApplyProtocolUnit(m, index);
+    m.setIndexRaw(QStringLiteral("ProtokolComboBox"), index);
+}
+
+constexpr quint32 Russian = 95;
+
+// The list has one item; another value read is kept as it was.
+bool encodeLanguage(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    const ControlState &s = m.state(QStringLiteral("LanguageVoiceCommunicationComboBox"));
+    WriteField(block, offset, 4, s.raw ? *s.raw : (s.index == 0 ? Russian : 0));
+    return true;
+}
+
+void decodeLanguage(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const QString combo = QStringLiteral("LanguageVoiceCommunicationComboBox");
+    const quint64 value = ReadField(block, offset, 4);
+    m.setIndex(combo, 0);
+    if (value != Russian)
+        m.keepRaw(combo, value);
+}
+
+// The displays beside the track bars show their positions.
+void showLevels(ConfigModel &m)
+{
+    m.setCaption(QStringLiteral("MicrLEDDisplay"),
+                 QString::number(m.state(QStringLiteral("RegMicrophTrackBar")).value));
+    m.setCaption(QStringLiteral("DinamikLEDDisplay"),
+                 QString::number(m.state(QStringLiteral("RegDinamikTrackBar")).value));
+}
+
+void levelChanged(ConfigModel &m, const QString &)
+{
+    showLevels(m);
+}
+
+// The protocol goes back to item 1 and its unit with it; the distance then
+// gets the reset value of that unit.
+void afterReset(ConfigModel &m)
+{
+    m.setDistanceInHundreds(false);
+    const QString distance = QStringLiteral("SendMessageDistanceTravelEdit");
+    if (const ControlSpec *spec = m.specOf(distance); spec && spec->resetFor)
+        m.assign(distance, spec->resetFor(m));
+    showLevels(m);
+}
+
+constexpr ControlSpec phone(const char *name, const char *page, const char *group,
+                            const char *caption, const EditRule &rule)
+{
+    return {.name = name, .place = {Gsm, page, group, caption}, .rule = &rule, .form = ""};
+}
+
+#define TK_WHITE_LIST_ENTRY(k)                                                                     \
+    {.name = "MCCEdit" #k,                                                                         \
+     .place = {Era, WhiteList, Networks, "Сеть №" #k},                                            \
+     .rule = &OperatorCodeRule,                                                                    \
+     .form = "",                                                                                   \
+     .parent = "ERAPanel7"},                                                                       \
+    {                                                                                              \
+        .name = "MNCEdit" #k, .place = {Era, WhiteList, Networks, "Сеть №" #k},                   \
+        .rule = &OperatorCodeRule, .form = "", .parent = "ERAPanel7"                               \
+    }
+
+constexpr ControlSpec Controls[] = {
+    {.name = "TochkaDostupaAPNEdit",
+     .place = {Gsm, Gprs, nullptr, "Точка доступа (APN)"},
+     .rule = &AccessPointRule,
+     .form = "internet"},
+    {.name = "LoginAPNEdit", .place = {Gsm, Gprs, nullptr, "Логин"}, .rule = &LoginRule, .form = ""},
+    {.name = "ParrolAPNEdit",
+     .place = {Gsm, Gprs, nullptr, "Пароль"},
+     .rule = &PasswordRule,
+     .form = ""},
+    {.name = "IPTelematServerMaskEdit",
+     .kind = ControlKind::MaskEdit,
+     .place = {Gsm, Gprs, "Телематический сервер", "IP"},
+     .rule = &IpRule,
+     .mask = IpMask,
+     .form = ""},
+    {.name = "PortTelematServerMaskEdit",
+     .kind = ControlKind::MaskEdit,
+     .place = {Gsm, Gprs, "Телематический сервер", "порт"},
+     .rule = &PortRule,
+     .mask = PortMask,
+     .form = ""},
+    {.name = "PingServerCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Gsm, Gprs, nullptr, "Поддерживать соединение с сервером"},
+     .form = "0",
+     .resetMode = ResetMode::Keep},
+    {.name = "IntervalPingSpinEdit",
+     .kind = ControlKind::SpinEdit,
+     .place = {Gsm, Gprs, nullptr, "Интервал передачи пинга", "секунд"},
+     .rule = &PingRule,
+     .form = "90",
+     .resetMode = ResetMode::Keep},
+    {.name = "SendCurrentStateCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Gsm, Gprs, nullptr, "Передавать вместо пинга, сообщение о текущем состоянии"},
+     .form = "1"},
+    {.name = "EnableGPRSRoumingCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Gsm, Gprs, nullptr, "Запретить GPRS в роуминге"},
+     .form = "1"},
+    {.name = "ProtokolComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Gsm, Gprs, nullptr, "Протокол обмена с телематическим сервером"},
+     .items = ProtocolItems,
+     .form = "1",
+     .onUserChange = ProtokolComboBoxChange},
+    {.name = "MethodUseServicesComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Era, EraLink, nullptr, "Метод использования услуг"},
+     .items = MethodItems,
+     .form = "1",
+     .parent = "ERAPanel2"},
+    {.name = "MinimalRecordSpinEdit",
+     .kind = ControlKind::SpinEdit,
+     .place = {Gsm, Gprs, nullptr, "Минимальное количество записей в пакете данных"},
+     .rule = &RecordsRule,
+     .form = "1",
+     .enabledWhen = WhileEraServiceOff,
+     .hidden = true},
+    {.name = "TimeAttemptConnectEdit",
+     .place = {Gsm, Gprs, nullptr, "Время между попытками установить соединение с сервером",
+               "минут"},
+     .rule = &AttemptTimeRule,
+     .form = "30"},
+    {.name = "NumberAttemptsConnectionEdit",
+     .place = {Gsm, Gprs, nullptr, "Количество попыток установления соединения с сервером"},
+     .rule = &AttemptsRule,
+     .form = "5"},
+    {.name = "TimeWaitFromServerEdit",
+     .place = {Gsm, Gprs, nullptr, "Время ожидания подтверждения на отправленный пакет",
+               "секунд"},
+     .rule = &WaitRule,
+     .form = "5",
+     .enabledWhen = WhileEraServiceOn},
+    {.name = "NumberAttemptsResendPacketsEdit",
+     .place = {Gsm, Gprs, nullptr,
+               "Количество попыток повторной отправки неподтверждённого пакета"},
+     .rule = &ResendRule,
+     .form = "3",
+     .reset = "6",
+     .enabledWhen = WhileEraServiceOn},
+    {.name = "WhiteListButton",
+     .kind = ControlKind::Button,
+     .place = {Era, WhiteList, nullptr, "Функция использования \"белый список\" сетей GSM",
+               nullptr,
+               "Показывает, включён ли белый список в конфигурации; меняется при чтении "
+               "конфигурации и при сбросе значений"},
+     .items = WhiteListCaptions,
+     .form = "Включена",
+     .parent = "ERAPanel7"},
+    {.name = "WhiteListExplanationLabel",
+     .kind = ControlKind::Label,
+     .place = {Era, WhiteList},
+     .form = "Список сетей GSM, в которых разрешена пакетная передача данных. Если этот "
+             "список пуст, то пакетная передача данных запрещена",
+     .resetMode = ResetMode::None,
+     .parent = "ERAPanel7"},
+    TK_WHITE_LIST_ENTRY(1),
+    TK_WHITE_LIST_ENTRY(2),
+    TK_WHITE_LIST_ENTRY(3),
+    TK_WHITE_LIST_ENTRY(4),
+    TK_WHITE_LIST_ENTRY(5),
+    TK_WHITE_LIST_ENTRY(6),
+    TK_WHITE_LIST_ENTRY(7),
+    TK_WHITE_LIST_ENTRY(8),
+    TK_WHITE_LIST_ENTRY(9),
+    TK_WHITE_LIST_ENTRY(10),
+    TK_WHITE_LIST_ENTRY(11),
+    TK_WHITE_LIST_ENTRY(12),
+    TK_WHITE_LIST_ENTRY(13),
+    TK_WHITE_LIST_ENTRY(14),
+    TK_WHITE_LIST_ENTRY(15),
+    TK_WHITE_LIST_ENTRY(16),
+    TK_WHITE_LIST_ENTRY(17),
+    TK_WHITE_LIST_ENTRY(18),
+    TK_WHITE_LIST_ENTRY(19),
+    TK_WHITE_LIST_ENTRY(20),
+    {.name = "ModeAuditionCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Gsm, GsmLink, nullptr, "Режим прослушивания"},
+     .form = "0"},
+    {.name = "RegMicrophTrackBar",
+     .kind = ControlKind::TrackBar,
+     .place = {Gsm, GsmLink, nullptr, "Чувствительн. микрофона"},
+     .rule = &LevelRule,
+     .form = "10",
+     .onUserChange = levelChanged},
+    {.name = "MicrLEDDisplay",
+     .kind = ControlKind::Label,
+     .place = {Gsm, GsmLink, nullptr, "Чувствительн. микрофона"},
+     .form = "10",
+     .resetMode = ResetMode::None},
+    {.name = "RegDinamikTrackBar",
+     .kind = ControlKind::TrackBar,
+     .place = {Gsm, GsmLink, nullptr, "Громкость динамика"},
+     .rule = &LevelRule,
+     .form = "10",
+     .onUserChange = levelChanged},
+    {.name = "DinamikLEDDisplay",
+     .kind = ControlKind::Label,
+     .place = {Gsm, GsmLink, nullptr, "Громкость динамика"},
+     .form = "10",
+     .resetMode = ResetMode::None},
+    phone("EnablePhoneNumberEdit1", GsmLink, Voice,
+          "Телефонные номера, с которых разрешен прием входящих вызовов и SMS", Phone15Rule),
+    phone("EnablePhoneNumberEdit2", GsmLink, Voice, nullptr, Phone15Rule),
+    phone("EnablePhoneNumberEdit3", GsmLink, Voice, nullptr, Phone15Rule),
+    phone("EnablePhoneNumberEdit4", GsmLink, Voice, nullptr, Phone15Rule),
+    phone("EnablePhoneNumberEdit5", GsmLink, Voice, nullptr, Phone15Rule),
+    {.name = "NumberRingsEdit",
+     .place = {Gsm, GsmLink, Voice, "Количество гудков до автоответа (0 - автоответ отключен)"},
+     .rule = &RingsRule,
+     .form = "3"},
+    phone("TelephoneNumberOutCallEdit", GsmLink, Voice,
+          "Телефонный номер для совершения исходящего вызова", Phone15Rule),
+    {.name = "SMSGroupBox",
+     .kind = ControlKind::GroupBox,
+     .place = {Gsm, GsmLink, nullptr, Sms},
+     .form = "1"},
+    phone("TelephoneNumberForSendSMSEdit", GsmLink, Sms, "Номер сервера", Phone16Rule),
+    phone("TelephoneNumberForSendSMSWarningEdit", GsmLink, Sms,
+          "Номер для отправки тревожных сообщений", Phone16Rule),
+    {.name = "ParolSMSMaskEdit",
+     .kind = ControlKind::MaskEdit,
+     .place = {Gsm, GsmLink, Sms, "Пароль"},
+     .rule = &MaskedDigitsRule,
+     .mask = FourDigitsMask,
+     .form = "",
+     .resetFor = [](const ConfigModel &m) { return m.factorySmsPassword(); }},
+    {.name = "TimeLiveSMSComandEdit",
+     .place = {Gsm, GsmLink, Sms, "Время жизни SMS команд", "минут"},
+     .rule = &SmsLifeRule,
+     .form = "5"},
+    {.name = "LanguageVoiceCommunicationComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Era, EraLink, nullptr, "Язык для голосового общения"},
+     .items = LanguageItems,
+     .form = "0",
+     .resetMode = ResetMode::Keep,
+     .parent = "ERAPanel2"},
+    {.name = "CodeCheckBalanceEdit",
+     .place = {Gsm, GsmLink, nullptr, "Код для проверки баланса лицевого счета SIM-карты"},
+     .rule = &BalanceCodeRule,
+     .form = "",
+     .enabledWhen = WhileEraServiceOff},
+};
+#undef TK_WHITE_LIST_ENTRY
+
+constexpr const char *AccessPointControls[] = {"TochkaDostupaAPNEdit", "LoginAPNEdit",
+                                               "ParrolAPNEdit"};
+constexpr const char *ProtocolControls[] = {"ProtokolComboBox"};
+constexpr const char *LanguageControls[] = {"LanguageVoiceCommunicationComboBox"};
+
+#define TK_WHITE_LIST_ROW(k)                                                                       \
+    {                                                                                              \
+        272 + 7 * (k - 1), 7, OperatorField { "MCCEdit" #k, "MNCEdit" #k }                       \
+    }
+
+constexpr FieldRow Rows[] = {
+    {97, 64, CustomField{AccessPointControls, encodeAccessPoint, decodeAccessPoint}},
+    {161, 32, AddressField{"IPTelematServerMaskEdit", "PortTelematServerMaskEdit"}},
+    {193, 1, FlagField{"PingServerCheckBox", FlagSense::ExactlyOne}},
+    {194, 2, ValueField{"IntervalPingSpinEdit"}},
+    {196, 1, FlagField{"SendCurrentStateCheckBox"}},
+    {197, 1, FlagField{"EnableGPRSRoumingCheckBox", FlagSense::Inverted}},
+    {198, 1, CustomField{ProtocolControls, encodeProtocol, decodeProtocol}},
+    {199, 1, ListIndexField{"MethodUseServicesComboBox"}},
+    {200, 1, ValueField{"MinimalRecordSpinEdit"}},
+    {201, 65, ReservedField{}},
+    {266, 2, NumberField{"TimeAttemptConnectEdit"}},
+    {268, 1, NumberField{"NumberAttemptsConnectionEdit"}},
+    {269, 1, NumberField{"TimeWaitFromServerEdit"}},
+    {270, 1, NumberField{"NumberAttemptsResendPacketsEdit"}},
+    {271, 1, FlagField{"WhiteListButton"}},
+    TK_WHITE_LIST_ROW(1),
+    TK_WHITE_LIST_ROW(2),
+    TK_WHITE_LIST_ROW(3),
+    TK_WHITE_LIST_ROW(4),
+    TK_WHITE_LIST_ROW(5),
+    TK_WHITE_LIST_ROW(6),
+    TK_WHITE_LIST_ROW(7),
+    TK_WHITE_LIST_ROW(8),
+    TK_WHITE_LIST_ROW(9),
+    TK_WHITE_LIST_ROW(10),
+    TK_WHITE_LIST_ROW(11),
+    TK_WHITE_LIST_ROW(12),
+    TK_WHITE_LIST_ROW(13),
+    TK_WHITE_LIST_ROW(14),
+    TK_WHITE_LIST_ROW(15),
+    TK_WHITE_LIST_ROW(16),
+    TK_WHITE_LIST_ROW(17),
+    TK_WHITE_LIST_ROW(18),
+    TK_WHITE_LIST_ROW(19),
+    TK_WHITE_LIST_ROW(20),
+    {412, 1, FlagField{"ModeAuditionCheckBox", FlagSense::ExactlyOne}},
+    {413, 1, ValueField{"RegMicrophTrackBar"}},
+    {414, 1, ValueField{"RegDinamikTrackBar"}},
+    {415, 16, TextField{"EnablePhoneNumberEdit1"}},
+    {431, 16, TextField{"EnablePhoneNumberEdit2"}},
+    {447, 16, TextField{"EnablePhoneNumberEdit3"}},
+    {463, 16, TextField{"EnablePhoneNumberEdit4"}},
+    {479, 16, TextField{"EnablePhoneNumberEdit5"}},
+    {495, 1, NumberField{"NumberRingsEdit"}},
+    {496, 16, TextField{"TelephoneNumberOutCallEdit"}},
+    {512, 1, FlagField{"SMSGroupBox", FlagSense::ExactlyOne}},
+    {513, 16, TextField{"TelephoneNumberForSendSMSEdit"}},
+    {529, 16, TextField{"TelephoneNumberForSendSMSWarningEdit"}},
+    {545, 4, MaskedDigitsField{"ParolSMSMaskEdit"}},
+    {549, 1, NumberField{"TimeLiveSMSComandEdit"}},
+    {550, 4, CustomField{LanguageControls, encodeLanguage, decodeLanguage}},
+    {554, 10, TextField{"CodeCheckBalanceEdit"}},
+};
+#undef TK_WHITE_LIST_ROW
+static_assert(TilesExactly(Rows, 97, 563));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+} // namespace
+
+const Stretch GsmStretch{
+    .name = "GPRS, server, operator lists, voice, SMS",
+    .begin = 97,
+    .end = 563,
+    .rows = Rows,
+    .controls = Controls,
+    .afterDecode = showLevels,
+    .afterReset = afterReset,
+};
+
+} // namespace tk
