@@ -147,6 +147,8 @@ int EditMask::nextSlot(int position) const
 std::optional<std::pair<QString, int>> EditMask::typeKey(const QString &text, int caret,
                                                          QChar key) const
 {
+    if (m_rightAligned)
+        return typeIntoGroup(fitPositional(text), qBound(0, caret, length()), key);
     QString t = fitPositional(text);
     if (key == QChar(8)) { // backspace blanks the place before the caret
         int p = caret - 1;
@@ -162,6 +164,65 @@ std::optional<std::pair<QString, int>> EditMask::typeKey(const QString &text, in
         return std::nullopt;
     t[p] = normalised(p, key);
     return std::pair{t, nextSlot(p + 1)};
+}
+
+int EditMask::groupStart(int position) const
+{
+    while (position > 0 && !isLiteral(position - 1))
+        --position;
+    return position;
+}
+
+int EditMask::groupEnd(int position) const
+{
+    while (position < length() && !isLiteral(position))
+        ++position;
+    return position;
+}
+
+// A right-aligned group fills from its right end, as a calculator does: the
+// digits typed so far move left. A full group passes the key to the next
+// one, and the literal after a group moves on to the next group.
+std::optional<std::pair<QString, int>> EditMask::typeIntoGroup(QString t, int caret,
+                                                               QChar key) const
+{
+    // The group the caret ends, or else the one it stands in or before.
+    int at = caret > 0 && !isLiteral(caret - 1) ? caret - 1 : nextSlot(caret);
+    if (key == QChar(8)) { // the last character of the nearest group with any
+        at = caret - 1;
+        const auto blankGroup = [&](int p) {
+            return t.mid(groupStart(p), groupEnd(p) - groupStart(p)).trimmed().isEmpty();
+        };
+        while (at >= 0 && (isLiteral(at) || blankGroup(at)))
+            at = isLiteral(at) ? at - 1 : groupStart(at) - 1;
+        if (at < 0)
+            return std::nullopt;
+        const int start = groupStart(at);
+        const int end = groupEnd(at);
+        for (int i = end - 1; i > start; --i)
+            t[i] = t.at(i - 1);
+        t[start] = u' ';
+        return std::pair{t, end};
+    }
+    if (at >= length())
+        return std::nullopt;
+    int start = groupStart(at);
+    int end = groupEnd(at);
+    if (end < length() && key == m_slots[end].literal) // on to the next group
+        return std::pair{t, nextSlot(end)};
+    if (t.at(start) != u' ') {
+        const int next = nextSlot(end);
+        if (next >= length())
+            return std::nullopt;
+        start = next;
+        end = groupEnd(next);
+    }
+    if (key == u' ' || !accepts(start, key))
+        return std::nullopt;
+    for (int i = start; i + 1 < end; ++i)
+        t[i] = t.at(i + 1);
+    t[end - 1] = normalised(end - 1, key);
+    return std::pair{t, end};
 }
 
 } // namespace tk

@@ -34,7 +34,8 @@ public:
     // mask's own text, or its groups between the literals (right-aligned
     // under '!'). Empty with `why` set when it does not fit.
     std::optional<QString> fitValue(const QString &value, QString *why) const;
-    // A key typed at the caret: the new text and caret, or nothing.
+    // A key typed at the caret: the new text and caret, or nothing. Under '!'
+    // a group fills from its right end.
     std::optional<std::pair<QString, int>> typeKey(const QString &text, int caret, QChar key) const;
     // The position of the next place a character can go, from `position` on.
     int nextSlot(int position) const;
@@ -47,6 +48,9 @@ private:
         bool upper = false;
     };
     QChar normalised(int position, QChar c) const;
+    int groupStart(int position) const;
+    int groupEnd(int position) const; // the literal after the group, or the end
+    std::optional<std::pair<QString, int>> typeIntoGroup(QString text, int caret, QChar key) const;
     std::optional<QString> fitGroups(const QString &value, QString *why) const;
 
     QList<Slot> m_slots;

@@ -179,10 +179,13 @@ void TstMainForm::editsFollowTheFieldRules()
     pin->setFocus();
     pin->home(false);
     QTest::keyClicks(pin, "1a2");
-    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral("12  "));
-    pin->home(false);
+    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral("  12"));
+    QTest::keyClick(pin, Qt::Key_Backspace);
+    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral("   1"));
+    pin->end(false);
+    pin->cursorBackward(false);
     QTest::keyClick(pin, Qt::Key_Delete); // blanks a place, the others stay where they are
-    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral(" 2  "));
+    QCOMPARE(form.config().state("PINCodeMaskEdit").text, QStringLiteral("    "));
     auto *group = form.findChild<QGroupBox *>("SendMessageTimeGroupBox");
     group->setChecked(false);
     QVERIFY(!form.config().state("SendMessageTimeGroupBox").checked);

@@ -361,19 +361,19 @@ void TstConfigModel::keyFilters_data()
     // A mask's blanks are places to fill, not length used up.
     QTest::newRow("PIN first digit") << "PINCodeMaskEdit"
                                      << "    " << 0 << "1"
-                                     << "1   ";
-    QTest::newRow("PIN last digit") << "PINCodeMaskEdit"
-                                    << "123 " << 3 << "4"
-                                    << "1234";
+                                     << "   1";
+    QTest::newRow("PIN fills from the right") << "PINCodeMaskEdit"
+                                              << " 123" << 4 << "4"
+                                              << "1234";
     QTest::newRow("PIN full") << "PINCodeMaskEdit"
                               << "1234" << 4 << "5"
                               << "";
     QTest::newRow("PIN letter") << "PINCodeMaskEdit"
                                 << "    " << 0 << "a"
                                 << "";
-    QTest::newRow("PIN backspace blanks") << "PINCodeMaskEdit"
-                                          << "1234" << 4 << "\b"
-                                          << "123 ";
+    QTest::newRow("PIN backspace") << "PINCodeMaskEdit"
+                                   << "1234" << 4 << "\b"
+                                   << " 123";
 }
 
 void TstConfigModel::keyFilters()
