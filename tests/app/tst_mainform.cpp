@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "config/configmodel.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/terminaltestdata.h"
 #include "dialogue/ui/startform.h"
@@ -76,6 +77,7 @@ private slots:
     void findsConnectsAndLosesATerminal();
     void editsFollowTheFieldRules();
     void defaultsAskFirst();
+    void everyControlIsOnItsPage();
 };
 
 void TstMainForm::startsOfflineWithConnectionWindow()
@@ -224,6 +226,32 @@ void TstMainForm::defaultsAskFirst()
     form.mainMenu().item("DefaultButton")->trigger();
     QCOMPARE(form.config().state("OdometrEdit").text, QStringLiteral("3600"));
     QCOMPARE(form.findChild<QLineEdit *>("OdometrEdit")->text(), QStringLiteral("3600"));
+}
+
+// Every control of the table that holds a value or acts has its widget on the
+// form, hidden ones hidden; each page is shot for a look.
+void TstMainForm::everyControlIsOnItsPage()
+{
+    Form window;
+    TMainForm &form = window.form;
+    form.config().click("ERAButton");
+    const ConfigModel &model = form.config();
+    for (const QString &name : model.controlNames()) {
+        QWidget *widget = form.findChild<QWidget *>(name);
+        if (model.specOf(name)->kind == ControlKind::Panel && !widget)
+            continue; // a panel of a page no control is on yet
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->isHidden(), model.specOf(name)->hidden);
+    }
+    auto *pages = form.findChild<QTabWidget *>("MainPageControl");
+    for (int tab = 0; tab < pages->count(); ++tab) {
+        pages->setCurrentIndex(tab);
+        auto *inner = qobject_cast<QTabWidget *>(pages->currentWidget());
+        for (int page = 0; inner && page < inner->count(); ++page) {
+            inner->setCurrentIndex(page);
+            shoot(&form, qPrintable(QStringLiteral("page-%1-%2").arg(tab).arg(page)));
+        }
+    }
 }
 
 QTEST_MAIN(TstMainForm)

@@ -152,6 +152,7 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     switch (spec->kind) {
     case ControlKind::ComboBox:
         widget = new QComboBox(parent);
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         break;
     case ControlKind::CheckBox:
         widget = new QCheckBox(caption, parent);
@@ -166,6 +167,7 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         auto *spin = new QSpinBox(parent);
         if (rule && rule->spin)
             spin->setRange(int(rule->spin->min), int(rule->spin->max));
+        spin->setFixedWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 40);
         widget = spin;
         break;
     }
@@ -173,6 +175,7 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         auto *slider = new QSlider(Qt::Horizontal, parent);
         if (rule && rule->spin)
             slider->setRange(int(rule->spin->min), int(rule->spin->max));
+        slider->setFixedWidth(160);
         widget = slider;
         break;
     }
@@ -212,52 +215,61 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
 // A control joins the last line when it has that line's caption (MCC and
 // MNC of one network, a track bar and its display), or has no caption and
 // the line's unit leads on to it ("каждые [50] минут на [10] минут").
-void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
-                             QWidget *container)
+void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at, QWidget *container)
 {
     const ControlSpec *spec = m_model.specOf(name);
     QWidget *widget = controlWidget(name, container);
     const bool boxLike =
         spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::RadioButton;
-    if (boxLike) {
-        if (at.boxes % 2 == 1)
+    if (boxLike) { // the boxes of one group go two to a line
+        const bool pairs = spec->place.group != nullptr;
+        if (pairs && at.boxes % 2 == 1)
             grid->addWidget(widget, at.lines - 1, 1, 1, -1);
         else
-            grid->addWidget(widget, at.lines++, 0);
-        ++at.boxes;
+            grid->addWidget(widget, at.lines++, 0, 1, pairs ? 1 : -1);
+        at.boxes = pairs ? at.boxes + 1 : 0;
         at.continues = false;
+        at.row = nullptr;
         m_binder.bind(name, widget);
         return;
     }
     at.boxes = 0;
     const QString caption = text(spec->place.caption);
-    const bool joins = at.lines > 0 && ((!caption.isEmpty() && caption == at.caption) ||
-                                        (caption.isEmpty() && at.continues));
+    const bool joins = at.row && ((!caption.isEmpty() && caption == at.caption) ||
+                                  (caption.isEmpty() && at.continues));
     QList<QWidget *> companions;
+    if (spec->kind == ControlKind::Label && caption.isEmpty()) { // a text across the page
+        grid->addWidget(widget, at.lines++, 0, 1, -1);
+        at.row = nullptr;
+        at.continues = false;
+        m_binder.bind(name, widget);
+        return;
+    }
     if (!joins) {
-        ++at.lines;
-        at.column = 1;
+        const int line = at.lines++;
         at.caption = caption;
         if (!caption.isEmpty()) {
             QLabel *label = captionLabel(caption, container);
-            grid->addWidget(label, at.lines - 1, 0);
+            grid->addWidget(label, line, 0);
             companions << label;
         }
+        auto *holder = new QWidget(container);
+        at.row = new QHBoxLayout(holder);
+        at.row->setContentsMargins(0, 0, 0, 0);
+        at.row->setSpacing(6);
+        at.row->addStretch(1);
+        grid->addWidget(holder, line, 1);
     }
-    const int line = at.lines - 1;
     const EditRule *rule = m_model.ruleOf(name);
     QWidget *placedWidget = rule && rule->spin && spec->kind == ControlKind::Edit
                                 ? withSpinButtons(name, widget, container)
                                 : widget;
-    const bool wide = spec->kind == ControlKind::Label && caption.isEmpty() && !joins;
-    if (wide)
-        grid->addWidget(placedWidget, line, 0, 1, -1);
-    else
-        grid->addWidget(placedWidget, line, at.column++);
+    const int before = at.row->count() - 1; // ahead of the closing stretch
+    at.row->insertWidget(before, placedWidget);
     at.continues = false;
     if (spec->place.unit) {
         auto *unit = new QLabel(text(spec->place.unit), container);
-        grid->addWidget(unit, line, at.column++);
+        at.row->insertWidget(before + 1, unit);
         companions << unit;
         at.continues = spec->kind == ControlKind::Edit;
     }

@@ -6,6 +6,7 @@
 class QTabWidget;
 class QWidget;
 class QGridLayout;
+class QHBoxLayout;
 
 namespace tk {
 
@@ -37,10 +38,10 @@ private:
     struct Cursor
     {
         int lines = 0;
-        int boxes = 0;    // check boxes go two to a line
-        int column = 0;   // the next free column of the last line
-        QString caption;  // the last line's caption
-        bool continues = false; // the last control's unit leads on ("минут на")
+        int boxes = 0;              // check boxes go two to a line
+        QHBoxLayout *row = nullptr; // the last line's controls and units
+        QString caption;            // the last line's caption
+        bool continues = false;     // the last control's unit leads on ("минут на")
     };
     void addControl(QGridLayout *grid, const QString &name, Cursor &cursor, QWidget *container);
     QWidget *controlWidget(const QString &name, QWidget *parent);
