@@ -10,10 +10,10 @@ namespace tk {
 enum class KeyFilter
 {
     Any,
-    Digits,  // 0-9 and backspace
-    Decimal, // digits, one decimal comma after the first character, one digit after it
-    Vin,     // digits and Latin letters without I, O and Q, shown in upper case
-    Phone,   // digits, and "+" only as the first character
+    Digits,      // 0-9 and backspace
+    Decimal,     // digits, one decimal comma after the first character, one digit after it
+    Vin,         // digits and Latin letters without I, O and Q, shown in upper case
+    Phone,       // digits, and "+" only as the first character
     AccessPoint, // digits, Latin letters, "_" and "."
     Login,       // digits, Latin letters and "_"
 };

@@ -50,7 +50,8 @@ constexpr EditRule SelfTestStopRule = digits(5, 3600, {.emptyText = "0"});
 constexpr EditRule SleepRule = digits(5, 120, {.emptyText = "10"});
 constexpr EditRule ServiceSpeedRule =
     digits(3, 20, {.emptyText = "10", .below = 5, .belowText = "5"});
-constexpr EditRule ServiceTimeRule = digits(5, 10, {.emptyText = "5", .below = 1, .belowText = "1"});
+constexpr EditRule ServiceTimeRule =
+    digits(5, 10, {.emptyText = "5", .below = 1, .belowText = "1"});
 constexpr EditRule PeriodRule = digits(5, 1440, {.emptyText = "50", .below = 5, .belowText = "5"});
 constexpr EditRule OnTimeRule = digits(5, 15, {.emptyText = "10", .below = 5, .belowText = "5"});
 // At most 25,5: the byte holds tenths.
@@ -77,10 +78,12 @@ constexpr EditRule BatteryDelayRule{.filter = KeyFilter::Digits,
 constexpr EditRule TransportRule{.spin = SpinRule{1, 1, 10}};
 constexpr EditRule PressRule =
     digits(5, 5000, {.emptyText = "500", .below = 500, .belowText = "500", .roundTo = 100});
-constexpr EditRule ThresholdXRule = digits(5, 240, {.emptyText = "80", .below = 20, .belowText = "20"});
+constexpr EditRule ThresholdXRule =
+    digits(5, 240, {.emptyText = "80", .below = 20, .belowText = "20"});
 constexpr EditRule ThresholdYRule =
     digits(5, 240, {.emptyText = "100", .below = 20, .belowText = "20"});
-constexpr EditRule ThresholdZRule = digits(5, 240, {.emptyText = "50", .below = 20, .belowText = "20"});
+constexpr EditRule ThresholdZRule =
+    digits(5, 240, {.emptyText = "50", .below = 20, .belowText = "20"});
 constexpr EditRule MeasureRule = digits(5, 100, {.emptyText = "1", .below = 1, .belowText = "1"});
 constexpr EditRule AfterCallRule = digits(3, 12, {.emptyText = "1", .below = 1, .belowText = "1"});
 constexpr EditRule AutoAnswerRule =
@@ -154,9 +157,9 @@ constexpr ControlSpec hidden(const char *name, const char *caption, const char *
 }
 
 #define TK_BLACK_LIST_ENTRY(k)                                                                     \
-    edit("MCCBLEdit" #k, {Era, BlackList, NoService, "Сеть №" #k}, OperatorCodeRule, "",          \
+    edit("MCCBLEdit" #k, {Era, BlackList, NoService, "Сеть №" #k}, OperatorCodeRule, "",           \
          "ERAPanel8"),                                                                             \
-        edit("MNCBLEdit" #k, {Era, BlackList, NoService, "Сеть №" #k}, OperatorCodeRule, "",      \
+        edit("MNCBLEdit" #k, {Era, BlackList, NoService, "Сеть №" #k}, OperatorCodeRule, "",       \
              "ERAPanel8")
 
 constexpr ControlSpec Controls[] = {
@@ -169,8 +172,8 @@ constexpr ControlSpec Controls[] = {
           "минут"},
          HoldRegistrationRule, "0", "ERAPanel6"),
     edit("TimeAvtoOffTestEdit",
-         {Era, Special, Testing,
-          "Выход из режима тестирования при отсутствии обмена данными через", "минут"},
+         {Era, Special, Testing, "Выход из режима тестирования при отсутствии обмена данными через",
+          "минут"},
          TestExitRule, "5", "ERAPanel6"),
     edit("DistanceOffTestEdit",
          {Era, Special, Testing, "Выход из режима тестирования при удалении на", "метров"},
@@ -185,8 +188,7 @@ constexpr ControlSpec Controls[] = {
      .parent = "ERAPanel6",
      .hidden = true},
     edit("DistanceOffAvtoServiceEdit",
-         {Era, Special, " Автосервис ", "Выход из режима \"автосервис\" при удалении на",
-          "метров"},
+         {Era, Special, " Автосервис ", "Выход из режима \"автосервис\" при удалении на", "метров"},
          WorkshopDistanceRule, "300", "ERAPanel6"),
     edit("IntervalInternalTestingEdit",
          {Era, Special, " Самотестирование ", "Интервал проведения внутреннего тестирования",
@@ -263,23 +265,29 @@ constexpr ControlSpec Controls[] = {
      .parent = "ERAPanel4",
      .exclusive = "accident sensor"},
     edit("TimePressEmergencyCallEdit",
-         {Era, Calls, nullptr,
-          "Для инициации Экстренного Вызова удерживать кнопку в течение", "миллисекунд"},
+         {Era, Calls, nullptr, "Для инициации Экстренного Вызова удерживать кнопку в течение",
+          "миллисекунд"},
          PressRule, "2000", "ERAPanel1"),
-    edit("PorogDAOnIGN_XEdit", {Era, Sensor, IgnitionOn, "Пороговое значение ускорения по оси Х", "м/с²"},
-         ThresholdXRule, "80", "ERAPanel4"),
-    edit("PorogDAOnIGN_YEdit", {Era, Sensor, IgnitionOn, "Пороговое значение ускорения по оси Y", "м/с²"},
-         ThresholdYRule, "100", "ERAPanel4"),
-    edit("PorogDAOnIGN_ZEdit", {Era, Sensor, IgnitionOn, "Пороговое значение ускорения по оси Z", "м/с²"},
-         ThresholdZRule, "50", "ERAPanel4"),
+    edit("PorogDAOnIGN_XEdit",
+         {Era, Sensor, IgnitionOn, "Пороговое значение ускорения по оси Х", "м/с²"}, ThresholdXRule,
+         "80", "ERAPanel4"),
+    edit("PorogDAOnIGN_YEdit",
+         {Era, Sensor, IgnitionOn, "Пороговое значение ускорения по оси Y", "м/с²"}, ThresholdYRule,
+         "100", "ERAPanel4"),
+    edit("PorogDAOnIGN_ZEdit",
+         {Era, Sensor, IgnitionOn, "Пороговое значение ускорения по оси Z", "м/с²"}, ThresholdZRule,
+         "50", "ERAPanel4"),
     edit("TimeMeasuredAccelerationIGNOnEdit",
          {Era, Sensor, IgnitionOn, "Время измерения ускорения", "миллисекунд"}, MeasureRule, "1",
          "ERAPanel4"),
-    edit("PorogDAOffIGN_XEdit", {Era, Sensor, IgnitionOff, "Пороговое значение ускорения по оси Х", "м/с²"},
+    edit("PorogDAOffIGN_XEdit",
+         {Era, Sensor, IgnitionOff, "Пороговое значение ускорения по оси Х", "м/с²"},
          ThresholdXRule, "80", "ERAPanel4"),
-    edit("PorogDAOffIGN_YEdit", {Era, Sensor, IgnitionOff, "Пороговое значение ускорения по оси Y", "м/с²"},
+    edit("PorogDAOffIGN_YEdit",
+         {Era, Sensor, IgnitionOff, "Пороговое значение ускорения по оси Y", "м/с²"},
          ThresholdYRule, "100", "ERAPanel4"),
-    edit("PorogDAOffIGN_ZEdit", {Era, Sensor, IgnitionOff, "Пороговое значение ускорения по оси Z", "м/с²"},
+    edit("PorogDAOffIGN_ZEdit",
+         {Era, Sensor, IgnitionOff, "Пороговое значение ускорения по оси Z", "м/с²"},
          ThresholdZRule, "50", "ERAPanel4"),
     edit("TimeMeasuredAccelerationIGNOffEdit",
          {Era, Sensor, IgnitionOff, "Время измерения ускорения", "миллисекунд"}, MeasureRule, "1",
@@ -291,8 +299,7 @@ constexpr ControlSpec Controls[] = {
     hidden("MaxTimeMSDEdit", "Максимальная длительность передачи MSD", "секунд", "20"),
     {.name = "TimeRegistrationAfteEndCallEdit",
      .place = {Era, Calls, nullptr,
-               "Длительность регистрации в сети после завершения звонка со стороны PSAP",
-               "часов"},
+               "Длительность регистрации в сети после завершения звонка со стороны PSAP", "часов"},
      .rule = &AfterCallRule,
      .form = "1",
      .reset = "0",
@@ -306,8 +313,8 @@ constexpr ControlSpec Controls[] = {
           "Длительность регистрации в сети после завершения Экстренного Вызова", "часов"},
          EndRegistrationRule, "12", "ERAPanel1"),
     edit("AllTimeEmeregencyCallEdit",
-         {Era, Calls, nullptr, "Время дозвона при Экстренном Вызове", "минут"}, DialTimeRule,
-         "0", "ERAPanel1"),
+         {Era, Calls, nullptr, "Время дозвона при Экстренном Вызове", "минут"}, DialTimeRule, "0",
+         "ERAPanel1"),
     edit("NumberAttemptsAutoInitCallEdit", {Era, Calls, Attempts, "- инициированном автоматически"},
          AutoAttemptsRule, "3", "ERAPanel1"),
     edit("NumberAttemptsManualInitCallEdit", {Era, Calls, Attempts, "- инициированном вручную"},
@@ -359,7 +366,10 @@ constexpr const char *ButtonControls[] = {"ERAButton"};
 
 #define TK_BLACK_LIST_ROW(k)                                                                       \
     {                                                                                              \
-        843 + 7 * (k - 1), 7, OperatorField { "MCCBLEdit" #k, "MNCBLEdit" #k }                   \
+        843 + 7 * (k - 1), 7, OperatorField                                                        \
+        {                                                                                          \
+            "MCCBLEdit" #k, "MNCBLEdit" #k                                                         \
+        }                                                                                          \
     }
 
 constexpr FieldRow Rows[] = {

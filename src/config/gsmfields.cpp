@@ -27,7 +27,8 @@ constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit =
     return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
 }
 
-constexpr EditRule AttemptTimeRule = digits(3, 255, {.emptyText = "30", .below = 1, .belowText = "1"});
+constexpr EditRule AttemptTimeRule =
+    digits(3, 255, {.emptyText = "30", .below = 1, .belowText = "1"});
 constexpr EditRule AttemptsRule = digits(2, 10, {.emptyText = "5", .below = 2, .belowText = "2"});
 constexpr EditRule WaitRule = digits(2, 20, {.emptyText = "5", .below = 5, .belowText = "5"});
 constexpr EditRule ResendRule = digits(1, 5, {.emptyText = "3", .below = 1, .belowText = "1"});
@@ -47,9 +48,9 @@ constexpr const char *WhiteListCaptions[] = {"Отключена", "Включе
 // The access point triple, stored as "point,login,password".
 bool encodeAccessPoint(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    const QString joined = m.state(QStringLiteral("TochkaDostupaAPNEdit")).text +
-                           QLatin1Char(',') + m.state(QStringLiteral("LoginAPNEdit")).text +
-                           QLatin1Char(',') + m.state(QStringLiteral("ParrolAPNEdit")).text;
+    const QString joined = m.state(QStringLiteral("TochkaDostupaAPNEdit")).text + QLatin1Char(',') +
+                           m.state(QStringLiteral("LoginAPNEdit")).text + QLatin1Char(',') +
+                           m.state(QStringLiteral("ParrolAPNEdit")).text;
     const QByteArray bytes = ToCp1251(joined).left(64);
     block.replace(offset, bytes.size(), bytes);
     return true;
@@ -135,12 +136,12 @@ constexpr ControlSpec phone(const char *name, const char *page, const char *grou
 
 #define TK_WHITE_LIST_ENTRY(k)                                                                     \
     {.name = "MCCEdit" #k,                                                                         \
-     .place = {Era, WhiteList, Networks, "Сеть №" #k},                                            \
+     .place = {Era, WhiteList, Networks, "Сеть №" #k},                                             \
      .rule = &OperatorCodeRule,                                                                    \
      .form = "",                                                                                   \
      .parent = "ERAPanel7"},                                                                       \
     {                                                                                              \
-        .name = "MNCEdit" #k, .place = {Era, WhiteList, Networks, "Сеть №" #k},                   \
+        .name = "MNCEdit" #k, .place = {Era, WhiteList, Networks, "Сеть №" #k},                    \
         .rule = &OperatorCodeRule, .form = "", .parent = "ERAPanel7"                               \
     }
 
@@ -149,7 +150,10 @@ constexpr ControlSpec Controls[] = {
      .place = {Gsm, Gprs, nullptr, "Точка доступа (APN)"},
      .rule = &AccessPointRule,
      .form = "internet"},
-    {.name = "LoginAPNEdit", .place = {Gsm, Gprs, nullptr, "Логин"}, .rule = &LoginRule, .form = ""},
+    {.name = "LoginAPNEdit",
+     .place = {Gsm, Gprs, nullptr, "Логин"},
+     .rule = &LoginRule,
+     .form = ""},
     {.name = "ParrolAPNEdit",
      .place = {Gsm, Gprs, nullptr, "Пароль"},
      .rule = &PasswordRule,
@@ -214,8 +218,7 @@ constexpr ControlSpec Controls[] = {
      .rule = &AttemptsRule,
      .form = "5"},
     {.name = "TimeWaitFromServerEdit",
-     .place = {Gsm, Gprs, nullptr, "Время ожидания подтверждения на отправленный пакет",
-               "секунд"},
+     .place = {Gsm, Gprs, nullptr, "Время ожидания подтверждения на отправленный пакет", "секунд"},
      .rule = &WaitRule,
      .form = "5",
      .enabledWhen = WhileEraServiceOn},
@@ -228,8 +231,7 @@ constexpr ControlSpec Controls[] = {
      .enabledWhen = WhileEraServiceOn},
     {.name = "WhiteListButton",
      .kind = ControlKind::Button,
-     .place = {Era, WhiteList, nullptr, "Функция использования \"белый список\" сетей GSM",
-               nullptr,
+     .place = {Era, WhiteList, nullptr, "Функция использования \"белый список\" сетей GSM", nullptr,
                "Показывает, включён ли белый список в конфигурации; меняется при чтении "
                "конфигурации и при сбросе значений"},
      .items = WhiteListCaptions,
@@ -340,7 +342,10 @@ constexpr const char *LanguageControls[] = {"LanguageVoiceCommunicationComboBox"
 
 #define TK_WHITE_LIST_ROW(k)                                                                       \
     {                                                                                              \
-        272 + 7 * (k - 1), 7, OperatorField { "MCCEdit" #k, "MNCEdit" #k }                       \
+        272 + 7 * (k - 1), 7, OperatorField                                                        \
+        {                                                                                          \
+            "MCCEdit" #k, "MNCEdit" #k                                                             \
+        }                                                                                          \
     }
 
 constexpr FieldRow Rows[] = {

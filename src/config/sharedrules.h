@@ -26,8 +26,10 @@ inline constexpr EditRule MountpointRule{.filter = KeyFilter::AccessPoint, .maxL
 inline constexpr EditRule LoginRule{.filter = KeyFilter::Login, .maxLength = 15};
 inline constexpr EditRule PasswordRule{.maxLength = 15};
 inline constexpr EditRule OperatorCodeRule{.filter = KeyFilter::Digits, .maxLength = 3};
-inline constexpr EditRule Phone15Rule{.filter = KeyFilter::Phone, .maxLength = 15, .change = PhoneChange};
-inline constexpr EditRule Phone16Rule{.filter = KeyFilter::Phone, .maxLength = 16, .change = PhoneChange};
+inline constexpr EditRule Phone15Rule{
+    .filter = KeyFilter::Phone, .maxLength = 15, .change = PhoneChange};
+inline constexpr EditRule Phone16Rule{
+    .filter = KeyFilter::Phone, .maxLength = 16, .change = PhoneChange};
 inline constexpr EditRule PhoneUnlimitedRule{.filter = KeyFilter::Phone, .change = PhoneChange};
 
 } // namespace tk

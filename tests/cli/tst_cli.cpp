@@ -335,9 +335,11 @@ void TstCli::setWriteReadDiff()
     QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
     QCOMPARE(run({"read", "-p", sim.port(), "-o", "factory.cfg"}).exitCode, 0);
 
-    const CliRun set = run({"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45",
-                            "click:ERAButton", "numberTC=xta21099012345678",
-                            "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true"});
+    const CliRun set = run(
+        {"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "click:ERAButton",
+         "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true",
+         "IPTelematServerMaskEdit=10.1.2.3", "PortTelematServerMaskEdit=8080",
+         "TelephoneNumberEmeregencyCalEdit=112", "MCCBLEdit1=250", "MNCBLEdit1=1"});
     QCOMPARE(set.exitCode, 0);
     const CliRun write = run({"write", "-p", sim.port(), "fleet.cfg"});
     QCOMPARE(write.exitCode, 0);
@@ -354,11 +356,14 @@ void TstCli::setWriteReadDiff()
                                       "numberTC\t\tXTA21099012345678\n"
                                       "TypeTCComboBox\t0\t2\n"
                                       "DieselCheckBox\tfalse\ttrue\n"
+                                      "IPTelematServerMaskEdit\t   .   .   .   \t010.001.002.003\n"
+                                      "PortTelematServerMaskEdit\t     \t08080\n"
                                       // the simulator's zero bytes, written as the rules say
-                                      "IPTelematServerMaskEdit\t   .   .   .   \t000.000.000.000\n"
-                                      "PortTelematServerMaskEdit\t     \t00000\n"
                                       "ParolSMSMaskEdit\t    \t0000\n"
-                                      "ERAButton\tРазрешить услугу ЭРА\tЗапретить услугу ЭРА\n"));
+                                      "ERAButton\tРазрешить услугу ЭРА\tЗапретить услугу ЭРА\n"
+                                      "TelephoneNumberEmeregencyCalEdit\t\t+112\n"
+                                      "MCCBLEdit1\t\t250\n"
+                                      "MNCBLEdit1\t\t  1\n"));
     const CliRun same = run({"diff", "fleet.cfg", "again.cfg"});
     QCOMPARE(same.exitCode, 0);
     QCOMPARE(same.out, QString());

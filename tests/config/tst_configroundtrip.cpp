@@ -126,7 +126,8 @@ bool operatorEntry(const QByteArray &field, const QByteArray &)
         const QByteArray bytes = field.mid(part, 3);
         const qsizetype zero = bytes.indexOf('\0');
         const QByteArray shown = zero < 0 ? bytes : bytes.left(zero);
-        const QByteArray stored = shown.isEmpty() ? QByteArray(3, '\0') : shown.rightJustified(3, ' ');
+        const QByteArray stored =
+            shown.isEmpty() ? QByteArray(3, '\0') : shown.rightJustified(3, ' ');
         if (stored != bytes || ToCp1251(FromCp1251(shown)) != shown)
             return true;
     }
@@ -291,10 +292,10 @@ void TstConfigRoundTrip::randomBlocks()
             if (before == out.mid(offset, size))
                 return;
             ++changedFields;
-            QVERIFY2(applies(before, in),
-                     qPrintable(QStringLiteral("%1 changed: %2 (%3 → %4)")
-                                    .arg(offset)
-                                    .arg(reason, before.toHex(' '), out.mid(offset, size).toHex(' '))));
+            QVERIFY2(applies(before, in), qPrintable(QStringLiteral("%1 changed: %2 (%3 → %4)")
+                                                         .arg(offset)
+                                                         .arg(reason, before.toHex(' '),
+                                                              out.mid(offset, size).toHex(' '))));
         };
         for (const Exception &e : Exceptions) {
             if (e.applies != always || e.size != 140)
@@ -312,7 +313,8 @@ void TstConfigRoundTrip::randomBlocks()
         int changedRows = 0;
         for (const Stretch &stretch : ProductSchema().stretches) {
             for (const FieldRow &row : stretch.rows) {
-                if (row.offset >= 14 && in.mid(row.offset, row.size) != out.mid(row.offset, row.size))
+                if (row.offset >= 14 &&
+                    in.mid(row.offset, row.size) != out.mid(row.offset, row.size))
                     ++changedRows;
             }
         }
@@ -324,11 +326,10 @@ void TstConfigRoundTrip::randomBlocks()
         DecodeConfigBlock(again, out);
         const QByteArray second = encoded(again);
         for (int i = 0; i < ConfigBlock::Size; ++i)
-            QVERIFY2(second.at(i) == out.at(i),
-                     qPrintable(QStringLiteral("byte %1: %2 then %3")
-                                    .arg(i)
-                                    .arg(quint8(out.at(i)), 2, 16)
-                                    .arg(quint8(second.at(i)), 2, 16)));
+            QVERIFY2(second.at(i) == out.at(i), qPrintable(QStringLiteral("byte %1: %2 then %3")
+                                                               .arg(i)
+                                                               .arg(quint8(out.at(i)), 2, 16)
+                                                               .arg(quint8(second.at(i)), 2, 16)));
         QVERIFY(DescribeNormalisation(again, out).isEmpty());
     }
 }

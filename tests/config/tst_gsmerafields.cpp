@@ -62,9 +62,8 @@ void TstGsmEraFields::encoding_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("access point alone") << "" << 97 << QByteArray("internet,,\0", 11);
-    QTest::newRow("access point triple")
-        << "LoginAPNEdit=a;ParrolAPNEdit=pass_word11" << 97
-        << QByteArray("internet,a,pass_word11\0", 23);
+    QTest::newRow("access point triple") << "LoginAPNEdit=a;ParrolAPNEdit=pass_word11" << 97
+                                         << QByteArray("internet,a,pass_word11\0", 23);
     QTest::newRow("untouched server address")
         << "" << 161 << QByteArray("000.000.000.000:00000") + QByteArray(11, '\0');
     QTest::newRow("server address by groups")
@@ -76,13 +75,11 @@ void TstGsmEraFields::encoding_data()
     QTest::newRow("state message ticked stores 1") << "" << 196 << QByteArray::fromHex("01");
     QTest::newRow("white list on") << "" << 271 << QByteArray::fromHex("01");
     QTest::newRow("only network 20")
-        << "MCCEdit20=250;MNCEdit20=1" << 272
-        << QByteArray(133, '\0') + QByteArray("250  1\0", 7);
-    QTest::newRow("voice levels")
-        << "RegMicrophTrackBar=3;RegDinamikTrackBar=7" << 413 << QByteArray::fromHex("0307");
-    QTest::newRow("16-digit SMS server number")
-        << "TelephoneNumberForSendSMSEdit=+123456789012345" << 513
-        << QByteArray("+123456789012345");
+        << "MCCEdit20=250;MNCEdit20=1" << 272 << QByteArray(133, '\0') + QByteArray("250  1\0", 7);
+    QTest::newRow("voice levels") << "RegMicrophTrackBar=3;RegDinamikTrackBar=7" << 413
+                                  << QByteArray::fromHex("0307");
+    QTest::newRow("16-digit SMS server number") << "TelephoneNumberForSendSMSEdit=+123456789012345"
+                                                << 513 << QByteArray("+123456789012345");
     QTest::newRow("language") << "" << 550 << QByteArray::fromHex("5f000000");
     QTest::newRow("mode bits, voltages, transport, switch, sensor, press time")
         << "" << 769 << QByteArray::fromHex("02026e1e500102010001d007");
@@ -115,7 +112,7 @@ void TstGsmEraFields::encoding()
 
 void TstGsmEraFields::decoding_data()
 {
-    QTest::addColumn<QString>("patches"); // "offset:hex" over a block with protocol item 1
+    QTest::addColumn<QString>("patches");  // "offset:hex" over a block with protocol item 1
     QTest::addColumn<QString>("expected"); // "Name=text", "Name=1/0" for ticks, "Name=#3" an index
 
     QTest::newRow("access point alone")
@@ -146,8 +143,10 @@ void TstGsmEraFields::decoding_data()
         << QString("513:" + QByteArray("+123456789012345").toHex())
         << "TelephoneNumberForSendSMSEdit=+123456789012345";
     QTest::newRow("a language value the list lacks still selects its item")
-        << "550:57000000" << "LanguageVoiceCommunicationComboBox=#0";
-    QTest::newRow("threshold with a comma") << "781:2503" << "PorogDAOnIGN_XEdit=80,5";
+        << "550:57000000"
+        << "LanguageVoiceCommunicationComboBox=#0";
+    QTest::newRow("threshold with a comma") << "781:2503"
+                                            << "PorogDAOnIGN_XEdit=80,5";
     QTest::newRow("both radio buttons set") << "777:01 778:01"
                                             << "UseInAccelerometerRadioButton=0;"
                                                "ExternalSensorRadioButton=1";
@@ -158,10 +157,13 @@ void TstGsmEraFields::decoding_data()
                                << "GNSSActiveModeCheckBox=1;GNSSSleepModeCheckBox=0;"
                                   "GNSSEconomicModeCheckBox=1;GSMSleepModeCheckBox=1";
     QTest::newRow("protocol item 0: the distance in hundreds")
-        << "198:00 23:0500" << "ProtokolComboBox=#0;SendMessageDistanceTravelEdit=500";
+        << "198:00 23:0500"
+        << "ProtokolComboBox=#0;SendMessageDistanceTravelEdit=500";
     QTest::newRow("protocol item 1: the distance in tens")
-        << "198:01 23:0500" << "ProtokolComboBox=#1;SendMessageDistanceTravelEdit=50";
-    QTest::newRow("service switch caption only") << "776:01" << "ERAButton=Запретить услугу ЭРА";
+        << "198:01 23:0500"
+        << "ProtokolComboBox=#1;SendMessageDistanceTravelEdit=50";
+    QTest::newRow("service switch caption only") << "776:01"
+                                                 << "ERAButton=Запретить услугу ЭРА";
 }
 
 void TstGsmEraFields::decoding()
@@ -215,9 +217,8 @@ void TstGsmEraFields::typing_data()
                                                  << "255.   .   .   " << 4;
     QTest::newRow("fourth IP group above 255") << ip << "  1.  2.  3. 99" << 15 << "9"
                                                << "  1.  2.  3.255" << 15;
-    QTest::newRow("backspace takes the group's last digit")
-        << ip << "192.168.   .   " << 7 << "\b"
-        << "192. 16.   .   " << 7;
+    QTest::newRow("backspace takes the group's last digit") << ip << "192.168.   .   " << 7 << "\b"
+                                                            << "192. 16.   .   " << 7;
     QTest::newRow("IP letter refused") << ip << "   .   .   .   " << 0 << "a"
                                        << "" << 0;
     QTest::newRow("port above 65535") << "PortTelematServerMaskEdit"
@@ -268,7 +269,8 @@ void TstGsmEraFields::typing()
 // Steps on a fresh form, then the service state as the user sees it.
 void TstGsmEraFields::serviceStates_data()
 {
-    QTest::addColumn<QString>("steps"); // "click", "protocol:N", "decode:776=V", "reset", "leave:TEXT"
+    QTest::addColumn<QString>(
+        "steps"); // "click", "protocol:N", "decode:776=V", "reset", "leave:TEXT"
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("buttonEnabled");
@@ -282,16 +284,16 @@ void TstGsmEraFields::serviceStates_data()
     QTest::newRow("click twice") << "click;click" << false << off << true << false << "100";
     QTest::newRow("protocol 0 switches the service on, metres kept")
         << "protocol:0" << true << on << true << true << "100";
-    QTest::newRow("and back to 1") << "protocol:0;protocol:1" << false << off << false << false
-                                   << "100";
+    QTest::newRow("and back to 1")
+        << "protocol:0;protocol:1" << false << off << false << false << "100";
     QTest::newRow("hundreds round the metres on their way in")
         << "distance:250;protocol:0" << true << on << true << true << "200";
     QTest::newRow("service already on: protocol 0 changes only the unit")
         << "click;protocol:0" << true << on << true << true << "100";
     QTest::newRow("service already off: protocol 1 changes nothing")
         << "protocol:1" << false << off << true << false << "100";
-    QTest::newRow("decoded switch: caption only") << "decode:1" << false << on << true << false
-                                                  << "100";
+    QTest::newRow("decoded switch: caption only")
+        << "decode:1" << false << on << true << false << "100";
     QTest::newRow("decoded switch, then a click follows the caption")
         << "decode:1;click" << false << off << true << false << "100";
     QTest::newRow("reset after protocol 0")
