@@ -32,28 +32,26 @@ constexpr const char *EndCall =
     "Прекратить Экстренный Вызов при нажатии кнопки Дополнительные Функции";
 constexpr const char *NoService = " Сети, в которых услуга Экстренного Вызова не предоставляется";
 
-constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit = {})
-{
-    return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
-}
-
-constexpr EditRule StopRegistrationRule = digits(3, 10, {.emptyText = "5"});
-constexpr EditRule HoldRegistrationRule = digits(3, 30, {.emptyText = "0"});
-constexpr EditRule TestExitRule = digits(3, 10, {.emptyText = "5", .below = 2, .belowText = "2"});
+constexpr EditRule StopRegistrationRule = DigitsRule(3, 10, {.emptyText = "5"});
+constexpr EditRule HoldRegistrationRule = DigitsRule(3, 30, {.emptyText = "0"});
+constexpr EditRule TestExitRule =
+    DigitsRule(3, 10, {.emptyText = "5", .below = 2, .belowText = "2"});
 constexpr EditRule TestDistanceRule =
-    digits(5, 500, {.emptyText = "300", .below = 5, .belowText = "5"});
+    DigitsRule(5, 500, {.emptyText = "300", .below = 5, .belowText = "5"});
 constexpr EditRule HiddenRule{.maxLength = 3};
 constexpr EditRule WorkshopDistanceRule =
-    digits(5, 1000, {.emptyText = "300", .below = 10, .belowText = "10"});
-constexpr EditRule SelfTestRule = digits(3, 48, {.emptyText = "0"});
-constexpr EditRule SelfTestStopRule = digits(5, 3600, {.emptyText = "0"});
-constexpr EditRule SleepRule = digits(5, 120, {.emptyText = "10"});
+    DigitsRule(5, 1000, {.emptyText = "300", .below = 10, .belowText = "10"});
+constexpr EditRule SelfTestRule = DigitsRule(3, 48, {.emptyText = "0"});
+constexpr EditRule SelfTestStopRule = DigitsRule(5, 3600, {.emptyText = "0"});
+constexpr EditRule SleepRule = DigitsRule(5, 120, {.emptyText = "10"});
 constexpr EditRule ServiceSpeedRule =
-    digits(3, 20, {.emptyText = "10", .below = 5, .belowText = "5"});
+    DigitsRule(3, 20, {.emptyText = "10", .below = 5, .belowText = "5"});
 constexpr EditRule ServiceTimeRule =
-    digits(5, 10, {.emptyText = "5", .below = 1, .belowText = "1"});
-constexpr EditRule PeriodRule = digits(5, 1440, {.emptyText = "50", .below = 5, .belowText = "5"});
-constexpr EditRule OnTimeRule = digits(5, 15, {.emptyText = "10", .below = 5, .belowText = "5"});
+    DigitsRule(5, 10, {.emptyText = "5", .below = 1, .belowText = "1"});
+constexpr EditRule PeriodRule =
+    DigitsRule(5, 1440, {.emptyText = "50", .below = 5, .belowText = "5"});
+constexpr EditRule OnTimeRule =
+    DigitsRule(5, 15, {.emptyText = "10", .below = 5, .belowText = "5"});
 // At most 25,5: the byte holds tenths.
 constexpr EditRule BoardVoltageRule{.filter = KeyFilter::Decimal,
                                     .maxLength = 4,
@@ -77,23 +75,25 @@ constexpr EditRule BatteryDelayRule{.filter = KeyFilter::Digits,
                                     .spin = SpinRule{1, 1, 20, "1", "20", "1", "20"}};
 constexpr EditRule TransportRule{.spin = SpinRule{1, 1, 10}};
 constexpr EditRule PressRule =
-    digits(5, 5000, {.emptyText = "500", .below = 500, .belowText = "500", .roundTo = 100});
+    DigitsRule(5, 5000, {.emptyText = "500", .below = 500, .belowText = "500", .roundTo = 100});
 constexpr EditRule ThresholdXRule =
-    digits(5, 240, {.emptyText = "80", .below = 20, .belowText = "20"});
+    DigitsRule(5, 240, {.emptyText = "80", .below = 20, .belowText = "20"});
 constexpr EditRule ThresholdYRule =
-    digits(5, 240, {.emptyText = "100", .below = 20, .belowText = "20"});
+    DigitsRule(5, 240, {.emptyText = "100", .below = 20, .belowText = "20"});
 constexpr EditRule ThresholdZRule =
-    digits(5, 240, {.emptyText = "50", .below = 20, .belowText = "20"});
-constexpr EditRule MeasureRule = digits(5, 100, {.emptyText = "1", .below = 1, .belowText = "1"});
-constexpr EditRule AfterCallRule = digits(3, 12, {.emptyText = "1", .below = 1, .belowText = "1"});
+    DigitsRule(5, 240, {.emptyText = "50", .below = 20, .belowText = "20"});
+constexpr EditRule MeasureRule =
+    DigitsRule(5, 100, {.emptyText = "1", .below = 1, .belowText = "1"});
+constexpr EditRule AfterCallRule =
+    DigitsRule(3, 12, {.emptyText = "1", .below = 1, .belowText = "1"});
 constexpr EditRule AutoAnswerRule =
-    digits(3, 720, {.emptyText = "300", .below = 60, .belowText = "60"});
+    DigitsRule(3, 720, {.emptyText = "300", .below = 60, .belowText = "60"});
 constexpr EditRule EndRegistrationRule =
-    digits(3, 12, {.emptyText = "12", .below = 1, .belowText = "1"});
-constexpr EditRule DialTimeRule = digits(3, 60);
-constexpr EditRule AutoAttemptsRule = digits(3, 10, {.emptyText = "3"});
+    DigitsRule(3, 12, {.emptyText = "12", .below = 1, .belowText = "1"});
+constexpr EditRule DialTimeRule = DigitsRule(3, 60);
+constexpr EditRule AutoAttemptsRule = DigitsRule(3, 10, {.emptyText = "3"});
 constexpr EditRule ManualAttemptsRule =
-    digits(3, 10, {.emptyText = "3", .below = 1, .belowText = "1"});
+    DigitsRule(3, 10, {.emptyText = "3", .below = 1, .belowText = "1"});
 
 bool encodeEraButton(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {

@@ -2,6 +2,7 @@
 #include "config/configmodel.h"
 #include "config/enablerules.h"
 #include "config/fieldcodec.h"
+#include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
 namespace tk {
@@ -20,15 +21,11 @@ constexpr const char *Link = "Параметры связи";
 constexpr const char *Speeds = " Пороговые значения скоростей, км/ч ";
 constexpr const char *Accel = " Акселерометр ";
 
-constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit = {})
-{
-    return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
-}
-
-constexpr EditRule PinRule = digits(4, std::nullopt);
-constexpr EditRule IgnOnRule = digits(5, 64800, {.emptyText = "60", .below = 5, .belowText = "5"});
+constexpr EditRule PinRule = DigitsRule(4, std::nullopt);
+constexpr EditRule IgnOnRule =
+    DigitsRule(5, 64800, {.emptyText = "60", .below = 5, .belowText = "5"});
 constexpr EditRule IgnOffRule =
-    digits(5, 64800, {.emptyText = "300", .below = 5, .belowText = "5"});
+    DigitsRule(5, 64800, {.emptyText = "300", .below = 5, .belowText = "5"});
 constexpr EditRule DistanceTensRule{
     .filter = KeyFilter::Digits,
     .maxLength = 4,
@@ -46,29 +43,32 @@ constexpr EditRule CourseRule{.filter = KeyFilter::Digits,
                               .maxOnChange = 180,
                               .exit = {.emptyText = "10", .below = 5, .belowText = "5"},
                               .spin = SpinRule{1, 5, 180, "5", "180", "5", "180"}};
-constexpr EditRule ReportRule = digits(3, 240, {.emptyText = "24"});
+constexpr EditRule ReportRule = DigitsRule(3, 240, {.emptyText = "24"});
 constexpr EditRule VinRule{.filter = KeyFilter::Vin, .maxLength = 17, .upperCase = true};
-constexpr EditRule OdometerRule = digits(5, 65000, {.emptyText = "3600"});
-constexpr EditRule RadioMuteRule = digits(4, 5000, {.emptyText = "500", .roundTo = 100});
-constexpr EditRule RecordTimeRule = digits(3, 250, {.emptyText = "250"});
+constexpr EditRule OdometerRule = DigitsRule(5, 65000, {.emptyText = "3600"});
+constexpr EditRule RadioMuteRule = DigitsRule(4, 5000, {.emptyText = "500", .roundTo = 100});
+constexpr EditRule RecordTimeRule = DigitsRule(3, 250, {.emptyText = "250"});
 constexpr EditRule SampleLengthRule{.filter = KeyFilter::Digits,
                                     .maxLength = 1,
                                     .maxOnChange = 5,
                                     .zeroOnChange = "1",
                                     .exit = {.emptyText = "5"}};
 // The largest values the fields hold: every form, reset and exit value stays as it is.
-constexpr EditRule HistoryTimeRule = digits(5, 65535, {.emptyText = "20000"});
+constexpr EditRule HistoryTimeRule = DigitsRule(5, 65535, {.emptyText = "20000"});
 constexpr EditRule HistorySampleRule =
-    digits(3, 255, {.emptyText = "100", .below = 5, .belowText = "5"});
-constexpr EditRule NavFreqRule = digits(2, 12, {.emptyText = "6", .below = 2, .belowText = "2"});
-constexpr EditRule IpFreqRule = digits(2, 60, {.emptyText = "30", .below = 2, .belowText = "2"});
-constexpr EditRule NetFreqRule = digits(2, 12, {.emptyText = "3", .below = 2, .belowText = "2"});
+    DigitsRule(3, 255, {.emptyText = "100", .below = 5, .belowText = "5"});
+constexpr EditRule NavFreqRule =
+    DigitsRule(2, 12, {.emptyText = "6", .below = 2, .belowText = "2"});
+constexpr EditRule IpFreqRule =
+    DigitsRule(2, 60, {.emptyText = "30", .below = 2, .belowText = "2"});
+constexpr EditRule NetFreqRule =
+    DigitsRule(2, 12, {.emptyText = "3", .below = 2, .belowText = "2"});
 constexpr EditRule SpeedUp1Rule =
-    digits(3, 130, {.emptyText = "60", .below = 20, .belowText = "20", .zeroStays = true});
+    DigitsRule(3, 130, {.emptyText = "60", .below = 20, .belowText = "20", .zeroStays = true});
 constexpr EditRule SpeedUpRule =
-    digits(3, 130, {.emptyText = "0", .below = 20, .belowText = "20", .zeroStays = true});
+    DigitsRule(3, 130, {.emptyText = "0", .below = 20, .belowText = "20", .zeroStays = true});
 constexpr EditRule SpeedDownRule =
-    digits(2, 40, {.emptyText = "0", .below = 5, .belowText = "5", .zeroStays = true});
+    DigitsRule(2, 40, {.emptyText = "0", .below = 5, .belowText = "5", .zeroStays = true});
 constexpr EditRule AccelRule{.filter = KeyFilter::Decimal,
                              .maxLength = 4,
                              .maxOnChange = 100,

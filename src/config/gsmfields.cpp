@@ -22,19 +22,15 @@ constexpr const char *Voice = " Голосовая связь ";
 constexpr const char *Sms = " SMS ";
 constexpr const char *Networks = "MCC (Mobile Country Code) / MNC(Mobile Network Code)";
 
-constexpr EditRule digits(int length, std::optional<double> max, ExitRule exit = {})
-{
-    return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
-}
-
 constexpr EditRule AttemptTimeRule =
-    digits(3, 255, {.emptyText = "30", .below = 1, .belowText = "1"});
-constexpr EditRule AttemptsRule = digits(2, 10, {.emptyText = "5", .below = 2, .belowText = "2"});
-constexpr EditRule WaitRule = digits(2, 20, {.emptyText = "5", .below = 5, .belowText = "5"});
-constexpr EditRule ResendRule = digits(1, 5, {.emptyText = "3", .below = 1, .belowText = "1"});
-constexpr EditRule RingsRule = digits(3, 10, {.emptyText = "3"});
+    DigitsRule(3, 255, {.emptyText = "30", .below = 1, .belowText = "1"});
+constexpr EditRule AttemptsRule =
+    DigitsRule(2, 10, {.emptyText = "5", .below = 2, .belowText = "2"});
+constexpr EditRule WaitRule = DigitsRule(2, 20, {.emptyText = "5", .below = 5, .belowText = "5"});
+constexpr EditRule ResendRule = DigitsRule(1, 5, {.emptyText = "3", .below = 1, .belowText = "1"});
+constexpr EditRule RingsRule = DigitsRule(3, 10, {.emptyText = "3"});
 // At most 3 characters: the value's maximum is 255.
-constexpr EditRule SmsLifeRule = digits(3, 255);
+constexpr EditRule SmsLifeRule = DigitsRule(3, 255);
 constexpr EditRule BalanceCodeRule{.maxLength = 9};
 constexpr EditRule PingRule{.spin = SpinRule{1, 5, 3600}};
 constexpr EditRule RecordsRule{.spin = SpinRule{1, 1, 25}};

@@ -14,6 +14,12 @@ QString PortChange(const QString &text, int &caret);
 // A number that does not begin with "+" gets one in front, the caret at the end.
 QString PhoneChange(const QString &text, int &caret);
 
+// The common digit edit: a length, a maximum on change, and its exit texts.
+constexpr EditRule DigitsRule(int length, std::optional<double> max, ExitRule exit = {})
+{
+    return {.filter = KeyFilter::Digits, .maxLength = length, .maxOnChange = max, .exit = exit};
+}
+
 inline constexpr const char *IpMask = "!999\\.999\\.999\\.999;1;0";
 inline constexpr const char *PortMask = "!99999;1;0";
 inline constexpr const char *FourDigitsMask = "!9999;1;0";
