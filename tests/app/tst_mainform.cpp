@@ -247,6 +247,8 @@ void TstMainForm::everyControlIsOnItsPage()
     for (int tab = 0; tab < pages->count(); ++tab) {
         pages->setCurrentIndex(tab);
         auto *inner = qobject_cast<QTabWidget *>(pages->currentWidget());
+        if (!inner)
+            shoot(&form, qPrintable(QStringLiteral("page-%1").arg(tab)));
         for (int page = 0; inner && page < inner->count(); ++page) {
             inner->setCurrentIndex(page);
             shoot(&form, qPrintable(QStringLiteral("page-%1-%2").arg(tab).arg(page)));

@@ -360,6 +360,10 @@ void TstCli::setWriteReadDiff()
                                       "PortTelematServerMaskEdit\t     \t08080\n"
                                       // the simulator's zero bytes, written as the rules say
                                       "ParolSMSMaskEdit\t    \t0000\n"
+                                      "AssistedIPMaskEdit\t   .   .   .   \t000.000.000.000\n"
+                                      "AssistedPortMaskEdit\t     \t00000\n"
+                                      "DiffIPMaskEdit\t   .   .   .   \t000.000.000.000\n"
+                                      "DiffPortMaskEdit\t     \t00000\n"
                                       "ERAButton\tРазрешить услугу ЭРА\tЗапретить услугу ЭРА\n"
                                       "TelephoneNumberEmeregencyCalEdit\t\t+112\n"
                                       "MCCBLEdit1\t\t250\n"

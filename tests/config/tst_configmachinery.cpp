@@ -573,13 +573,11 @@ void TstConfigMachinery::unmodelledBytesKeptReservedZeroed()
     ConfigModel m;
     DecodeConfigBlock(m, block);
     const QByteArray out = encoded(m);
-    QCOMPARE(out.mid(564, 169).toHex(), block.mid(564, 169).toHex());
     QCOMPARE(out.mid(983, 2014 - 983).toHex(), block.mid(983, 2014 - 983).toHex());
     QCOMPARE(out.mid(27, 4), QByteArray(4, '\0'));
     QCOMPARE(out.mid(88, 9), QByteArray(9, '\0'));
     QCOMPARE(out.mid(201, 65), QByteArray(65, '\0'));
     // A new configuration holds zeros there.
-    QCOMPARE(encoded(ConfigModel()).mid(564, 169), QByteArray(169, '\0'));
     QCOMPARE(encoded(ConfigModel()).mid(983, 2014 - 983), QByteArray(2014 - 983, '\0'));
 }
 

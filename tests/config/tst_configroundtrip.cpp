@@ -134,6 +134,16 @@ bool operatorEntry(const QByteArray &field, const QByteArray &)
     return false;
 }
 
+bool gnssSwitchOff(const QByteArray &field, const QByteArray &)
+{
+    return SignExtend(value(field), 4) > 3600;
+}
+
+bool otherSystemBits(const QByteArray &field, const QByteArray &)
+{
+    return (value(field) & 0x98) != 0;
+}
+
 // One radio button of the pair: both set leaves the second.
 bool radioPair(const QByteArray &field, const QByteArray &)
 {
@@ -199,6 +209,18 @@ const Exception Exceptions[] = {
     {529, 16, "phone: begins with \"+\"", phone},
     {545, 4, "SMS password: as the PIN", pinNotDigits},
     {554, 10, "balance code: text up to the first zero byte", plainText},
+    {564, 4, "GNSS switch-off: at most 3600", gnssSwitchOff},
+    {570, 1, "satellite systems: bits 3, 4 and 7 have no control", otherSystemBits},
+    {571, 32, "caster address: the mask's digits, groups and port within range", address},
+    {603, 16, "mount point: text up to the first zero byte", plainText},
+    {619, 16, "login: text up to the first zero byte", plainText},
+    {635, 16, "password: text up to the first zero byte", plainText},
+    {651, 32, "caster address: the mask's digits, groups and port within range", address},
+    {683, 16, "mount point: text up to the first zero byte", plainText},
+    {699, 16, "login: text up to the first zero byte", plainText},
+    {715, 16, "password: text up to the first zero byte", plainText},
+    {731, 1, "any non-zero ticks it", above<1>},
+    {732, 1, "any non-zero ticks it", above<1>},
     {733, 1, "at most 10", above<10>},
     {734, 1, "at most 30", above<30>},
     {735, 1, "at most 10", above<10>},

@@ -1,0 +1,142 @@
+// GNSS fields (offsets 564..732): switch-off delay, output rate, elevation
+// mask, satellite systems, the two correction casters and interference.
+#include "config/configmodel.h"
+#include "config/sharedrules.h"
+#include "config/stretchtables.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char *Gnss = "GNSS";
+constexpr const char *Assisted = "Assisted ";
+constexpr const char *Diff = "Diff ";
+constexpr const char *Caster = "IP адрес:порт кастера";
+
+// A digit filter: the encoder reads the text as a number.
+constexpr EditRule SwitchOffRule{
+    .filter = KeyFilter::Digits,
+    .maxLength = 10,
+    .maxOnChange = 3600,
+    .exit = {.emptyText = "5", .below = 5, .belowText = "5", .zeroStays = true}};
+constexpr EditRule ElevationRule{.spin = SpinRule{1, 5, 15}};
+
+constexpr const char *RateItems[] = {"1", "2", "5", "10"};
+constexpr const char *SystemItems[] = {" ГЛОНАСС", " ГЛОНАСС + GPS"};
+
+constexpr ControlSpec casterGroup(const char *name, const char *caption)
+{
+    return {.name = name,
+            .kind = ControlKind::GroupBox,
+            .place = {Gnss, nullptr, nullptr, caption},
+            .form = "0"};
+}
+
+constexpr ControlSpec casterMask(const char *name, const char *group, const char *mask,
+                                 const EditRule &rule)
+{
+    return {.name = name,
+            .kind = ControlKind::MaskEdit,
+            .place = {Gnss, nullptr, group, Caster},
+            .rule = &rule,
+            .mask = mask,
+            .form = ""};
+}
+
+constexpr ControlSpec casterText(const char *name, const char *group, const char *caption,
+                                 const EditRule &rule)
+{
+    return {.name = name, .place = {Gnss, nullptr, group, caption}, .rule = &rule, .form = ""};
+}
+
+constexpr ControlSpec box(const char *name, const char *caption, bool disabled = false)
+{
+    return {.name = name,
+            .kind = ControlKind::CheckBox,
+            .place = {Gnss, nullptr, nullptr, caption},
+            .form = "0",
+            .disabled = disabled};
+}
+
+constexpr ControlSpec Controls[] = {
+    {.name = "TimeOffGNSSEdit",
+     .place = {Gnss, nullptr, nullptr, "Отключать модуль GNSS после выключения зажигания через",
+               "секунд"},
+     .rule = &SwitchOffRule,
+     .form = "0"},
+    {.name = "TempoOutputComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Gnss, nullptr, nullptr, "Темп выдачи навигационных данных", "Гц"},
+     .items = RateItems,
+     .form = "0",
+     .resetMode = ResetMode::Keep,
+     .hidden = true,
+     .disabled = true},
+    {.name = "CutoffAngleSpinEdit",
+     .kind = ControlKind::SpinEdit,
+     .place = {Gnss, nullptr, nullptr, "Минимальный угол возвышения НКА", "град"},
+     .rule = &ElevationRule,
+     .form = "5",
+     .hidden = true},
+    {.name = "UseSatteliteComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Gnss, nullptr, nullptr, "Используемые СНС"},
+     .items = SystemItems,
+     .form = "1"},
+    box("SBASCheckBox", "использользовать спутники SBAS"),
+    box("DeadReckoningCheckBox", "Dead Reckoning", true),
+    casterGroup("AssistedGroupBox", Assisted),
+    casterMask("AssistedIPMaskEdit", Assisted, IpMask, IpRule),
+    casterMask("AssistedPortMaskEdit", Assisted, PortMask, PortRule),
+    casterText("AssistedMountpointEdit", Assisted, "Mountpoint", MountpointRule),
+    casterText("AssistedLoginEdit", Assisted, "Логин", LoginRule),
+    casterText("AssistedParolEdit", Assisted, "Пароль", PasswordRule),
+    casterGroup("DiffGroupBox", Diff),
+    casterMask("DiffIPMaskEdit", Diff, IpMask, IpRule),
+    casterMask("DiffPortMaskEdit", Diff, PortMask, PortRule),
+    casterText("DiffMountpointEdit", Diff, "Mountpoint", MountpointRule),
+    casterText("DiffLoginEdit", Diff, "Логин", LoginRule),
+    casterText("DiffParolEdit", Diff, "Пароль", PasswordRule),
+    box("EnableDetectionNoiseCheckBox", "Включить детектирование помех "),
+    box("EnableNoiseReductionCheckBox", "Включить подавление помех "),
+};
+
+constexpr Bit Systems[] = {{0, "UseSatteliteComboBox"},
+                           {1, "AssistedGroupBox"},
+                           {2, "DiffGroupBox"},
+                           {5, "SBASCheckBox"},
+                           {6, "DeadReckoningCheckBox"}};
+
+// The casters are written whatever their groups' ticks; the ticks travel
+// in bits 1 and 2 of offset 570.
+constexpr FieldRow Rows[] = {
+    {564, 4, NumberField{"TimeOffGNSSEdit", Sign::Signed}},
+    {568, 1, ListIndexField{"TempoOutputComboBox"}},
+    {569, 1, ValueField{"CutoffAngleSpinEdit"}},
+    {570, 1, BitSetField{Systems}},
+    {571, 32, AddressField{"AssistedIPMaskEdit", "AssistedPortMaskEdit"}},
+    {603, 16, TextField{"AssistedMountpointEdit"}},
+    {619, 16, TextField{"AssistedLoginEdit"}},
+    {635, 16, TextField{"AssistedParolEdit"}},
+    {651, 32, AddressField{"DiffIPMaskEdit", "DiffPortMaskEdit"}},
+    {683, 16, TextField{"DiffMountpointEdit"}},
+    {699, 16, TextField{"DiffLoginEdit"}},
+    {715, 16, TextField{"DiffParolEdit"}},
+    {731, 1, FlagField{"EnableDetectionNoiseCheckBox"}},
+    {732, 1, FlagField{"EnableNoiseReductionCheckBox"}},
+};
+static_assert(TilesExactly(Rows, 564, 732));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+} // namespace
+
+const Stretch GnssStretch{
+    .name = "GNSS",
+    .begin = 564,
+    .end = 732,
+    .rows = Rows,
+    .controls = Controls,
+};
+
+} // namespace tk
