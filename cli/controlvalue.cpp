@@ -145,7 +145,7 @@ QStringList ShownControls(const ConfigModel &model)
 {
     QStringList names;
     for (const QString &name : model.controlNames()) {
-        if (model.specOf(name)->resetMode != ResetMode::None)
+        if (model.declOf(name)->resetMode != ResetMode::None)
             names << name;
     }
     return names;

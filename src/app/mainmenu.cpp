@@ -7,7 +7,7 @@ namespace tk {
 
 namespace {
 
-constexpr MenuItemSpec MenuTable[] = {
+constexpr MenuItemDecl MenuTable[] = {
     {"FileConfig", "Конфигурация", nullptr, MenuRule::Always},
     {"ToDevice", "Загрузить в терминал", "FileConfig", MenuRule::Interactive},
     {"FromDevice", "Считать из терминала", "FileConfig", MenuRule::Interactive},
@@ -41,7 +41,7 @@ constexpr MenuItemSpec MenuTable[] = {
 
 bool hasChildren(const char *name)
 {
-    for (const MenuItemSpec &item : MenuTable) {
+    for (const MenuItemDecl &item : MenuTable) {
         if (item.parent && qstrcmp(item.parent, name) == 0)
             return true;
     }
@@ -54,7 +54,7 @@ void MainMenu::build(QMenuBar *bar, const QHash<QString, Handler> &handlers)
 {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu *> menus;
-    for (const MenuItemSpec &item : MenuTable) {
+    for (const MenuItemDecl &item : MenuTable) {
         const QString name = QLatin1String(item.name);
         const QString caption = QString::fromUtf8(item.caption);
         QAction *action = nullptr;

@@ -21,7 +21,7 @@ enum class MenuRule
     Hidden,
 };
 
-struct MenuItemSpec
+struct MenuItemDecl
 {
     const char *name;
     const char *caption;

@@ -13,8 +13,8 @@ namespace {
 
 QString captionOf(const ConfigModel &m, int id)
 {
-    const ControlSpec *spec = m.specOf(m.controlNames().at(id));
-    return QString::fromUtf8(spec->place.caption ? spec->place.caption : spec->name);
+    const ControlDecl *decl = m.declOf(m.controlNames().at(id));
+    return QString::fromUtf8(decl->place.caption ? decl->place.caption : decl->name);
 }
 
 void writeText(QByteArray &block, int offset, int size, const QString &text)
@@ -316,14 +316,14 @@ void ResetConfigDefaults(ConfigModel &model)
 {
     const ConfigModel::Batch batch(model);
     for (const Stretch &stretch : model.stretches()) {
-        for (const ControlSpec &c : stretch.controls) {
+        for (const ControlDecl &c : stretch.controls) {
             if (c.resetMode != ResetMode::ToDefault)
                 continue;
             const QString value =
                 c.resetFor ? c.resetFor(model) : QString::fromUtf8(c.reset ? c.reset : c.form);
             model.assign(QString::fromUtf8(c.name), value);
         }
-        for (const RecordTableSpec &t : stretch.tables)
+        for (const RecordTableDecl &t : stretch.tables)
             model.resetTable(QString::fromUtf8(t.name));
         if (stretch.afterReset)
             stretch.afterReset(model);

@@ -29,11 +29,11 @@ ConfigModel::ConfigModel(const ConfigSchema &schema, QObject *parent)
     , m_schema(schema)
 {
     for (const Stretch &stretch : m_schema.stretches) {
-        for (const ControlSpec &spec : stretch.controls)
-            addControl(spec);
-        for (const RecordTableSpec &spec : stretch.tables) {
-            const QString name = fromTable(spec.name);
-            m_tableSpecs.insert(name, &spec);
+        for (const ControlDecl &decl : stretch.controls)
+            addControl(decl);
+        for (const RecordTableDecl &decl : stretch.tables) {
+            const QString name = fromTable(decl.name);
+            m_tableDecls.insert(name, &decl);
             m_tableOrder << name;
             resetTable(name);
         }
@@ -62,18 +62,18 @@ ConfigModel::ConfigModel(const ConfigSchema &schema, QObject *parent)
 
 ConfigModel::~ConfigModel() = default;
 
-void ConfigModel::addControl(const ControlSpec &spec)
+void ConfigModel::addControl(const ControlDecl &decl)
 {
-    const QString name = fromTable(spec.name);
+    const QString name = fromTable(decl.name);
     if (m_ids.contains(name))
-        qFatal("the control %s is declared twice", spec.name);
+        qFatal("the control %s is declared twice", decl.name);
     const int id = int(m_controls.size());
-    m_controls.push_back({&spec, spec.mask ? EditMask(spec.mask) : EditMask()});
+    m_controls.push_back({&decl, decl.mask ? EditMask(decl.mask) : EditMask()});
     ControlState state;
-    state.kind = spec.kind;
+    state.kind = decl.kind;
     m_states.push_back(state);
     m_ids.insert(name, id);
-    m_pointerIds.insert(spec.name, id);
+    m_pointerIds.insert(decl.name, id);
     m_names << name;
 }
 
@@ -86,12 +86,12 @@ void ConfigModel::linkContainers()
     };
     QHash<QString, int> groupBoxes;
     for (std::size_t g = 0; g < m_controls.size(); ++g) {
-        const ControlSpec &box = *m_controls[g].spec;
+        const ControlDecl &box = *m_controls[g].decl;
         if (box.kind == ControlKind::GroupBox)
             groupBoxes.insert(where(box.place.tab, box.place.page, box.place.caption), int(g));
     }
     for (Control &c : m_controls) {
-        const ControlSpec &s = *c.spec;
+        const ControlDecl &s = *c.decl;
         if (s.parent) {
             c.container = m_ids.value(fromTable(s.parent), -1);
             if (c.container < 0)
@@ -100,14 +100,14 @@ void ConfigModel::linkContainers()
             c.container = groupBoxes.value(where(s.place.tab, s.place.page, s.place.group), -1);
         }
         c.containerIsGroup =
-            c.container >= 0 && m_controls[c.container].spec->kind == ControlKind::GroupBox;
+            c.container >= 0 && m_controls[c.container].decl->kind == ControlKind::GroupBox;
     }
     // Containers are worked out before what they hold.
     std::vector<int> depth(m_controls.size(), 0);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         for (int c = m_controls[i].container; c >= 0; c = m_controls[c].container) {
             if (++depth[i] > int(m_controls.size()))
-                qFatal("the control %s encloses itself", m_controls[i].spec->name);
+                qFatal("the control %s encloses itself", m_controls[i].decl->name);
         }
     }
     for (std::size_t i = 0; i < m_controls.size(); ++i)
@@ -125,13 +125,13 @@ void ConfigModel::applyFormValues()
 
 void ConfigModel::setFormValue(int id)
 {
-    const ControlSpec &spec = *m_controls[id].spec;
+    const ControlDecl &decl = *m_controls[id].decl;
     ControlState &s = m_states[id];
-    s.ownEnabled = !spec.disabled;
-    s.ownVisible = !spec.hidden;
-    for (const char *item : spec.items)
+    s.ownEnabled = !decl.disabled;
+    s.ownVisible = !decl.hidden;
+    for (const char *item : decl.items)
         s.items << QString::fromUtf8(item);
-    assign(m_names[id], fromTable(spec.form));
+    assign(m_names[id], fromTable(decl.form));
     changed(id);
 }
 
@@ -217,10 +217,10 @@ const ControlState &ConfigModel::state(const QString &name) const
     return id < 0 ? none : m_states[id];
 }
 
-const ControlSpec *ConfigModel::specOf(const QString &name) const
+const ControlDecl *ConfigModel::declOf(const QString &name) const
 {
     const int id = require(name);
-    return id < 0 ? nullptr : m_controls[id].spec;
+    return id < 0 ? nullptr : m_controls[id].decl;
 }
 
 const EditRule *ConfigModel::ruleOf(const QString &name) const
@@ -232,8 +232,8 @@ const EditRule *ConfigModel::ruleAt(int id) const
 {
     if (id < 0)
         return nullptr;
-    const ControlSpec *spec = m_controls[id].spec;
-    return spec->ruleFor ? spec->ruleFor(*this) : spec->rule;
+    const ControlDecl *decl = m_controls[id].decl;
+    return decl->ruleFor ? decl->ruleFor(*this) : decl->rule;
 }
 
 const EditMask &ConfigModel::maskOf(const QString &name) const
@@ -287,10 +287,10 @@ void ConfigModel::setCheckedAt(int id, bool checked)
     if (id < 0 || m_states[id].checked == checked)
         return;
     mutableState(id).checked = checked;
-    const char *set = m_controls[id].spec->exclusive;
+    const char *set = m_controls[id].decl->exclusive;
     if (checked && set) {
         for (std::size_t other = 0; other < m_controls.size(); ++other) {
-            if (int(other) != id && same(m_controls[other].spec->exclusive, set) &&
+            if (int(other) != id && same(m_controls[other].decl->exclusive, set) &&
                 m_states[other].checked) {
                 m_states[other].checked = false;
                 changed(int(other));
@@ -521,11 +521,11 @@ QString ConfigModel::click(const QString &name)
     if (const QString why = refusalOf(name); !why.isEmpty())
         return why;
     const int id = require(name);
-    const ControlSpec &spec = *m_controls[id].spec;
-    if (!spec.onClick)
+    const ControlDecl &decl = *m_controls[id].decl;
+    if (!decl.onClick)
         return QStringLiteral("clicking the control does nothing");
     const Batch batch(*this);
-    spec.onClick(*this, name);
+    decl.onClick(*this, name);
     return {};
 }
 
@@ -537,7 +537,7 @@ QString ConfigModel::userChanged(int id)
         mutableState(id).raw.reset();
         changed(id);
     }
-    if (const ControlAction action = m_controls[id].spec->onUserChange) {
+    if (const ControlAction action = m_controls[id].decl->onUserChange) {
         const Batch batch(*this);
         action(*this, m_names[id]);
     }
@@ -570,7 +570,7 @@ QString ConfigModel::refusalOf(const QString &name) const
     const int c = m_controls[id].container;
     if (c >= 0 && m_controls[id].containerIsGroup && !m_states[c].checked)
         return QStringLiteral("group \"%1\" (%2) is not ticked")
-            .arg(fromTable(m_controls[c].spec->place.caption).trimmed(), m_names[c]);
+            .arg(fromTable(m_controls[c].decl->place.caption).trimmed(), m_names[c]);
     if (c >= 0 && !m_states[c].enabled)
         return refusalOf(m_names[c]);
     return {};
@@ -578,7 +578,7 @@ QString ConfigModel::refusalOf(const QString &name) const
 
 bool ConfigModel::rulesHold(int id, QString *why) const
 {
-    for (const EnableRule &rule : m_controls[id].spec->enabledWhen) {
+    for (const EnableRule &rule : m_controls[id].decl->enabledWhen) {
         if (!rule.holds(*this)) {
             if (why)
                 *why = fromTable(rule.why);
@@ -726,16 +726,16 @@ void ConfigModel::setCurrentRecord(const QString &table, int record)
 
 void ConfigModel::resetTable(const QString &name)
 {
-    const RecordTableSpec *spec = m_tableSpecs.value(name);
-    if (!spec)
+    const RecordTableDecl *decl = m_tableDecls.value(name);
+    if (!decl)
         return;
     RecordTable t;
     QStringList defaults;
-    for (std::size_t c = 0; c < spec->columns.size(); ++c) {
-        t.columns << fromTable(spec->columns[c]);
-        defaults << (c < spec->defaults.size() ? fromTable(spec->defaults[c]) : QString());
+    for (std::size_t c = 0; c < decl->columns.size(); ++c) {
+        t.columns << fromTable(decl->columns[c]);
+        defaults << (c < decl->defaults.size() ? fromTable(decl->defaults[c]) : QString());
     }
-    for (int i = 0; i < spec->count; ++i)
+    for (int i = 0; i < decl->count; ++i)
         t.records << defaults;
     if (m_tables.value(name) == t)
         return;

@@ -57,7 +57,7 @@ public:
     const QStringList &controlNames() const { return m_names; } // table order
     const ControlState &state(const QString &name) const;
     const ControlState &state(int id) const { return m_states[id]; }
-    const ControlSpec *specOf(const QString &name) const;
+    const ControlDecl *declOf(const QString &name) const;
     const EditRule *ruleOf(const QString &name) const;
     const EditRule *ruleAt(int id) const;
     const EditMask &maskOf(const QString &name) const;
@@ -182,12 +182,12 @@ signals:
 private:
     struct Control
     {
-        const ControlSpec *spec;
+        const ControlDecl *decl;
         EditMask mask;
         int container = -1;
         bool containerIsGroup = false;
     };
-    void addControl(const ControlSpec &spec);
+    void addControl(const ControlDecl &decl);
     void linkContainers();
     void applyFormValues();
     void setFormValue(int id);
@@ -211,7 +211,7 @@ private:
     std::vector<int> m_rowGroup;
     QStringList m_names;
     QHash<QString, RecordTable> m_tables;
-    QHash<QString, const RecordTableSpec *> m_tableSpecs;
+    QHash<QString, const RecordTableDecl *> m_tableDecls;
     QStringList m_tableOrder;
     std::vector<bool> m_dirty;
     std::vector<int> m_dirtyList;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/controlspec.h"
+#include "config/controldecl.h"
 #include "config/fieldrow.h"
 
 namespace tk {
@@ -19,7 +19,7 @@ inline IoVariant IoVariantForDeviceType(const QString &type)
 
 // Records kept beside the controls while they are edited (control points,
 // CAN filters): `count` records of named text columns.
-struct RecordTableSpec
+struct RecordTableDecl
 {
     const char *name;
     std::span<const char *const> columns;
@@ -36,8 +36,8 @@ struct Stretch
     int begin; // first offset
     int end;   // last offset
     std::span<const FieldRow> rows;
-    std::span<const ControlSpec> controls{};
-    std::span<const RecordTableSpec> tables{};
+    std::span<const ControlDecl> controls{};
+    std::span<const RecordTableDecl> tables{};
     void (*afterDecode)(ConfigModel &) = nullptr; // once every stretch is decoded
     void (*afterReset)(ConfigModel &) = nullptr;
     void (*adapt)(ConfigModel &, IoVariant) = nullptr; // the form for a terminal type
@@ -54,13 +54,13 @@ const ConfigSchema &ProductSchema();
 
 // Every control a row names is declared in `controls`.
 constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
-                                        std::span<const ControlSpec> controls)
+                                        std::span<const ControlDecl> controls)
 {
     bool all = true;
     for (const FieldRow &row : rows) {
         ForEachRowControl(row, [&](const char *name) {
             bool found = false;
-            for (const ControlSpec &c : controls)
+            for (const ControlDecl &c : controls)
                 found = found || std::string_view(c.name) == std::string_view(name);
             all = all && found;
         });
@@ -70,7 +70,7 @@ constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
 
 // Controls are named once. (Parents may live in another stretch; the model
 // checks them when it is built.)
-constexpr bool ControlsNamedOnce(std::span<const ControlSpec> controls)
+constexpr bool ControlsNamedOnce(std::span<const ControlDecl> controls)
 {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (!controls[i].name)

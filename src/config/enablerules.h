@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/controlspec.h"
+#include "config/controldecl.h"
 
 namespace tk {
 

@@ -123,7 +123,7 @@ constexpr Placement reports(const char *group, const char *caption, const char *
     return {General, Reports, group, caption, unit, tooltip};
 }
 
-constexpr ControlSpec reportGroup(const char *name, const char *caption)
+constexpr ControlDecl reportGroup(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::GroupBox,
@@ -132,7 +132,7 @@ constexpr ControlSpec reportGroup(const char *name, const char *caption)
             .resetMode = ResetMode::Keep};
 }
 
-constexpr ControlSpec energy(const char *name, const char *caption)
+constexpr ControlDecl energy(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -141,7 +141,7 @@ constexpr ControlSpec energy(const char *name, const char *caption)
             .parent = "ERAPanel3"};
 }
 
-constexpr ControlSpec speed(const char *name, const char *row, const EditRule &rule,
+constexpr ControlDecl speed(const char *name, const char *row, const EditRule &rule,
                             const char *form, bool eraOnly)
 {
     return {.name = name,
@@ -152,7 +152,7 @@ constexpr ControlSpec speed(const char *name, const char *row, const EditRule &r
                                    : std::span<const EnableRule>()};
 }
 
-constexpr ControlSpec eraEdit(const char *name, const char *page, const char *group,
+constexpr ControlDecl eraEdit(const char *name, const char *page, const char *group,
                               const char *caption, const char *unit, const EditRule &rule,
                               const char *form, const char *panel)
 {
@@ -163,7 +163,7 @@ constexpr ControlSpec eraEdit(const char *name, const char *page, const char *gr
             .parent = panel};
 }
 
-constexpr ControlSpec Controls[] = {
+constexpr ControlDecl Controls[] = {
     {.name = "PINCodeMaskEdit",
      .kind = ControlKind::MaskEdit,
      .place = {General, "Разное", " SIM ", "PIN"},

@@ -24,7 +24,7 @@ constexpr EditRule ElevationRule{.spin = SpinRule{1, 5, 15}};
 constexpr const char *RateItems[] = {"1", "2", "5", "10"};
 constexpr const char *SystemItems[] = {" ГЛОНАСС", " ГЛОНАСС + GPS"};
 
-constexpr ControlSpec casterGroup(const char *name, const char *caption)
+constexpr ControlDecl casterGroup(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::GroupBox,
@@ -32,7 +32,7 @@ constexpr ControlSpec casterGroup(const char *name, const char *caption)
             .form = "0"};
 }
 
-constexpr ControlSpec casterMask(const char *name, const char *group, const char *mask,
+constexpr ControlDecl casterMask(const char *name, const char *group, const char *mask,
                                  const EditRule &rule)
 {
     return {.name = name,
@@ -43,13 +43,13 @@ constexpr ControlSpec casterMask(const char *name, const char *group, const char
             .form = ""};
 }
 
-constexpr ControlSpec casterText(const char *name, const char *group, const char *caption,
+constexpr ControlDecl casterText(const char *name, const char *group, const char *caption,
                                  const EditRule &rule)
 {
     return {.name = name, .place = {Gnss, nullptr, group, caption}, .rule = &rule, .form = ""};
 }
 
-constexpr ControlSpec box(const char *name, const char *caption, bool disabled = false)
+constexpr ControlDecl box(const char *name, const char *caption, bool disabled = false)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -58,7 +58,7 @@ constexpr ControlSpec box(const char *name, const char *caption, bool disabled =
             .disabled = disabled};
 }
 
-constexpr ControlSpec Controls[] = {
+constexpr ControlDecl Controls[] = {
     {.name = "TimeOffGNSSEdit",
      .place = {Gnss, nullptr, nullptr, "Отключать модуль GNSS после выключения зажигания через",
                "секунд"},

@@ -119,12 +119,12 @@ void afterReset(ConfigModel &m)
 {
     m.setDistanceInHundreds(false);
     const QString distance = QStringLiteral("SendMessageDistanceTravelEdit");
-    if (const ControlSpec *spec = m.specOf(distance); spec && spec->resetFor)
-        m.assign(distance, spec->resetFor(m));
+    if (const ControlDecl *decl = m.declOf(distance); decl && decl->resetFor)
+        m.assign(distance, decl->resetFor(m));
     showLevels(m);
 }
 
-constexpr ControlSpec phone(const char *name, const char *page, const char *group,
+constexpr ControlDecl phone(const char *name, const char *page, const char *group,
                             const char *caption, const EditRule &rule)
 {
     return {.name = name, .place = {Gsm, page, group, caption}, .rule = &rule, .form = ""};
@@ -141,7 +141,7 @@ constexpr ControlSpec phone(const char *name, const char *page, const char *grou
         .rule = &OperatorCodeRule, .form = "", .parent = "ERAPanel7"                               \
     }
 
-constexpr ControlSpec Controls[] = {
+constexpr ControlDecl Controls[] = {
     {.name = "TochkaDostupaAPNEdit",
      .place = {Gsm, Gprs, nullptr, "Точка доступа (APN)"},
      .rule = &AccessPointRule,

@@ -238,10 +238,10 @@ void TstMainForm::everyControlIsOnItsPage()
     const ConfigModel &model = form.config();
     for (const QString &name : model.controlNames()) {
         QWidget *widget = form.findChild<QWidget *>(name);
-        if (model.specOf(name)->kind == ControlKind::Panel && !widget)
+        if (model.declOf(name)->kind == ControlKind::Panel && !widget)
             continue; // a panel of a page no control is on yet
         QVERIFY2(widget, qPrintable(name));
-        QCOMPARE(widget->isHidden(), model.specOf(name)->hidden);
+        QCOMPARE(widget->isHidden(), model.declOf(name)->hidden);
     }
     auto *pages = form.findChild<QTabWidget *>("MainPageControl");
     for (int tab = 0; tab < pages->count(); ++tab) {

@@ -76,7 +76,7 @@ QStringList shownControls()
     QStringList names;
     const ConfigModel form;
     for (const QString &name : form.controlNames()) {
-        if (form.specOf(name)->resetMode != ResetMode::None)
+        if (form.declOf(name)->resetMode != ResetMode::None)
             names << name;
     }
     return names;

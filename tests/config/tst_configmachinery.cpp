@@ -90,7 +90,7 @@ constexpr SpinRule IntervalSpin{1, 5, 3600};
 constexpr EditRule IntervalRule{.spin = IntervalSpin};
 constexpr EditRule NameRule{.maxLength = 4};
 
-constexpr ControlSpec TestControls[] = {
+constexpr ControlDecl TestControls[] = {
     {.name = "Group",
      .kind = ControlKind::GroupBox,
      .place = {"T", "P", nullptr, " Группа "},
@@ -146,7 +146,7 @@ static_assert(RowsNameDeclaredControls(TestRows, TestControls));
 static_assert(ControlsNamedOnce(TestControls));
 constexpr const char *PointColumns[] = {"Name", "Comment"};
 constexpr const char *PointDefaults[] = {"", "-"};
-constexpr RecordTableSpec TestTables[] = {{"PointTable", PointColumns, PointDefaults, 3}};
+constexpr RecordTableDecl TestTables[] = {{"PointTable", PointColumns, PointDefaults, 3}};
 constexpr Stretch TestStretches[] = {{.name = "test",
                                       .begin = 14,
                                       .end = 51,
@@ -402,8 +402,8 @@ void TstConfigMachinery::maskValues()
     QFETCH(QString, mask);
     QFETCH(QString, value);
     QFETCH(QString, text);
-    const QByteArray spec = mask.toUtf8();
-    const EditMask m(spec.constData());
+    const QByteArray decl = mask.toUtf8();
+    const EditMask m(decl.constData());
     QString why;
     const std::optional<QString> fitted = m.fitValue(value, &why);
     QCOMPARE(fitted.value_or(QString()), text);

@@ -66,7 +66,7 @@ QStringList ConfigPages::names(const QString &tab, const QString &page, const QS
 {
     QStringList out;
     for (const QString &name : m_model.controlNames()) {
-        const ControlSpec *s = m_model.specOf(name);
+        const ControlDecl *s = m_model.declOf(name);
         if (!isContainer(s->kind) && text(s->place.tab) == tab && text(s->place.page) == page &&
             text(s->place.group) == group)
             out << name;
@@ -79,7 +79,7 @@ QStringList ConfigPages::groupsOf(const QString &tab, const QString &page) const
 {
     QStringList groups;
     for (const QString &name : m_model.controlNames()) {
-        const ControlSpec *s = m_model.specOf(name);
+        const ControlDecl *s = m_model.declOf(name);
         if (s->kind == ControlKind::Panel || text(s->place.tab) != tab ||
             text(s->place.page) != page)
             continue;
@@ -94,7 +94,7 @@ QStringList ConfigPages::groupsOf(const QString &tab, const QString &page) const
 QString ConfigPages::panelOf(const QString &tab, const QString &page) const
 {
     for (const QString &name : m_model.controlNames()) {
-        const ControlSpec *s = m_model.specOf(name);
+        const ControlDecl *s = m_model.declOf(name);
         if (s->kind == ControlKind::Panel && text(s->place.tab) == tab &&
             text(s->place.page) == page)
             return name;
@@ -145,11 +145,11 @@ QWidget *ConfigPages::withSpinButtons(const QString &name, QWidget *edit, QWidge
 
 QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
 {
-    const ControlSpec *spec = m_model.specOf(name);
+    const ControlDecl *decl = m_model.declOf(name);
     const EditRule *rule = m_model.ruleOf(name);
-    const QString caption = text(spec->place.caption);
+    const QString caption = text(decl->place.caption);
     QWidget *widget = nullptr;
-    switch (spec->kind) {
+    switch (decl->kind) {
     case ControlKind::ComboBox:
         widget = new QComboBox(parent);
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -187,7 +187,7 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         auto *label = new ClickLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(caption.isEmpty());
-        if (spec->onClick)
+        if (decl->onClick)
             label->setCursor(Qt::PointingHandCursor);
         widget = label;
         break;
@@ -207,8 +207,8 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         break;
     }
     }
-    if (spec->place.tooltip)
-        widget->setToolTip(QString::fromUtf8(spec->place.tooltip));
+    if (decl->place.tooltip)
+        widget->setToolTip(QString::fromUtf8(decl->place.tooltip));
     return widget;
 }
 
@@ -217,12 +217,12 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
 // the line's unit leads on to it ("каждые [50] минут на [10] минут").
 void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at, QWidget *container)
 {
-    const ControlSpec *spec = m_model.specOf(name);
+    const ControlDecl *decl = m_model.declOf(name);
     QWidget *widget = controlWidget(name, container);
     const bool boxLike =
-        spec->kind == ControlKind::CheckBox || spec->kind == ControlKind::RadioButton;
+        decl->kind == ControlKind::CheckBox || decl->kind == ControlKind::RadioButton;
     if (boxLike) { // the boxes of one group go two to a line
-        const bool pairs = spec->place.group != nullptr;
+        const bool pairs = decl->place.group != nullptr;
         if (pairs && at.boxes % 2 == 1)
             grid->addWidget(widget, at.lines - 1, 1, 1, -1);
         else
@@ -234,11 +234,11 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         return;
     }
     at.boxes = 0;
-    const QString caption = text(spec->place.caption);
+    const QString caption = text(decl->place.caption);
     const bool joins = at.row && ((!caption.isEmpty() && caption == at.caption) ||
                                   (caption.isEmpty() && at.continues));
     QList<QWidget *> companions;
-    if (spec->kind == ControlKind::Label && caption.isEmpty()) { // a text across the page
+    if (decl->kind == ControlKind::Label && caption.isEmpty()) { // a text across the page
         grid->addWidget(widget, at.lines++, 0, 1, -1);
         at.row = nullptr;
         at.continues = false;
@@ -261,17 +261,17 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         grid->addWidget(holder, line, 1);
     }
     const EditRule *rule = m_model.ruleOf(name);
-    QWidget *placedWidget = rule && rule->spin && spec->kind == ControlKind::Edit
+    QWidget *placedWidget = rule && rule->spin && decl->kind == ControlKind::Edit
                                 ? withSpinButtons(name, widget, container)
                                 : widget;
     const int before = at.row->count() - 1; // ahead of the closing stretch
     at.row->insertWidget(before, placedWidget);
     at.continues = false;
-    if (spec->place.unit) {
-        auto *unit = new QLabel(text(spec->place.unit), container);
+    if (decl->place.unit) {
+        auto *unit = new QLabel(text(decl->place.unit), container);
         at.row->insertWidget(before + 1, unit);
         companions << unit;
-        at.continues = spec->kind == ControlKind::Edit;
+        at.continues = decl->kind == ControlKind::Edit;
     }
     m_binder.bind(name, widget, companions);
 }
@@ -285,7 +285,7 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
     } else {
         auto *box = new QGroupBox(group, parent);
         for (const QString &name : m_model.controlNames()) {
-            const ControlSpec *s = m_model.specOf(name);
+            const ControlDecl *s = m_model.declOf(name);
             if (s->kind == ControlKind::GroupBox && text(s->place.tab) == tab &&
                 text(s->place.page) == page && text(s->place.caption) == group) {
                 box->setCheckable(true);
@@ -342,7 +342,7 @@ QWidget *ConfigPages::buildTab(const QString &tab, QWidget *parent)
 {
     QStringList pages;
     for (const QString &name : m_model.controlNames()) {
-        const ControlSpec *s = m_model.specOf(name);
+        const ControlDecl *s = m_model.declOf(name);
         if (s->kind != ControlKind::Panel && text(s->place.tab) == tab &&
             !pages.contains(text(s->place.page)))
             pages << text(s->place.page);

@@ -40,7 +40,7 @@ enum class ResetMode
 
 // One control of the form, stated once: the generated pages, the model and
 // the command-line tool all read it from here.
-struct ControlSpec
+struct ControlDecl
 {
     const char *name = nullptr;
     ControlKind kind = ControlKind::Edit;
