@@ -2,9 +2,9 @@
 
 namespace tk {
 
-EditMask::EditMask(const char *spec)
+EditMask::EditMask(const char *decl)
 {
-    const QString s = QString::fromUtf8(spec).section(QLatin1Char(';'), 0, 0);
+    const QString s = QString::fromUtf8(decl).section(QLatin1Char(';'), 0, 0);
     bool upper = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
@@ -147,6 +147,13 @@ int EditMask::nextSlot(int position) const
 std::optional<std::pair<QString, int>> EditMask::typeKey(const QString &text, int caret,
                                                          QChar key) const
 {
+    if (key == DeleteKey) {
+        if (caret < 0 || caret >= length() || isLiteral(caret))
+            return std::nullopt;
+        QString t = fitPositional(text);
+        t[caret] = u' ';
+        return std::pair{t, caret};
+    }
     if (m_rightAligned)
         return typeIntoGroup(fitPositional(text), qBound(0, caret, length()), key);
     QString t = fitPositional(text);

@@ -17,7 +17,7 @@ class EditMask
 {
 public:
     EditMask() = default;
-    explicit EditMask(const char *spec);
+    explicit EditMask(const char *decl);
 
     bool isEmpty() const { return m_slots.isEmpty(); }
     int length() const { return int(m_slots.size()); }
@@ -34,6 +34,8 @@ public:
     // mask's own text, or its groups between the literals (right-aligned
     // under '!'). Empty with `why` set when it does not fit.
     std::optional<QString> fitValue(const QString &value, QString *why) const;
+    // The delete key: it blanks the place at the caret and keeps the rest.
+    static constexpr QChar DeleteKey = QChar(0x7F);
     // A key typed at the caret: the new text and caret, or nothing. Under '!'
     // a group fills from its right end.
     std::optional<std::pair<QString, int>> typeKey(const QString &text, int caret, QChar key) const;

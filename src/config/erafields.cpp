@@ -105,13 +105,10 @@ bool encodeEraButton(const ConfigModel &m, QByteArray &block, int offset, QStrin
 // Only the caption: the service's controls stay as they are.
 void decodeEraButton(ConfigModel &m, const QByteArray &block, int offset)
 {
-    const bool on = block.at(offset) == 1;
-    m.setCaption(QStringLiteral("ERAButton"),
-                 QString::fromUtf8(on ? EraServiceOnCaption : EraServiceOffCaption),
-                 on ? QStringLiteral("red") : QStringLiteral("blue"));
+    ShowEraService(m, block.at(offset) == 1);
 }
 
-constexpr ControlSpec panel(const char *name, const char *page)
+constexpr ControlDecl panel(const char *name, const char *page)
 {
     return {.name = name,
             .kind = ControlKind::Panel,
@@ -120,13 +117,13 @@ constexpr ControlSpec panel(const char *name, const char *page)
             .enabledWhen = WhileEraServiceOn};
 }
 
-constexpr ControlSpec edit(const char *name, Placement place, const EditRule &rule,
+constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
                            const char *form, const char *panel = nullptr)
 {
     return {.name = name, .place = place, .rule = &rule, .form = form, .parent = panel};
 }
 
-constexpr ControlSpec modeEdit(const char *name, const char *group, const char *caption,
+constexpr ControlDecl modeEdit(const char *name, const char *group, const char *caption,
                                const char *unit, const EditRule &rule, const char *form)
 {
     return {.name = name,
@@ -136,7 +133,7 @@ constexpr ControlSpec modeEdit(const char *name, const char *group, const char *
             .enabledWhen = WhileEraServiceOff};
 }
 
-constexpr ControlSpec modeBox(const char *name, const char *group, const char *caption,
+constexpr ControlDecl modeBox(const char *name, const char *group, const char *caption,
                               const char *form)
 {
     return {.name = name,
@@ -145,7 +142,7 @@ constexpr ControlSpec modeBox(const char *name, const char *group, const char *c
             .form = form};
 }
 
-constexpr ControlSpec hidden(const char *name, const char *caption, const char *unit,
+constexpr ControlDecl hidden(const char *name, const char *caption, const char *unit,
                              const char *form)
 {
     return {.name = name,
@@ -162,7 +159,7 @@ constexpr ControlSpec hidden(const char *name, const char *caption, const char *
         edit("MNCBLEdit" #k, {Era, BlackList, NoService, "Сеть №" #k}, OperatorCodeRule, "",       \
              "ERAPanel8")
 
-constexpr ControlSpec Controls[] = {
+constexpr ControlDecl Controls[] = {
     edit("StoppedRegistrationEdit",
          {Era, Special, Testing,
           "Прекращать регистрацию в сети при отсутствии команды тестирования через", "минут"},

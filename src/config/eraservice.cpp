@@ -8,13 +8,13 @@ namespace {
 
 const QString Button = QStringLiteral("ERAButton");
 
-void showService(ConfigModel &m, bool on)
+} // namespace
+
+void ShowEraService(ConfigModel &m, bool on)
 {
     m.setCaption(Button, QString::fromUtf8(on ? EraServiceOnCaption : EraServiceOffCaption),
                  on ? QStringLiteral("red") : QStringLiteral("blue"));
 }
-
-} // namespace
 
 void ApplyProtocolUnit(ConfigModel &m, int index)
 {
@@ -31,11 +31,11 @@ void ProtokolComboBoxChange(ConfigModel &m, const QString &combo)
 {
     const int index = m.state(combo).index;
     if (index == 0 && m.EraControlsDisabled()) {
-        showService(m, true);
+        ShowEraService(m, true);
         m.setEnabled(Button, true);
         m.ApplyEraServiceOn();
     } else if (index == 1 && !m.EraControlsDisabled()) {
-        showService(m, false);
+        ShowEraService(m, false);
         m.setEnabled(Button, false);
         m.ApplyEraServiceOff();
     }
@@ -45,7 +45,7 @@ void ProtokolComboBoxChange(ConfigModel &m, const QString &combo)
 void ERAButtonClick(ConfigModel &m, const QString &button)
 {
     const bool on = m.state(button).caption == QString::fromUtf8(EraServiceOffCaption);
-    showService(m, on);
+    ShowEraService(m, on);
     if (on)
         m.ApplyEraServiceOn();
     else

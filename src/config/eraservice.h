@@ -12,6 +12,8 @@ class ConfigModel;
 inline constexpr const char *EraServiceOffCaption = "Разрешить услугу ЭРА";
 inline constexpr const char *EraServiceOnCaption = "Запретить услугу ЭРА";
 
+// The switch's caption and colour for the service on or off; nothing else.
+void ShowEraService(ConfigModel &model, bool on);
 // The protocol's distance unit: item 0 reports in hundreds of metres, any
 // other in tens. The distance edit keeps its metres and takes the new
 // unit's exit rule, so a block encoded in one unit never reads back in the

@@ -371,6 +371,8 @@ void TstConfigModel::keyFilters_data()
     QTest::newRow("PIN letter") << "PINCodeMaskEdit"
                                 << "    " << 0 << "a"
                                 << "";
+    QTest::newRow("PIN delete blanks the place") << "PINCodeMaskEdit"
+                                                 << "1234" << 1 << QString(QChar(0x7F)) << "1 34";
     QTest::newRow("PIN backspace") << "PINCodeMaskEdit"
                                    << "1234" << 4 << "\b"
                                    << " 123";
@@ -463,7 +465,7 @@ void TstConfigModel::stretchesTileTheBlock()
 // The server address and operator entries of later stretches, on a table of
 // their own: address text at 200, two operator entries at 232 and 239.
 namespace {
-constexpr ControlSpec AddressControls[] = {
+constexpr ControlDecl AddressControls[] = {
     {.name = "IPTelematServerMaskEdit",
      .kind = ControlKind::MaskEdit,
      .mask = "!999\\.999\\.999\\.999;1;0"},

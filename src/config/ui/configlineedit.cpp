@@ -66,15 +66,8 @@ void ConfigLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const EditMask &mask = m_model.maskOf(m_name);
-    if (event->key() == Qt::Key_Delete && !mask.isEmpty()) { // blanks the place, keeps the rest
-        const int caret = cursorPosition();
-        if (caret < mask.length() && !mask.isLiteral(caret)) {
-            QString t = text();
-            t[caret] = u' ';
-            m_model.edit(m_name, t);
-            showState();
-            setCursorPosition(caret);
-        }
+    if (event->key() == Qt::Key_Delete && !mask.isEmpty()) {
+        type(EditMask::DeleteKey);
         return;
     }
     const QString typed = event->text();
