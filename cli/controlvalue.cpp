@@ -151,20 +151,46 @@ QStringList ShownControls(const ConfigModel &model)
     return names;
 }
 
+// Records as members of an object one level down.
+static QString recordsJson(const QList<QList<std::pair<QString, QString>>> &records,
+                           const char *indent)
+{
+    QString json;
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        QString record = JsonObject(records[r]);
+        record.replace(QLatin1String("\n"), QLatin1String("\n") + QLatin1String(indent));
+        json += (r ? QLatin1String(",\n") : QLatin1String("\n")) + QLatin1String(indent) + record;
+    }
+    return json;
+}
+
 QString TableJson(const RecordTable &table)
 {
-    QString records;
+    QList<QList<std::pair<QString, QString>>> records;
     for (qsizetype r = 0; r < table.records.size(); ++r) {
         QList<std::pair<QString, QString>> fields;
         for (qsizetype c = 0; c < table.columns.size(); ++c)
             fields.append({table.columns[c], JsonString(table.records[r][c])});
-        QString record = JsonObject(fields);
-        record.replace(QLatin1String("\n  "), QLatin1String("\n      "));
-        records += (r ? QLatin1String(",\n    ") : QLatin1String("\n    ")) + record;
+        records.append(fields);
     }
     return QStringLiteral("{\n    \"current\": %1,\n    \"records\": [%2\n    ]\n  }")
         .arg(table.current)
-        .arg(records);
+        .arg(recordsJson(records, "    "));
+}
+
+QString ViewJson(const ConfigModel &model, const RecordViewDecl &view)
+{
+    QList<QList<std::pair<QString, QString>>> records;
+    for (int k = 1; k <= view.count; ++k) {
+        QList<std::pair<QString, QString>> fields{{QStringLiteral("number"), QString::number(k)}};
+        for (const ViewColumn &column : view.columns) {
+            const QString control = QString::fromUtf8(column.control).arg(k);
+            fields.append(
+                {QString::fromUtf8(column.key), JsonValue(ValueOf(model.state(control)))});
+        }
+        records.append(fields);
+    }
+    return QLatin1Char('[') + recordsJson(records, "  ") + QLatin1String("\n  ]");
 }
 
 } // namespace tk::cli

@@ -10,6 +10,7 @@
 namespace tk {
 class ConfigModel;
 struct RecordTable;
+struct RecordViewDecl;
 } // namespace tk
 
 namespace tk::cli {
@@ -52,5 +53,7 @@ QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model);
 QStringList ShownControls(const ConfigModel &model);
 // A record table as a JSON object: {"current": N, "records": [{COLUMN: TEXT}]}.
 QString TableJson(const RecordTable &table);
+// Numbered controls shown as records: [{"number": K, KEY: VALUE}].
+QString ViewJson(const ConfigModel &model, const RecordViewDecl &view);
 
 } // namespace tk::cli

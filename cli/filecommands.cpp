@@ -40,17 +40,24 @@ bool openFile(const QString &path, ConfigModel &model, CliContext &cli, bool rep
     return true;
 }
 
-// Applies every step in order; the first refusal stops them.
-int applyEdits(const QStringList &arguments, ConfigModel &model, CliContext &cli)
+// Applies every step in order; the first refusal, or the first warning an
+// action raises (on stderr already), stops them.
+int applyEdits(const QStringList &arguments, Form &form, CliContext &cli)
 {
+    ConfigModel &model = form.model;
     QList<ControlEdit> edits;
     if (const QString bad = ParseEdits(arguments, edits); !bad.isEmpty()) {
         cli.error(QStringLiteral("\"%1\" is neither NAME=VALUE nor click:NAME").arg(bad));
         return ExitUsage;
     }
     for (const ControlEdit &edit : std::as_const(edits)) {
+        const int warnings = form.prompter.warnings();
         if (const QString why = ApplyEdit(model, edit); !why.isEmpty()) {
             cli.error(why);
+            return ExitUsage;
+        }
+        if (form.prompter.warnings() > warnings) {
+            cli.error(QStringLiteral("%1: refused with the warning above").arg(edit.name));
             return ExitUsage;
         }
         if (edit.click)
@@ -92,6 +99,10 @@ int RunShow(const CommandArgs &args, CliContext &cli)
         members.append({name, JsonValue(ValueOf(form.model.state(name)))});
     for (const QString &name : form.model.tableNames())
         members.append({name, TableJson(form.model.table(name))});
+    for (const Stretch &stretch : form.model.stretches()) {
+        for (const RecordViewDecl &view : stretch.views)
+            members.append({QString::fromUtf8(view.name), ViewJson(form.model, view)});
+    }
     cli.out << JsonObject(members) << Qt::endl;
     return ExitOk;
 }
@@ -102,7 +113,7 @@ int RunNew(const CommandArgs &args, CliContext &cli)
     // --reset is the Yes to "Сбросить значение параметров во вкладках по умолчанию?".
     if (args.reset)
         ResetConfigDefaults(form.model);
-    if (const int code = applyEdits(args.positional, form.model, cli); code != ExitOk)
+    if (const int code = applyEdits(args.positional, form, cli); code != ExitOk)
         return code;
     return saveFile(form.model, args.output, cli);
 }
@@ -112,7 +123,7 @@ int RunSet(const CommandArgs &args, CliContext &cli)
     Form form(args, cli);
     if (!openFile(args.positional.at(0), form.model, cli, true))
         return ExitFailed;
-    if (const int code = applyEdits(args.positional.mid(1), form.model, cli); code != ExitOk)
+    if (const int code = applyEdits(args.positional.mid(1), form, cli); code != ExitOk)
         return code;
     return saveFile(form.model, args.output, cli);
 }
@@ -125,7 +136,7 @@ int RunClick(const CommandArgs &args, CliContext &cli)
     QStringList clicks;
     for (const QString &control : args.positional.mid(1))
         clicks << QStringLiteral("click:") + control;
-    if (const int code = applyEdits(clicks, form.model, cli); code != ExitOk)
+    if (const int code = applyEdits(clicks, form, cli); code != ExitOk)
         return code;
     return saveFile(form.model, args.output, cli);
 }

@@ -130,6 +130,12 @@ struct RowEncoder
         writeOperatorPart(block, row.offset + 3, control(1).text);
         return true;
     }
+    bool operator()(const CoordinateField &f)
+    {
+        WriteField(block, row.offset, row.size,
+                   quint32(ParseCoordinateText(control(0).text, f.axis)));
+        return true;
+    }
     bool operator()(const FlagField &f)
     {
         const bool ticked = m.truth(ids[0]);
@@ -206,6 +212,15 @@ struct RowDecoder
         m.setTextAt(ids[0], readText(block, row.offset, 3));
         m.setTextAt(ids[1], readText(block, row.offset + 3, 3));
     }
+    void operator()(const CoordinateField &f)
+    {
+        const auto v = GeoCoordinate(SignExtend(raw(), row.size));
+        const QString text = FormatCoordinateText(v, f.axis);
+        if (CoordinateFitsEditor(v, f.axis))
+            m.setTextAt(ids[0], text);
+        else
+            m.setTextAsReadAt(ids[0], text);
+    }
     void operator()(const FlagField &f)
     {
         const quint8 v = quint8(block.at(row.offset));
@@ -248,6 +263,8 @@ QString rowValue(const FieldRow &row, const QByteArray &block)
         const double v = s->sign == Sign::Signed ? double(SignExtend(raw, row.size)) : double(raw);
         return FormatFormNumber(v / s->scale, s->scale >= 100 ? 2 : 1);
     }
+    if (const auto *c = std::get_if<CoordinateField>(&row.encoding))
+        return FormatCoordinateText(GeoCoordinate(SignExtend(raw, row.size)), c->axis);
     const QByteArray bytes = block.mid(row.offset, row.size);
     if (std::holds_alternative<TextField>(row.encoding) ||
         std::holds_alternative<MaskedDigitsField>(row.encoding) ||

@@ -277,6 +277,16 @@ void ConfigModel::setTextAt(int id, const QString &text)
     changed(id);
 }
 
+void ConfigModel::setTextAsReadAt(int id, const QString &text)
+{
+    if (id < 0 || m_states[id].text == text)
+        return;
+    ControlState &s = mutableState(id);
+    s.text = text;
+    s.caret = -1;
+    changed(id);
+}
+
 void ConfigModel::setChecked(const QString &name, bool checked)
 {
     setCheckedAt(require(name), checked);
@@ -413,6 +423,11 @@ std::optional<ConfigModel::Typed> ConfigModel::typeKey(const QString &name, cons
         return std::nullopt;
     const EditMask &mask = m_controls[id].mask;
     if (!mask.isEmpty()) {
+        // A literal moves on to the next group; other keys pass the filter.
+        const EditRule *rule = ruleAt(id);
+        if (rule && key != QChar(8) && key != EditMask::DeleteKey && !mask.hasLiteral(key) &&
+            !FilterKey(rule->filter, text, caret, key))
+            return std::nullopt;
         const auto typed = mask.typeKey(text, caret, key);
         return typed ? std::optional<Typed>(Typed{typed->first, typed->second}) : std::nullopt;
     }

@@ -88,6 +88,9 @@ public:
     void setIndexRawAt(int id, quint64 index);
     void setValueAt(int id, int value);
     void setCaptionAt(int id, const QString &caption, const QString &colour);
+    // A text read that the control's mask and rules would change: shown as
+    // read, and kept until a user's edit or the program's next setText.
+    void setTextAsReadAt(int id, const QString &text);
     // A default as the tables write it: a text, a caption, "1"/"0" for a
     // tick, an index or a value, by the control's kind.
     void assign(const QString &name, const QString &value);
@@ -160,6 +163,8 @@ public:
     // only counted and questions answered No.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     void warn(const QString &text);
+    // An action asks the window to put the focus on a control.
+    void wantFocus(const QString &name) { emit focusWanted(name); }
     bool ask(const QString &text);
 
     // Many program changes as one: rules and signals once at the end.
@@ -178,6 +183,7 @@ public:
 signals:
     void controlChanged(const QString &name);
     void tableChanged(const QString &name);
+    void focusWanted(const QString &name);
 
 private:
     struct Control

@@ -27,6 +27,20 @@ struct RecordTableDecl
     int count;
 };
 
+// Numbered controls shown together as records (zone k's editors): each
+// column names its control with "%1" for the record's number, 1 up.
+struct ViewColumn
+{
+    const char *key;
+    const char *control;
+};
+struct RecordViewDecl
+{
+    const char *name;
+    int count;
+    std::span<const ViewColumn> columns;
+};
+
 // A stretch of the block: its rows in offset order, the controls its Part
 // puts on the form (with or without a field), and the steps its Part adds
 // to the block operations.
@@ -38,6 +52,7 @@ struct Stretch
     std::span<const FieldRow> rows;
     std::span<const ControlDecl> controls{};
     std::span<const RecordTableDecl> tables{};
+    std::span<const RecordViewDecl> views{};
     void (*afterDecode)(ConfigModel &) = nullptr; // once every stretch is decoded
     void (*afterReset)(ConfigModel &) = nullptr;
     void (*adapt)(ConfigModel &, IoVariant) = nullptr; // the form for a terminal type

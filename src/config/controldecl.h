@@ -38,6 +38,14 @@ enum class ResetMode
     None,      // the control holds no value of its own (a panel, a plain label)
 };
 
+// What a label is on the form beyond its own caption.
+enum class LabelRole
+{
+    Own,
+    HeadsLine,   // it captions the line of the caption-less controls after it
+    TitlesGroup, // its caption is the title of the group box its placement names
+};
+
 // One control of the form, stated once: the generated pages, the model and
 // the command-line tool all read it from here.
 struct ControlDecl
@@ -61,6 +69,7 @@ struct ControlDecl
     const char *exclusive = nullptr; // radio buttons with the same name clear each other
     bool hidden = false;
     bool disabled = false; // never enabled on the form
+    LabelRole role = LabelRole::Own;
     ControlAction onClick = nullptr;
     ControlAction onUserChange = nullptr; // after a user's tick, selection or edit
 };

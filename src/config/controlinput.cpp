@@ -94,6 +94,7 @@ QString SetControlValue(ConfigModel &model, const QString &name, const QString &
             return QStringLiteral("1, 0, true or false is needed");
         return *flag == state.checked ? QString() : model.tick(name, *flag);
     }
+    case ControlKind::ListBox:
     case ControlKind::ComboBox: {
         const qint64 index = itemIndex(state.items, value);
         const bool same =
@@ -116,7 +117,6 @@ QString SetControlValue(ConfigModel &model, const QString &name, const QString &
         return QStringLiteral("its caption changes only by a click (tk4816-cli click %1)")
             .arg(name);
     case ControlKind::Panel:
-    case ControlKind::ListBox:
         break;
     }
     return QStringLiteral("the control takes no value");

@@ -1,5 +1,7 @@
 #include "config/editmask.h"
 
+#include <algorithm>
+
 namespace tk {
 
 EditMask::EditMask(const char *decl)
@@ -27,6 +29,12 @@ EditMask::EditMask(const char *decl)
 bool EditMask::isLiteral(int position) const
 {
     return position >= 0 && position < length() && !m_slots[position].literal.isNull();
+}
+
+bool EditMask::hasLiteral(QChar c) const
+{
+    return std::any_of(m_slots.cbegin(), m_slots.cend(),
+                       [c](const Slot &slot) { return slot.literal == c; });
 }
 
 bool EditMask::accepts(int position, QChar c) const

@@ -23,6 +23,7 @@ public:
     int length() const { return int(m_slots.size()); }
     bool rightAligned() const { return m_rightAligned; }
     bool isLiteral(int position) const;
+    bool hasLiteral(QChar c) const;
     // Whether `c` may stand at `position` (a blank always may).
     bool accepts(int position, QChar c) const;
     // The text with every position blank.

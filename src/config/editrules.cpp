@@ -135,6 +135,13 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
         const bool extra = key == u'_' || (filter == KeyFilter::AccessPoint && key == u'.');
         return (digit || backspace || latin || extra) ? std::optional<QChar>(key) : std::nullopt;
     }
+    case KeyFilter::Latitude:
+    case KeyFilter::Longitude: {
+        const QChar u = key.toUpper();
+        const bool letter =
+            filter == KeyFilter::Latitude ? (u == u'N' || u == u'S') : (u == u'E' || u == u'W');
+        return (digit || backspace || letter) ? std::optional<QChar>(key) : std::nullopt;
+    }
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/geocoordinate.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -77,6 +79,13 @@ enum class FlagSense
     ExactlyOne, // only 1 ticks it
     Inverted,   // 1 when not ticked; only 1 unticks it
 };
+// A coordinate editor's text as a `GeoCoordinate` (4 bytes). A value read
+// that the editor cannot hold shows as formatted and is written back as read.
+struct CoordinateField
+{
+    const char *control;
+    Axis axis;
+};
 // A tick, or a caption: the second of its captions counts as ticked.
 struct FlagField
 {
@@ -111,8 +120,8 @@ struct CustomField
 
 using FieldEncoding =
     std::variant<ReservedField, KeptField, ConstantField, NumberField, ScaledField, ValueField,
-                 TextField, MaskedDigitsField, AddressField, OperatorField, FlagField, BitSetField,
-                 ListIndexField, CustomField>;
+                 TextField, MaskedDigitsField, AddressField, OperatorField, CoordinateField,
+                 FlagField, BitSetField, ListIndexField, CustomField>;
 
 // One field of the block.
 struct FieldRow

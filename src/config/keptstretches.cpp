@@ -6,14 +6,11 @@ namespace tk {
 
 namespace {
 
-constexpr FieldRow GeozoneRows[] = {{983, 695, KeptField{}}};
 constexpr FieldRow PeripheralRows[] = {{1678, 336, KeptField{}}};
-static_assert(TilesExactly(GeozoneRows, 983, 1677));
 static_assert(TilesExactly(PeripheralRows, 1678, 2013));
 
 } // namespace
 
-const Stretch GeozoneStretch{"geozones and control points", 983, 1677, GeozoneRows};
 const Stretch PeripheralStretch{"inputs, outputs, CAN, sensors, 1-Wire, security", 1678, 2013,
                                 PeripheralRows};
 

@@ -63,9 +63,8 @@ QStringList keysInOrder(const QString &json)
 {
     QStringList keys;
     for (const QString &line : json.split(QLatin1Char('\n'))) {
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1Char('"')))
-            keys << t.mid(1, t.indexOf(QLatin1String("\":")) - 1);
+        if (line.startsWith(QLatin1String("  \"")))
+            keys << line.mid(3, line.indexOf(QLatin1String("\":")) - 3);
     }
     return keys;
 }
@@ -309,7 +308,9 @@ void TstCli::readThenShowMatchesTheTerminal()
 
     const CliRun shown = run({"show", "--json", "terminal.cfg"});
     QCOMPARE(shown.exitCode, 0);
-    QCOMPARE(keysInOrder(shown.out), shownControls());
+    QStringList members = shownControls();
+    members << QStringLiteral("ControlPoints") << QStringLiteral("Geozones");
+    QCOMPARE(keysInOrder(shown.out), members);
     const QJsonObject state = jsonObject(shown.out);
     QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
     QCOMPARE(state.value("TypeTCComboBox").toInt(-1), 5);
@@ -325,7 +326,8 @@ void TstCli::readThenShowMatchesTheTerminal()
     QCOMPARE(lines.exitCode, 0);
     QVERIFY(lines.out.contains(QLatin1String("\nTypeTCComboBox = 5\nBenzinCheckBox = false\n"
                                              "DieselCheckBox = true\n")));
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size());
+    // Then the control-point table: its current slot and 32 slots of 4 texts.
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 1 + 32 * 4);
 }
 
 // The provisioning journey: read, change a few fields, write, read back.
@@ -386,7 +388,8 @@ void TstCli::textsStayOnTheirLine()
     QCOMPARE(lines.exitCode, 0);
     QVERIFY2(lines.out.contains(QStringLiteral("\nnumberTC = A\\tB\\nC\\\\D\"\\x01Ж\n")),
              qPrintable(lines.out));
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size());
+    // Then the control-point table: its current slot and 32 slots of 4 texts.
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 1 + 32 * 4);
 
     const CliRun json = run({"show", "--json", "odd.cfg"});
     QCOMPARE(jsonObject(json.out).value("numberTC").toString(), odd);

@@ -152,6 +152,36 @@ bool radioPair(const QByteArray &field, const QByteArray &)
     return a > 1 || b > 1 || (a && b);
 }
 
+// A circle (type byte not 0): the radius at most 65000 and four zero bytes.
+template<int Zone>
+bool secondPoint(const QByteArray &field, const QByteArray &block)
+{
+    if (block.at(1001 + 35 * (Zone - 1)) == 0)
+        return false;
+    return SignExtend(ReadField(field, 0, 4), 4) > 65000 || ReadField(field, 4, 4) != 0;
+}
+
+// A record whose presence bit is clear is not read; a comment is text.
+bool controlPoints(const QByteArray &field, const QByteArray &)
+{
+    const quint64 mask = ReadField(field, 0, 4);
+    for (int slot = 0; slot < 32; ++slot) {
+        const QByteArray record = field.mid(4 + 16 * slot, 16);
+        const bool used = (mask >> slot) & 1;
+        if (used ? textCut(record.mid(8)) : record.count('\0') != 16)
+            return true;
+    }
+    return false;
+}
+
+#define TK_GEOZONE_EXCEPTIONS(k)                                                                   \
+    {985 + 35 * (k - 1), 16, "zone name: text up to the first zero byte", plainText},              \
+        {1001 + 35 * (k - 1), 1, "zone type: any non-zero is a circle", above<1>},                 \
+        {1010 + 35 * (k - 1), 8, "circle: radius at most 65000, then zeros", secondPoint<k>},      \
+    {                                                                                              \
+        1018 + 35 * (k - 1), 2, "zone tolerance: at most 65000", above<65000>                      \
+    }
+
 const Exception Exceptions[] = {
     {14, 4, "PIN: a blank or what follows a zero byte is stored as \"0\"", pinNotDigits},
     {18, 1, "always 1", always},
@@ -263,7 +293,16 @@ const Exception Exceptions[] = {
     {811, 16, "phone: begins with \"+\"", phone},
     {827, 16, "phone: begins with \"+\"", phone},
     {843, 140, "black list entries, checked entry by entry", always},
+    {983, 2, "zones: bits 5..15 have no box", above<0x1F>},
+    TK_GEOZONE_EXCEPTIONS(1),
+    TK_GEOZONE_EXCEPTIONS(2),
+    TK_GEOZONE_EXCEPTIONS(3),
+    TK_GEOZONE_EXCEPTIONS(4),
+    TK_GEOZONE_EXCEPTIONS(5),
+    {1160, 516, "control points: records in use only", controlPoints},
+    {1676, 2, "control-point tolerance: at most 65000", above<65000>},
 };
+#undef TK_GEOZONE_EXCEPTIONS
 
 // The operator lists: twenty seven-byte entries from these offsets.
 constexpr int OperatorLists[] = {272, 843};

@@ -29,6 +29,10 @@ ConfigBinder::ConfigBinder(ConfigModel &model, QObject *parent)
     , m_model(model)
 {
     connect(&m_model, &ConfigModel::controlChanged, this, &ConfigBinder::show);
+    connect(&m_model, &ConfigModel::focusWanted, this, [this](const QString &name) {
+        if (QWidget *widget = m_widgets.value(name))
+            widget->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void ConfigBinder::bind(const QString &name, QWidget *widget, const QList<QWidget *> &companions)
@@ -74,6 +78,12 @@ void ConfigBinder::connectUser(const QString &name, QWidget *widget)
                 [this, name](int value) { m_model.spinTo(name, value); });
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         connect(button, &QPushButton::clicked, this, [this, name] { m_model.click(name); });
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        connect(list, &QListWidget::currentRowChanged, this, [this, name, reshow](int row) {
+            if (row >= 0)
+                m_model.choose(name, row);
+            reshow();
+        });
     } else if (auto *label = qobject_cast<ClickLabel *>(widget)) {
         connect(label, &ClickLabel::clicked, this, [this, name] { m_model.click(name); });
     }
@@ -95,9 +105,12 @@ void showValue(QWidget *widget, const ControlState &s)
         box->setChecked(s.checked);
     else if (auto *radio = qobject_cast<QRadioButton *>(widget))
         radio->setChecked(s.checked);
-    else if (auto *group = qobject_cast<QGroupBox *>(widget))
-        group->setChecked(s.checked);
-    else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+    else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+        if (s.kind == ControlKind::Label) // a label that titles the group
+            group->setTitle(s.caption.trimmed());
+        else
+            group->setChecked(s.checked);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         if (combo->count() != s.items.size()) {
             combo->clear();
             combo->addItems(s.items);
@@ -108,8 +121,14 @@ void showValue(QWidget *widget, const ControlState &s)
     else if (auto *slider = qobject_cast<QSlider *>(widget))
         slider->setValue(s.value);
     else if (auto *list = qobject_cast<QListWidget *>(widget)) {
-        list->clear();
-        list->addItems(s.items);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        if (shown != s.items) {
+            list->clear();
+            list->addItems(s.items);
+        }
+        list->setCurrentRow(s.index);
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         button->setText(s.caption);
         button->setStyleSheet(s.colour.isEmpty()

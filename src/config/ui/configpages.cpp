@@ -42,14 +42,36 @@ const TabPages PageOrder[] = {
       "Спецрежимы", "Белый список", "Черный список"}},
 };
 
+// Pages whose group boxes stand side by side, so many columns to a row.
+struct GridPage
+{
+    const char *tab;
+    const char *page;
+    int columns;
+};
+
+const GridPage GridPages[] = {
+    {"Геозоны и КТ", "Геозоны", 2},
+};
+
 QString text(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
 }
 
-bool isContainer(ControlKind kind)
+bool isContainer(const ControlDecl &decl)
 {
-    return kind == ControlKind::Panel || kind == ControlKind::GroupBox;
+    return decl.kind == ControlKind::Panel || decl.kind == ControlKind::GroupBox ||
+           decl.role == LabelRole::TitlesGroup;
+}
+
+int columnsOf(const QString &tab, const QString &page)
+{
+    for (const GridPage &grid : GridPages) {
+        if (text(grid.tab) == tab && text(grid.page) == page)
+            return grid.columns;
+    }
+    return 1;
 }
 
 QLabel *captionLabel(const QString &caption, QWidget *parent)
@@ -67,7 +89,7 @@ QStringList ConfigPages::names(const QString &tab, const QString &page, const QS
     QStringList out;
     for (const QString &name : m_model.controlNames()) {
         const ControlDecl *s = m_model.declOf(name);
-        if (!isContainer(s->kind) && text(s->place.tab) == tab && text(s->place.page) == page &&
+        if (!isContainer(*s) && text(s->place.tab) == tab && text(s->place.page) == page &&
             text(s->place.group) == group)
             out << name;
     }
@@ -80,8 +102,8 @@ QStringList ConfigPages::groupsOf(const QString &tab, const QString &page) const
     QStringList groups;
     for (const QString &name : m_model.controlNames()) {
         const ControlDecl *s = m_model.declOf(name);
-        if (s->kind == ControlKind::Panel || text(s->place.tab) != tab ||
-            text(s->place.page) != page)
+        if (s->kind == ControlKind::Panel || s->role == LabelRole::TitlesGroup ||
+            text(s->place.tab) != tab || text(s->place.page) != page)
             continue;
         const QString group =
             s->kind == ControlKind::GroupBox ? text(s->place.caption) : text(s->place.group);
@@ -95,7 +117,8 @@ QString ConfigPages::panelOf(const QString &tab, const QString &page) const
 {
     for (const QString &name : m_model.controlNames()) {
         const ControlDecl *s = m_model.declOf(name);
-        if (s->kind == ControlKind::Panel && text(s->place.tab) == tab &&
+        // A panel inside a group box is that group's, not the page's.
+        if (s->kind == ControlKind::Panel && !s->place.group && text(s->place.tab) == tab &&
             text(s->place.page) == page)
             return name;
     }
@@ -181,14 +204,19 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     }
     case ControlKind::Button:
         widget = new QPushButton(parent);
-        widget->setMinimumWidth(220);
+        if (decl->resetMode != ResetMode::None) // its caption is a value
+            widget->setMinimumWidth(220);
         break;
     case ControlKind::Label: {
         auto *label = new ClickLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(caption.isEmpty());
-        if (decl->onClick)
+        if (decl->onClick) { // it reads as a link: a click changes it
             label->setCursor(Qt::PointingHandCursor);
+            QFont font = label->font();
+            font.setUnderline(true);
+            label->setFont(font);
+        }
         widget = label;
         break;
     }
@@ -236,29 +264,37 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
     at.boxes = 0;
     const QString caption = text(decl->place.caption);
     const bool joins = at.row && ((!caption.isEmpty() && caption == at.caption) ||
-                                  (caption.isEmpty() && at.continues));
+                                  (caption.isEmpty() && (at.continues || at.headed)));
     QList<QWidget *> companions;
+    if (decl->role == LabelRole::HeadsLine) { // the caption of the lines after it
+        const int line = at.lines++;
+        grid->addWidget(widget, line, 0);
+        startRow(grid, line, at, container);
+        at.caption.clear();
+        at.headed = true;
+        m_binder.bind(name, widget);
+        return;
+    }
     if (decl->kind == ControlKind::Label && caption.isEmpty()) { // a text across the page
         grid->addWidget(widget, at.lines++, 0, 1, -1);
         at.row = nullptr;
         at.continues = false;
+        at.headed = false;
         m_binder.bind(name, widget);
         return;
     }
     if (!joins) {
         const int line = at.lines++;
         at.caption = caption;
+        at.headed = false;
         if (!caption.isEmpty()) {
             QLabel *label = captionLabel(caption, container);
+            if (decl->kind == ControlKind::ListBox) // beside the list's first line
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(label, line, 0);
             companions << label;
         }
-        auto *holder = new QWidget(container);
-        at.row = new QHBoxLayout(holder);
-        at.row->setContentsMargins(0, 0, 0, 0);
-        at.row->setSpacing(6);
-        at.row->addStretch(1);
-        grid->addWidget(holder, line, 1);
+        startRow(grid, line, at, container);
     }
     const EditRule *rule = m_model.ruleOf(name);
     QWidget *placedWidget = rule && rule->spin && decl->kind == ControlKind::Edit
@@ -276,6 +312,16 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
     m_binder.bind(name, widget, companions);
 }
 
+void ConfigPages::startRow(QGridLayout *grid, int line, Cursor &at, QWidget *container)
+{
+    auto *holder = new QWidget(container);
+    at.row = new QHBoxLayout(holder);
+    at.row->setContentsMargins(0, 0, 0, 0);
+    at.row->setSpacing(6);
+    at.row->addStretch(1);
+    grid->addWidget(holder, line, 1);
+}
+
 QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const QString &group,
                                  QWidget *parent)
 {
@@ -286,9 +332,12 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
         auto *box = new QGroupBox(group, parent);
         for (const QString &name : m_model.controlNames()) {
             const ControlDecl *s = m_model.declOf(name);
-            if (s->kind == ControlKind::GroupBox && text(s->place.tab) == tab &&
-                text(s->place.page) == page && text(s->place.caption) == group) {
+            if (text(s->place.tab) != tab || text(s->place.page) != page)
+                continue;
+            if (s->kind == ControlKind::GroupBox && text(s->place.caption) == group) {
                 box->setCheckable(true);
+                m_binder.bind(name, box);
+            } else if (s->role == LabelRole::TitlesGroup && text(s->place.group) == group) {
                 m_binder.bind(name, box);
             }
         }
@@ -323,13 +372,24 @@ QWidget *ConfigPages::buildPage(const QString &tab, const QString &page, QWidget
         panelLayout->setContentsMargins(0, 0, 0, 0);
         m_binder.bind(panelName, panel);
     }
+    const int columns = columnsOf(tab, page);
+    QGridLayout *side = nullptr;
+    if (columns > 1) {
+        side = new QGridLayout;
+        layout->addLayout(side);
+    }
+    int placed = 0;
     for (const QString &group : groupsOf(tab, page)) {
         const QStringList members = names(tab, page, group);
         const QString first = members.isEmpty() ? QString() : members.first();
         if (panel && (first.isEmpty() || inside(first, panelName)))
             panelLayout->addWidget(buildGroup(tab, page, group, panel));
+        else if (side)
+            side->addWidget(buildGroup(tab, page, group, widget), placed / columns,
+                            placed % columns, Qt::AlignTop);
         else
             layout->addWidget(buildGroup(tab, page, group, widget));
+        ++placed;
     }
     if (panel)
         layout->addWidget(panel);

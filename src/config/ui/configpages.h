@@ -42,7 +42,9 @@ private:
         QHBoxLayout *row = nullptr; // the last line's controls and units
         QString caption;            // the last line's caption
         bool continues = false;     // the last control's unit leads on ("минут на")
+        bool headed = false;        // a label captions the line: what has no caption joins
     };
+    void startRow(QGridLayout *grid, int line, Cursor &cursor, QWidget *container);
     void addControl(QGridLayout *grid, const QString &name, Cursor &cursor, QWidget *container);
     QWidget *controlWidget(const QString &name, QWidget *parent);
     QWidget *withSpinButtons(const QString &name, QWidget *edit, QWidget *parent);

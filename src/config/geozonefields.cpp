@@ -1,0 +1,348 @@
+// Geozones and control points (offsets 983..1677): five named rectangles or
+// circles, 32 numbered control points and their shared tolerance.
+#include "config/configmodel.h"
+#include "config/fieldcodec.h"
+#include "config/geozones.h"
+#include "config/sharedrules.h"
+#include "config/stretchtables.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char *Tab = "Геозоны и КТ";
+constexpr const char *Zones = "Геозоны";
+constexpr const char *Points = "Контрольные точки";
+constexpr const char *PointGroup = "Контрольная точка";
+constexpr const char *Rectangle = "прямоугольник";
+constexpr const char *Circle = "окружность";
+constexpr const char *ZoneTypes[] = {Rectangle, Circle};
+constexpr const char *ThirdCaptions[] = {"широта 2т.", "радиус"};
+
+constexpr EditRule NameRule{.maxLength = 15};
+constexpr EditRule RadiusRule = DigitsRule(0, 65000);
+constexpr EditRule ToleranceRule = DigitsRule(5, 65000);
+constexpr EditRule PointNumberRule = DigitsRule(2, 32);
+constexpr EditRule CommentRule{.maxLength = 7};
+
+QString zoneControl(const char *base, int zone, const char *suffix = "")
+{
+    return QString::fromUtf8(base) + QString::number(zone) + QString::fromUtf8(suffix);
+}
+
+bool isRectangle(const ConfigModel &m, int zone)
+{
+    return m.state(zoneControl("TypeGeoZoneLabel", zone)).caption == QString::fromUtf8(Rectangle);
+}
+
+template<int Zone>
+bool zoneIsRectangle(const ConfigModel &m)
+{
+    return isRectangle(m, Zone);
+}
+
+template<int Zone>
+constexpr EnableRule WhileRectangle[] = {{zoneIsRectangle<Zone>, "the zone is a circle"}};
+
+constexpr EnableRule WhileAPointIsSelected[] = {
+    {ControlPointSelected, "no control point is selected in the list"}};
+
+void clickZoneType(ConfigModel &m, const QString &control)
+{
+    ToggleCaption(m, control);
+    ApplyGeozoneType(m, control.right(1).toInt());
+}
+
+// Bytes 25..32 of a zone: a rectangle's second point, or a circle's radius
+// and four untouched bytes.
+template<int Zone>
+bool encodeSecondPoint(const ConfigModel &m, QByteArray &block, int offset, QString *error)
+{
+    if (isRectangle(m, Zone)) {
+        const auto write = [&](int at, const char *base, Axis axis) {
+            WriteField(block, at, 4,
+                       quint32(ParseCoordinateText(m.state(zoneControl(base, Zone)).text, axis)));
+        };
+        write(offset, "MaskSH", Axis::Latitude);
+        write(offset + 4, "MaskDL", Axis::Longitude);
+        return true;
+    }
+    const QString &radius = m.state(zoneControl("RadEdit", Zone)).text;
+    if (radius.isEmpty())
+        return true;
+    const std::optional<quint64> v = ParseInteger(radius, 4, Sign::Signed);
+    if (!v) {
+        *error = IntegerProblem(radius, QStringLiteral("радиус"));
+        return false;
+    }
+    WriteField(block, offset, 4, *v);
+    return true;
+}
+
+template<int Zone>
+void decodeSecondPoint(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const auto value = [&](int at) { return SignExtend(ReadField(block, at, 4), 4); };
+    if (!isRectangle(m, Zone)) {
+        m.setText(zoneControl("RadEdit", Zone), DecimalText(value(offset)));
+        return;
+    }
+    ShowCoordinateText(m, m.idOf(zoneControl("MaskSH", Zone)),
+                       FormatCoordinateText(GeoCoordinate(value(offset)), Axis::Latitude),
+                       Axis::Latitude);
+    ShowCoordinateText(m, m.idOf(zoneControl("MaskDL", Zone)),
+                       FormatCoordinateText(GeoCoordinate(value(offset + 4)), Axis::Longitude),
+                       Axis::Longitude);
+}
+
+// `hidden`: covered while the zone is a rectangle, as it is at first.
+constexpr ControlDecl zoneEdit(const char *name, const char *group, const char *caption,
+                               const char *unit, const EditRule &rule, const char *form,
+                               const char *panel, bool hidden = false)
+{
+    return {.name = name,
+            .place = {Tab, Zones, group, caption, unit},
+            .rule = &rule,
+            .form = form,
+            .reset = "",
+            .parent = panel,
+            .hidden = hidden};
+}
+
+constexpr ControlDecl coordinate(const char *name, Placement place, Axis axis,
+                                 const char *panel = nullptr,
+                                 std::span<const EnableRule> rules = {})
+{
+    const bool latitude = axis == Axis::Latitude;
+    return {.name = name,
+            .kind = ControlKind::MaskEdit,
+            .place = place,
+            .rule = latitude ? &LatitudeRule : &LongitudeRule,
+            .mask = latitude ? LatitudeMask : LongitudeMask,
+            .form = "",
+            .parent = panel,
+            .enabledWhen = rules};
+}
+
+constexpr ControlDecl lineLabel(const char *name, const char *group, const char *form,
+                                std::span<const char *const> items, const char *panel,
+                                std::span<const EnableRule> rules = {})
+{
+    return {.name = name,
+            .kind = ControlKind::Label,
+            .place = {Tab, Zones, group},
+            .items = items,
+            .form = form,
+            .resetMode = ResetMode::None,
+            .parent = panel,
+            .enabledWhen = rules,
+            .role = LabelRole::HeadsLine};
+}
+
+constexpr ControlDecl pointsControl(ControlDecl decl)
+{
+    decl.place.tab = Tab;
+    decl.place.page = Points;
+    return decl;
+}
+
+#define TK_GEOZONE(k, third, fourth)                                                               \
+    {.name = "NumberGeoZoneCheckBox" #k,                                                           \
+     .kind = ControlKind::GroupBox,                                                                \
+     .place = {Tab, Zones, nullptr, "№" #k},                                                       \
+     .form = "0"},                                                                                 \
+        {.name = "GeoZonePanel" #k,                                                                \
+         .kind = ControlKind::Panel,                                                               \
+         .place = {Tab, Zones, "№" #k},                                                            \
+         .resetMode = ResetMode::None},                                                            \
+        zoneEdit("NameGeoEdit" #k, "№" #k, "Название ", nullptr, NameRule, "", "GeoZonePanel" #k), \
+        {.name = "TypeGeoZoneLabel" #k,                                                            \
+         .kind = ControlKind::Label,                                                               \
+         .place = {Tab, Zones, "№" #k, "Тип"},                                                     \
+         .items = ZoneTypes,                                                                       \
+         .form = Rectangle,                                                                        \
+         .parent = "GeoZonePanel" #k,                                                              \
+         .onClick = clickZoneType},                                                                \
+        coordinate("MaskSH" #k "_t", {Tab, Zones, "№" #k, "широта 1т."}, Axis::Latitude,           \
+                   "GeoZonePanel" #k),                                                             \
+        coordinate("MaskDL" #k "_t", {Tab, Zones, "№" #k, "долгота 1т."}, Axis::Longitude,         \
+                   "GeoZonePanel" #k),                                                             \
+        lineLabel(third, "№" #k, ThirdCaptions[0], ThirdCaptions, "GeoZonePanel" #k),              \
+        coordinate("MaskSH" #k, {Tab, Zones, "№" #k}, Axis::Latitude, "GeoZonePanel" #k),          \
+        zoneEdit("RadEdit" #k, "№" #k, nullptr, "м", RadiusRule, "0", "GeoZonePanel" #k, true),    \
+        lineLabel(fourth, "№" #k, "долгота 2т.", {}, "GeoZonePanel" #k, WhileRectangle<k>),        \
+        coordinate("MaskDL" #k, {Tab, Zones, "№" #k}, Axis::Longitude, "GeoZonePanel" #k,          \
+                   WhileRectangle<k>),                                                             \
+        zoneEdit("DopuskGeoEdit" #k, "№" #k, "допуск", "м", ToleranceRule, "0", "GeoZonePanel" #k)
+
+constexpr ControlDecl Controls[] = {
+    TK_GEOZONE(1, "RzLabel195", "RzLabel196"),
+    TK_GEOZONE(2, "RzLabel203", "RzLabel204"),
+    TK_GEOZONE(3, "RzLabel211", "RzLabel212"),
+    TK_GEOZONE(4, "RzLabel219", "RzLabel220"),
+    TK_GEOZONE(5, "RzLabel316", "RzLabel317"),
+    pointsControl({.name = "CPListBox",
+                   .kind = ControlKind::ListBox,
+                   .place = {.caption = "Список контрольных точек"},
+                   .resetMode = ResetMode::Keep,
+                   .onUserChange = SelectControlPoint}),
+    pointsControl({.name = "LabelKolPoint",
+                   .kind = ControlKind::Label,
+                   .place = {.caption = "Количество заданных контрольных точек"},
+                   .form = "0",
+                   .resetMode = ResetMode::Keep}),
+    pointsControl({.name = "InputNumberCPEdit",
+                   .place = {.caption = "Контрольная точка №"},
+                   .rule = &PointNumberRule,
+                   .form = "",
+                   .onUserChange = ControlPointNumberTyped}),
+    pointsControl({.name = "AddCP",
+                   .kind = ControlKind::Button,
+                   .place = {.caption = "Контрольная точка №"},
+                   .form = "Добавить",
+                   .resetMode = ResetMode::None,
+                   .onClick = AddControlPoint}),
+    pointsControl({.name = "DeleteCPButton",
+                   .kind = ControlKind::Button,
+                   .form = "Удалить",
+                   .resetMode = ResetMode::None,
+                   .enabledWhen = WhileAPointIsSelected,
+                   .onClick = DeleteControlPoint}),
+    pointsControl({.name = "CPGroupBox",
+                   .kind = ControlKind::Label,
+                   .place = {.group = PointGroup},
+                   .form = " Контрольная точка № ",
+                   .resetMode = ResetMode::None,
+                   .role = LabelRole::TitlesGroup}),
+    pointsControl({.name = "MaskEdit_sh",
+                   .kind = ControlKind::MaskEdit,
+                   .place = {.group = PointGroup, .caption = "Широта"},
+                   .rule = &LatitudeRule,
+                   .mask = LatitudeMask,
+                   .form = "",
+                   .onUserChange = ControlPointEditorChanged}),
+    pointsControl({.name = "MaskEdit_dl",
+                   .kind = ControlKind::MaskEdit,
+                   .place = {.group = PointGroup, .caption = "Долгота"},
+                   .rule = &LongitudeRule,
+                   .mask = LongitudeMask,
+                   .form = "",
+                   .onUserChange = ControlPointEditorChanged}),
+    pointsControl({.name = "CPCommentEdit",
+                   .place = {.group = PointGroup, .caption = "Комментарий"},
+                   .rule = &CommentRule,
+                   .form = "",
+                   .onUserChange = ControlPointEditorChanged}),
+    pointsControl({.name = "RadEdit",
+                   .place = {.caption = "Допуск", .unit = "метры"},
+                   .rule = &ToleranceRule,
+                   .form = "0"}),
+};
+#undef TK_GEOZONE
+
+constexpr Bit ZoneBits[] = {{0, "NumberGeoZoneCheckBox1"},
+                            {1, "NumberGeoZoneCheckBox2"},
+                            {2, "NumberGeoZoneCheckBox3"},
+                            {3, "NumberGeoZoneCheckBox4"},
+                            {4, "NumberGeoZoneCheckBox5"}};
+
+#define TK_SECOND_POINT(k)                                                                         \
+    constexpr const char *SecondPoint##k[] = {"MaskSH" #k, "MaskDL" #k, "RadEdit" #k};
+TK_SECOND_POINT(1)
+TK_SECOND_POINT(2)
+TK_SECOND_POINT(3)
+TK_SECOND_POINT(4)
+TK_SECOND_POINT(5)
+#undef TK_SECOND_POINT
+
+#define TK_GEOZONE_ROWS(k)                                                                         \
+    {985 + 35 * (k - 1), 16, TextField{"NameGeoEdit" #k}},                                         \
+        {1001 + 35 * (k - 1), 1, FlagField{"TypeGeoZoneLabel" #k}},                                \
+        {1002 + 35 * (k - 1), 4, CoordinateField{"MaskSH" #k "_t", Axis::Latitude}},               \
+        {1006 + 35 * (k - 1), 4, CoordinateField{"MaskDL" #k "_t", Axis::Longitude}},              \
+        {1010 + 35 * (k - 1), 8,                                                                   \
+         CustomField{SecondPoint##k, encodeSecondPoint<k>, decodeSecondPoint<k>}},                 \
+    {                                                                                              \
+        1018 + 35 * (k - 1), 2, NumberField                                                        \
+        {                                                                                          \
+            "DopuskGeoEdit" #k                                                                     \
+        }                                                                                          \
+    }
+
+constexpr FieldRow Rows[] = {
+    {983, 2, BitSetField{ZoneBits}},
+    TK_GEOZONE_ROWS(1),
+    TK_GEOZONE_ROWS(2),
+    TK_GEOZONE_ROWS(3),
+    TK_GEOZONE_ROWS(4),
+    TK_GEOZONE_ROWS(5),
+    {1160, 516, CustomField{{}, EncodeControlPoints, DecodeControlPoints}},
+    {1676, 2, NumberField{"RadEdit"}},
+};
+#undef TK_GEOZONE_ROWS
+static_assert(TilesExactly(Rows, 983, 1677));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+constexpr const char *PointColumns[] = {"number", "latitude", "longitude", "comment"};
+constexpr const char *PointDefaults[] = {"", "", "", ""};
+constexpr RecordTableDecl Tables[] = {
+    {ControlPointTableName, PointColumns, PointDefaults, ControlPointSlots}};
+
+constexpr ViewColumn ZoneColumns[] = {
+    {"used", "NumberGeoZoneCheckBox%1"}, {"name", "NameGeoEdit%1"},
+    {"type", "TypeGeoZoneLabel%1"},      {"latitude1", "MaskSH%1_t"},
+    {"longitude1", "MaskDL%1_t"},        {"latitude2", "MaskSH%1"},
+    {"longitude2", "MaskDL%1"},          {"radius", "RadEdit%1"},
+    {"tolerance", "DopuskGeoEdit%1"}};
+constexpr RecordViewDecl Views[] = {{"Geozones", 5, ZoneColumns}};
+
+void applyZoneTypes(ConfigModel &m)
+{
+    for (int zone = 1; zone <= 5; ++zone)
+        ApplyGeozoneType(m, zone);
+}
+
+void afterReset(ConfigModel &m)
+{
+    applyZoneTypes(m);
+    ShowNoControlPoints(m);
+}
+
+} // namespace
+
+void ApplyGeozoneType(ConfigModel &m, int zone)
+{
+    static constexpr const char *Thirds[] = {"RzLabel195", "RzLabel203", "RzLabel211", "RzLabel219",
+                                             "RzLabel316"};
+    if (zone < 1 || zone > 5)
+        return;
+    const bool rectangle = isRectangle(m, zone);
+    m.setCaption(QString::fromUtf8(Thirds[zone - 1]),
+                 QString::fromUtf8(ThirdCaptions[rectangle ? 0 : 1]));
+    m.setVisible(zoneControl("MaskSH", zone), rectangle);
+    m.setVisible(zoneControl("RadEdit", zone), !rectangle);
+    // The fourth field's label and editor follow the type by their rule.
+}
+
+void ShowCoordinateText(ConfigModel &m, int id, const QString &text, Axis axis)
+{
+    if (CoordinateFitsEditor(ParseCoordinateText(text, axis), axis))
+        m.setTextAt(id, text);
+    else
+        m.setTextAsReadAt(id, text);
+}
+
+const Stretch GeozoneStretch{
+    .name = "geozones and control points",
+    .begin = 983,
+    .end = 1677,
+    .rows = Rows,
+    .controls = Controls,
+    .tables = Tables,
+    .views = Views,
+    .afterDecode = applyZoneTypes,
+    .afterReset = afterReset,
+};
+
+} // namespace tk
