@@ -448,6 +448,21 @@ std::optional<ConfigModel::Typed> ConfigModel::typeKey(const QString &name, cons
     return Typed{QString(text).insert(caret, *accepted), caret + 1};
 }
 
+bool ConfigModel::filterAccepts(const QString &name, const QString &text) const
+{
+    const int id = require(name);
+    const EditRule *rule = ruleAt(id);
+    if (!rule)
+        return true;
+    const EditMask &mask = m_controls[id].mask;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u' ' && !mask.isLiteral(i) && !FilterKey(rule->filter, text.left(i), i, c))
+            return false;
+    }
+    return true;
+}
+
 void ConfigModel::edit(const QString &name, const QString &text)
 {
     const int id = require(name);
@@ -464,6 +479,8 @@ void ConfigModel::edit(const QString &name, const QString &text)
             return;
         t = *fitted;
     }
+    if (!mask.isEmpty() && !filterAccepts(name, t))
+        return;
     // A paste is cut to the maximum; a longer text already there stays whole.
     if (rule && rule->maxLength > 0 && t.size() > rule->maxLength && t.size() > before.size())
         t.truncate(qMax(rule->maxLength, int(before.size())));

@@ -109,6 +109,8 @@ public:
     // A key typed at the caret: what the text would become, or nothing.
     std::optional<Typed> typeKey(const QString &name, const QString &text, int caret,
                                  QChar key) const;
+    // Whether every character of a masked edit's text passes its key filter.
+    bool filterAccepts(const QString &name, const QString &text) const;
     // The whole text after a user's change (a typed key, a paste).
     void edit(const QString &name, const QString &text);
     // The control loses the focus: its exit rules.

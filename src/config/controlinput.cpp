@@ -51,6 +51,8 @@ QString fillMask(ConfigModel &model, const QString &name, const QString &value)
     if (!filled)
         return QStringLiteral("it does not fit the mask \"%1\": %2")
             .arg(model.maskOf(name).blank(), why);
+    if (!model.filterAccepts(name, *filled))
+        return QStringLiteral("it holds a character the control does not take");
     model.edit(name, *filled);
     model.leave(name);
     return {};

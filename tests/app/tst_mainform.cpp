@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,7 @@ private slots:
     void editsFollowTheFieldRules();
     void defaultsAskFirst();
     void everyControlIsOnItsPage();
+    void geozonesAndControlPoints();
 };
 
 void TstMainForm::startsOfflineWithConnectionWindow()
@@ -254,6 +256,65 @@ void TstMainForm::everyControlIsOnItsPage()
             shoot(&form, qPrintable(QStringLiteral("page-%1-%2").arg(tab).arg(page)));
         }
     }
+}
+
+// The zone's editors follow its type; the list, its buttons and the group
+// title follow the control points.
+void TstMainForm::geozonesAndControlPoints()
+{
+    Form window;
+    TMainForm &form = window.form;
+    ConfigModel &model = form.config();
+    auto *pages = form.findChild<QTabWidget *>("MainPageControl");
+    auto *zones = form.findChild<QGroupBox *>("NumberGeoZoneCheckBox1");
+    pages->setCurrentWidget(pages->widget(5));
+    QVERIFY(zones && !zones->isChecked());
+    zones->setChecked(true);
+    QVERIFY(form.findChild<QLineEdit *>("NameGeoEdit1")->isEnabled());
+    auto *type = form.findChild<QLabel *>("TypeGeoZoneLabel1");
+    QTest::mouseClick(type, Qt::LeftButton);
+    QCOMPARE(type->text(), QStringLiteral("окружность"));
+    QCOMPARE(form.findChild<QLabel *>("RzLabel195")->text(), QStringLiteral("радиус"));
+    QVERIFY(form.findChild<QLineEdit *>("MaskSH1")->isHidden());
+    QVERIFY(form.findChild<QLineEdit *>("RadEdit1")->isVisibleTo(&form));
+    QVERIFY(!form.findChild<QLineEdit *>("MaskDL1")->isEnabled());
+    model.edit("NameGeoEdit1", "Депо");
+    model.edit("MaskSH1_t", "55°45.2000N");
+    model.edit("MaskDL1_t", "037°37.3000E");
+    model.edit("RadEdit1", "1200");
+    model.edit("DopuskGeoEdit1", "50");
+    form.findChild<QGroupBox *>("NumberGeoZoneCheckBox2")->setChecked(true);
+    model.edit("NameGeoEdit2", "Стоянка");
+    model.edit("MaskSH2", "55°46.0000N");
+    shoot(&form, "geozones");
+
+    auto *inner = qobject_cast<QTabWidget *>(pages->currentWidget());
+    inner->setCurrentIndex(1);
+    auto *add = form.findChild<QPushButton *>("AddCP");
+    auto *remove = form.findChild<QPushButton *>("DeleteCPButton");
+    for (const char *number : {"7", "3"}) {
+        model.edit("InputNumberCPEdit", number);
+        model.edit("MaskEdit_sh", "55°45.0000N");
+        model.edit("CPCommentEdit", number == QByteArray("7") ? "склад" : "въезд");
+        add->click();
+    }
+    auto *list = form.findChild<QListWidget *>("CPListBox");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("КТ №03 / въезд"));
+    QCOMPARE(form.findChild<QLabel *>("LabelKolPoint")->text(), QStringLiteral("2"));
+    QVERIFY(!remove->isEnabled());
+    add->click();
+    QCOMPARE(window.prompter.shown.last(),
+             QStringLiteral("Внимание!|Такая контрольная точка уже существует!"));
+    list->setCurrentRow(1);
+    QVERIFY(remove->isEnabled());
+    QCOMPARE(form.findChild<QGroupBox *>("CPGroupBox")->title(),
+             QStringLiteral("Контрольная точка № 07"));
+    QCOMPARE(form.findChild<QLineEdit *>("CPCommentEdit")->text(), QStringLiteral("склад"));
+    shoot(&form, "controlpoints");
+    remove->click();
+    QCOMPARE(list->count(), 1);
+    QVERIFY(!remove->isEnabled());
 }
 
 QTEST_MAIN(TstMainForm)

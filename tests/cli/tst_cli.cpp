@@ -11,6 +11,7 @@
 #include "support/encodedblock.h"
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -131,6 +132,7 @@ private slots:
     void refusedEdits();
     void resetUsesTheConfiguratorsFactoryPin();
     void clicksAndNotes();
+    void controlPointsAndGeozones();
     void errorLog_data();
     void errorLog();
     void profiles_data();
@@ -724,6 +726,51 @@ void TstCli::clicksAndNotes()
         {"set", "on.cfg", "-o", "vin.cfg", "click:ERAButton", "click:ERAButton", "numberTC=XTA"});
     QCOMPARE(twice.exitCode, 0);
     QCOMPARE(readBytes(path("vin.cfg")).mid(31, 4), QByteArray("XTA\0", 4));
+}
+
+// The page's actions from the command line: a warning ends the run with
+// exit 2 and no file.
+void TstCli::controlPointsAndGeozones()
+{
+    const CliRun made =
+        run({"new", "-o", "cp.cfg", "InputNumberCPEdit=5", "MaskEdit_sh=55°30.1234N",
+             "CPCommentEdit=ворота", "click:AddCP", "NumberGeoZoneCheckBox2=1",
+             "click:TypeGeoZoneLabel2", "RadEdit2=900"});
+    QCOMPARE(made.exitCode, 0);
+    const QJsonObject shown = jsonObject(run({"show", "--json", "cp.cfg"}).out);
+    const QJsonArray points = shown.value("ControlPoints").toObject().value("records").toArray();
+    QCOMPARE(points.size(), 32);
+    QCOMPARE(points.at(4).toObject().value("number").toString(), QStringLiteral("5"));
+    QCOMPARE(points.at(4).toObject().value("latitude").toString(), QStringLiteral("55°30.1234N"));
+    QCOMPARE(points.at(4).toObject().value("comment").toString(), QStringLiteral("ворота"));
+    QCOMPARE(shown.value("LabelKolPoint").toString(), QStringLiteral("1"));
+    const QJsonArray zones = shown.value("Geozones").toArray();
+    QCOMPARE(zones.size(), 5);
+    const QJsonObject zone2 = zones.at(1).toObject();
+    QCOMPARE(zone2.value("number").toInt(), 2);
+    QCOMPARE(zone2.value("used").toBool(), true);
+    QCOMPARE(zone2.value("type").toString(), QStringLiteral("окружность"));
+    QCOMPARE(zone2.value("radius").toString(), QStringLiteral("900"));
+
+    const CliRun again = run(
+        {"set", "cp.cfg", "-o", "twice.cfg", "InputNumberCPEdit=05", "click:AddCP", "RadEdit=10"});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("Такая контрольная точка уже существует!\n"),
+             qPrintable(again.err));
+    QVERIFY(!QFile::exists(path("twice.cfg")));
+    const CliRun unnumbered = run({"click", "cp.cfg", "-o", "twice.cfg", "AddCP"});
+    QCOMPARE(unnumbered.exitCode, 2);
+    QVERIFY2(unnumbered.err.contains("Задайте номер контрольной точки!\n"),
+             qPrintable(unnumbered.err));
+    QCOMPARE(run({"click", "cp.cfg", "-o", "none.cfg", "DeleteCPButton"}).exitCode, 2);
+
+    const CliRun deleted = run(
+        {"set", "cp.cfg", "-o", "empty.cfg", "CPListBox=КТ №05 / ворота", "click:DeleteCPButton"});
+    QCOMPARE(deleted.exitCode, 0);
+    const QByteArray empty = readBytes(path("empty.cfg"));
+    QCOMPARE(empty.mid(1160, 4), QByteArray(4, '\0'));
+    QCOMPARE(empty.mid(1228, 16), QByteArray(16, '\0'));
+    QCOMPARE(empty.at(1020 + 16), char(1)); // the circle stays
 }
 
 void TstCli::resetUsesTheConfiguratorsFactoryPin()

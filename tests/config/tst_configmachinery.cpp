@@ -12,26 +12,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "support/recordingprompter.h"
+
 #include <QTest>
 
 using namespace tk;
 
 namespace {
-
-class RecordingPrompter : public Prompter
-{
-public:
-    void warn(const QString &, const QString &text) override { warnings << text; }
-    void inform(const QString &, const QString &) override {}
-    bool ask(const QString &, const QString &text) override
-    {
-        questions << text;
-        return answer;
-    }
-    QStringList warnings;
-    QStringList questions;
-    bool answer = false;
-};
 
 // --- A schema of its own: what a later Part's tables would hold ---
 
