@@ -283,6 +283,27 @@ QString rowValue(const FieldRow &row, const QByteArray &block)
     return QString::fromLatin1(bytes.toHex(' '));
 }
 
+// A wide field (a table of records) by its changed bytes, not its whole hex.
+QString widthChange(const QString &names, const FieldRow &row, const QByteArray &block,
+                    const QByteArray &written)
+{
+    int changed = 0;
+    int first = -1;
+    for (int i = row.offset; i < row.offset + row.size; ++i) {
+        if (block.at(i) != written.at(i)) {
+            ++changed;
+            first = first < 0 ? i : first;
+        }
+    }
+    return QStringLiteral("%1: %2 of its bytes are written otherwise than the block holds them "
+                          "(the first at offset %3: %4, written as %5)")
+        .arg(names)
+        .arg(changed)
+        .arg(first)
+        .arg(quint8(block.at(first)), 2, 16, QLatin1Char('0'))
+        .arg(quint8(written.at(first)), 2, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 bool EncodeConfigBlock(const ConfigModel &model, QByteArray &block, QString *error)
@@ -362,8 +383,14 @@ QStringList DescribeNormalisation(const ConfigModel &model, const QByteArray &bl
             if (row.offset < 14 ||
                 written.mid(row.offset, row.size) == block.mid(row.offset, row.size))
                 continue;
-            lines << QStringLiteral("%1: the block holds %2, written as %3")
-                         .arg(rowNames(model, row), rowValue(row, block), rowValue(row, written));
+            const bool records = std::holds_alternative<CustomField>(row.encoding) ||
+                                 std::holds_alternative<ReservedField>(row.encoding);
+            if (row.size > 16 && records)
+                lines << widthChange(rowNames(model, row), row, block, written);
+            else
+                lines << QStringLiteral("%1: the block holds %2, written as %3")
+                             .arg(rowNames(model, row), rowValue(row, block),
+                                  rowValue(row, written));
         }
     }
     return lines;

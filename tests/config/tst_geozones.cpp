@@ -454,6 +454,9 @@ void TstGeozones::lastPointDecoded()
     QCOMPARE(m.table(ControlPointTableName).current, 31);
     const QByteArray out = encoded(m);
     QCOMPARE(out.mid(1164, 16 * 31), QByteArray(16 * 31, '\0'));
+    QVERIFY(DescribeNormalisation(m, blockWith(1160, bytes))
+                .contains("bytes 1160..1675: 496 of its bytes are written otherwise than the "
+                          "block holds them (the first at offset 1164: 55, written as 00)"));
     QCOMPARE(out.mid(1660, 16), bytes.mid(4 + 16 * 31));
 }
 
