@@ -83,6 +83,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
     m_showLinkForm = new TShowLinkForm(&m_updates, this);
     connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
+    connect(&m_config, &ConfigModel::noted, this, &TMainForm::log);
     connect(&m_terminal, &Terminal::updateDuties, &m_updates, &UpdateService::tick);
     connect(&m_terminal, &Terminal::closeServiceWindows, this, &TMainForm::closeServiceWindows);
     connect(&m_transfers, &TransferEngine::dataMenuEnabled, this, [this](bool enabled) {

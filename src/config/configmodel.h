@@ -165,6 +165,8 @@ public:
     // only counted and questions answered No.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     void warn(const QString &text);
+    // What the program changed on its own, for the log.
+    void note(const QString &text) { emit noted(text); }
     // An action asks the window to put the focus on a control.
     void wantFocus(const QString &name) { emit focusWanted(name); }
     bool ask(const QString &text);
@@ -186,6 +188,7 @@ signals:
     void controlChanged(const QString &name);
     void tableChanged(const QString &name);
     void focusWanted(const QString &name);
+    void noted(const QString &text);
 
 private:
     struct Control

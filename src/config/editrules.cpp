@@ -121,6 +121,19 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
             return std::nullopt;
         return key;
     }
+    case KeyFilter::CommaOnce:
+    case KeyFilter::Tenths: {
+        if (backspace)
+            return key;
+        const int comma = int(text.indexOf(QLatin1Char(',')));
+        if (key == u'.' || key == u',')
+            return (caret > 0 && comma < 0) ? std::optional<QChar>(u',') : std::nullopt;
+        if (!digit)
+            return std::nullopt;
+        if (filter == KeyFilter::Tenths && comma >= 0 && caret > comma && text.size() > comma + 1)
+            return std::nullopt;
+        return key;
+    }
     case KeyFilter::Vin:
         if (digit || backspace)
             return key;
@@ -148,7 +161,8 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
 
 static int decimalsOf(const EditRule &rule)
 {
-    if (rule.filter != KeyFilter::Decimal)
+    if (rule.filter != KeyFilter::Decimal && rule.filter != KeyFilter::Tenths &&
+        rule.filter != KeyFilter::CommaOnce)
         return 0;
     return rule.spin && rule.spin->step < 0.1 ? 2 : 1;
 }

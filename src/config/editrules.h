@@ -16,6 +16,8 @@ enum class KeyFilter
     Phone,       // digits, and "+" only as the first character
     AccessPoint, // digits, Latin letters, "_" and "."
     Login,       // digits, Latin letters and "_"
+    CommaOnce,   // digits, and one decimal comma anywhere but first
+    Tenths,      // as CommaOnce, with one digit after the comma
     Latitude,    // digits and the hemisphere letters N and S
     Longitude,   // digits and the hemisphere letters E and W
 };

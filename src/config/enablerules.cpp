@@ -14,4 +14,9 @@ bool EraServiceIsOff(const ConfigModel &model)
     return model.EraControlsDisabled();
 }
 
+bool StandardLayout(const ConfigModel &model)
+{
+    return model.DeviceIoVariant() == IoVariant::Standard;
+}
+
 } // namespace tk

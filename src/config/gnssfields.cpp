@@ -1,6 +1,7 @@
 // GNSS fields (offsets 564..732): switch-off delay, output rate, elevation
 // mask, satellite systems, the two correction casters and interference.
 #include "config/configmodel.h"
+#include "config/enablerules.h"
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
@@ -49,12 +50,14 @@ constexpr ControlDecl casterText(const char *name, const char *group, const char
     return {.name = name, .place = {Gnss, nullptr, group, caption}, .rule = &rule, .form = ""};
 }
 
-constexpr ControlDecl box(const char *name, const char *caption, bool disabled = false)
+constexpr ControlDecl box(const char *name, const char *caption, bool disabled = false,
+                          std::span<const EnableRule> rules = {})
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
             .place = {Gnss, nullptr, nullptr, caption},
             .form = "0",
+            .enabledWhen = rules,
             .disabled = disabled};
 }
 
@@ -97,8 +100,9 @@ constexpr ControlDecl Controls[] = {
     casterText("DiffMountpointEdit", Diff, "Mountpoint", MountpointRule),
     casterText("DiffLoginEdit", Diff, "Логин", LoginRule),
     casterText("DiffParolEdit", Diff, "Пароль", PasswordRule),
-    box("EnableDetectionNoiseCheckBox", "Включить детектирование помех "),
-    box("EnableNoiseReductionCheckBox", "Включить подавление помех "),
+    box("EnableDetectionNoiseCheckBox", "Включить детектирование помех ", false,
+        WhileStandardLayout),
+    box("EnableNoiseReductionCheckBox", "Включить подавление помех ", false, WhileStandardLayout),
 };
 
 constexpr Bit Systems[] = {{0, "UseSatteliteComboBox"},

@@ -190,6 +190,7 @@ constexpr ControlDecl Controls[] = {
      .place = {Gsm, Gprs, nullptr, "Протокол обмена с телематическим сервером"},
      .items = ProtocolItems,
      .form = "1",
+     .enabledWhen = WhileStandardLayout,
      .onUserChange = ProtokolComboBoxChange},
     {.name = "MethodUseServicesComboBox",
      .kind = ControlKind::ComboBox,

@@ -5,7 +5,8 @@ namespace tk {
 const ConfigSchema &ProductSchema()
 {
     static const Stretch stretches[] = {
-        GeneralStretch, GsmStretch, GnssStretch, EraStretch, GeozoneStretch, PeripheralStretch,
+        GeneralStretch, GsmStretch,       GnssStretch, EraStretch,
+        GeozoneStretch, CanFilterStretch, IoStretch,   SerialStretch,
     };
     static const ConfigSchema schema{stretches};
     return schema;

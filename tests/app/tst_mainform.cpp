@@ -147,7 +147,19 @@ void TstMainForm::findsConnectsAndLosesATerminal()
     QVERIFY(form.windowTitle().endsWith(" - Автономный режим работы"));
     QCOMPARE(form.findChild<QLabel *>("labelIMEI")->text(), QStringLiteral("---"));
     const QString log = form.findChild<QPlainTextEdit *>("MainMemo")->toPlainText();
-    QCOMPARE(log.split('\n'), QStringList({"устройство подключено", "устройство отключено"}));
+    // A terminal of type 4816 requires its protocol and counting inputs; the
+    // log tells what that changed in the form. Going offline changes nothing.
+    QCOMPARE(log.split('\n'),
+             QStringList({"устройство подключено",
+                          "Тип устройства 4816: Назначение входа DIN4 — «счетный вход 1» вместо "
+                          "«- не определено -»",
+                          "Тип устройства 4816: Назначение входа DIN5 — «счетный вход 2» вместо "
+                          "«- не определено -»",
+                          "Тип устройства 4816: Назначение входа DIN6 — «- не определено -» "
+                          "вместо «счетный вход 1»",
+                          "Тип устройства 4816: Назначение входа DIN7 — «- не определено -» "
+                          "вместо «счетный вход 2»",
+                          "устройство отключено"}));
 }
 
 void TstMainForm::editsFollowTheFieldRules()

@@ -560,12 +560,15 @@ void TstConfigMachinery::unmodelledBytesKeptReservedZeroed()
     ConfigModel m;
     DecodeConfigBlock(m, block);
     const QByteArray out = encoded(m);
-    QCOMPARE(out.mid(1678, 2014 - 1678).toHex(), block.mid(1678, 2014 - 1678).toHex());
+    QCOMPARE(out.mid(1678, 82).toHex(), block.mid(1678, 82).toHex());
+    QCOMPARE(out.mid(1834, 180).toHex(), block.mid(1834, 180).toHex());
     QCOMPARE(out.mid(27, 4), QByteArray(4, '\0'));
     QCOMPARE(out.mid(88, 9), QByteArray(9, '\0'));
     QCOMPARE(out.mid(201, 65), QByteArray(65, '\0'));
     // A new configuration holds zeros there.
-    QCOMPARE(encoded(ConfigModel()).mid(1678, 2014 - 1678), QByteArray(2014 - 1678, '\0'));
+    const QByteArray fresh = encoded(ConfigModel());
+    QCOMPARE(fresh.mid(1678, 82), QByteArray(82, '\0'));
+    QCOMPARE(fresh.mid(1834, 180), QByteArray(180, '\0'));
 }
 
 void TstConfigMachinery::normalisationIsDescribed()

@@ -174,6 +174,38 @@ bool controlPoints(const QByteArray &field, const QByteArray &)
     return false;
 }
 
+// The layout the form is in while the blocks are read.
+IoVariant layout = IoVariant::Standard;
+
+bool averaging(const QByteArray &field, const QByteArray &)
+{
+    return value(field) < 5 || value(field) > 200;
+}
+
+bool counting(quint8 code)
+{
+    return code == 7 || code == 8;
+}
+
+// Delay and assignment of input 4..7: a counting input's delay is at most
+// 1 s, another's 5 s; of a pair the second moves off the first's counter
+// where the form's rule runs on reading (inputs 4 and 5 of the type "4816",
+// 6 and 7 of the standard layout).
+template<int Input>
+bool delayAndAssignment(const QByteArray &field, const QByteArray &block)
+{
+    const quint8 delay = quint8(field.at(0));
+    const quint8 code = quint8(field.at(1));
+    const bool hundredths = Input >= 6 && counting(code);
+    const bool countingList = Input <= 5 && layout == IoVariant::Type4816;
+    if (counting(code) ? delay > (hundredths ? 100 : 10) : delay > 50)
+        return true;
+    const bool ruleRuns = Input >= 6 ? layout == IoVariant::Standard : countingList;
+    const bool second = Input % 2 == 1;
+    const quint8 first = quint8(block.at(Input == 5 ? 1813 : 1817));
+    return ruleRuns && second && counting(code) && first == code;
+}
+
 #define TK_GEOZONE_EXCEPTIONS(k)                                                                   \
     {985 + 35 * (k - 1), 16, "zone name: text up to the first zero byte", plainText},              \
         {1001 + 35 * (k - 1), 1, "zone type: any non-zero is a circle", above<1>},                 \
@@ -304,14 +336,50 @@ const Exception Exceptions[] = {
 };
 #undef TK_GEOZONE_EXCEPTIONS
 
+#define TK_ANALOG_EXCEPTIONS(k)                                                                    \
+    {1761 + 8 * (k - 1), 2, "analog limit: at most 32,0", above<320>},                             \
+        {1763 + 8 * (k - 1), 2, "analog limit: at most 32,0", above<320>},                         \
+        {1765 + 8 * (k - 1), 2, "analog step: at most 32,0", above<320>},                          \
+    {                                                                                              \
+        1767 + 8 * (k - 1), 1, "averaging: 0,5..20", averaging                                     \
+    }
+
+const Exception IoExceptions[] = {
+    {1760, 1, "analog inputs: bits 5..7 have no box", above<0x1F>},
+    TK_ANALOG_EXCEPTIONS(1),
+    TK_ANALOG_EXCEPTIONS(2),
+    TK_ANALOG_EXCEPTIONS(3),
+    TK_ANALOG_EXCEPTIONS(4),
+    TK_ANALOG_EXCEPTIONS(5),
+    {1801, 1, "always 1", always},
+    {1805, 1, "delay: at most 5,0", above<50>},
+    {1806, 1, "delay: at most 5,0", above<50>},
+    {1808, 1, "delay: at most 5,0", above<50>},
+    {1810, 1, "delay: at most 5,0", above<50>},
+    {1812, 2, "input 4: delay by its mode, the pair's counters", delayAndAssignment<4>},
+    {1814, 2, "input 5: delay by its mode, the pair's counters", delayAndAssignment<5>},
+    {1816, 2, "input 6: delay by its mode, the pair's counters", delayAndAssignment<6>},
+    {1818, 2, "input 7: delay by its mode, the pair's counters", delayAndAssignment<7>},
+    {1820, 1, "outputs: bits 4..7 have no box", above<0x0F>},
+    {1821, 1, "output states: bits 4..7 have no label", above<0x0F>},
+    {1822, 2, "output time: at most 25,5", above<255>},
+    {1825, 2, "output time: at most 25,5", above<255>},
+    {1828, 2, "output time: at most 25,5", above<255>},
+    {1831, 2, "output time: at most 25,5", above<255>},
+};
+#undef TK_ANALOG_EXCEPTIONS
+
 // The operator lists: twenty seven-byte entries from these offsets.
 constexpr int OperatorLists[] = {272, 843};
 
 const Exception *exceptionAt(int offset)
 {
-    for (const Exception &e : Exceptions) {
-        if (offset >= e.offset && offset < e.offset + e.size)
-            return &e;
+    for (const auto &table :
+         {std::span<const Exception>(Exceptions), std::span<const Exception>(IoExceptions)}) {
+        for (const Exception &e : table) {
+            if (offset >= e.offset && offset < e.offset + e.size)
+                return &e;
+        }
     }
     return nullptr;
 }
@@ -334,16 +402,27 @@ class TstConfigRoundTrip : public QObject
 {
     Q_OBJECT
 private slots:
+    void randomBlocks_data();
     void randomBlocks();
     void savedAndFactoryBlocksExactly();
 };
 
+void TstConfigRoundTrip::randomBlocks_data()
+{
+    QTest::addColumn<IoVariant>("variant");
+    QTest::newRow("standard layout") << IoVariant::Standard;
+    QTest::newRow("type 4816") << IoVariant::Type4816;
+}
+
 void TstConfigRoundTrip::randomBlocks()
 {
+    QFETCH(IoVariant, variant);
+    layout = variant;
     QRandomGenerator random(20261215);
     for (int round = 0; round < 400; ++round) {
         const QByteArray in = randomBlock(random);
         ConfigModel m;
+        m.AdaptToDeviceType(variant);
         DecodeConfigBlock(m, in);
         const QByteArray out = encoded(m);
         int changedFields = 0;
@@ -362,6 +441,8 @@ void TstConfigRoundTrip::randomBlocks()
             if (e.applies != always || e.size != 140)
                 check(e.offset, e.size, e.reason, e.applies);
         }
+        for (const Exception &e : IoExceptions)
+            check(e.offset, e.size, e.reason, e.applies);
         for (const int list : OperatorLists) {
             for (int entry = 0; entry < 20; ++entry)
                 check(list + 7 * entry, 7, "operator entry: right-aligned codes", operatorEntry);
@@ -384,6 +465,7 @@ void TstConfigRoundTrip::randomBlocks()
         QCOMPARE(told.isEmpty(), changedFields == 0);
         // What comes out is settled: a second pass changes nothing.
         ConfigModel again;
+        again.AdaptToDeviceType(variant);
         DecodeConfigBlock(again, out);
         const QByteArray second = encoded(again);
         for (int i = 0; i < ConfigBlock::Size; ++i)

@@ -1,0 +1,80 @@
+#include "config/inputassignments.h"
+
+#include "config/configmodel.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char *CodeTexts[] = {
+    "- не определено - ", "постановка на охрану", "снятие с охраны",
+    "концевик (двери)",   "концевик (капот)",     "концевик (багажник)",
+    "кнопка  дозвона",    "счетный вход 1",       "счетный вход 2",
+    "вход счисления 1",   "вход счисления 2",     "датчик направления движения",
+    "кнопка паники",      "контроль груза",       "состояние видеорегистратора"};
+constexpr const char *LongListCallButton = "кнопка дозвона";
+
+QString combo(int input)
+{
+    return QStringLiteral("UseDigInComboBox%1").arg(input);
+}
+
+} // namespace
+
+QStringList AssignmentItems(AssignmentList list)
+{
+    QStringList items;
+    for (int code = 0; code < int(std::size(CodeTexts)); ++code) {
+        const bool held = list == AssignmentList::Basic      ? code <= 6 || code >= 11
+                          : list == AssignmentList::Counting ? code <= 8 || code >= 12
+                                                             : code != 11;
+        if (!held)
+            continue;
+        const bool spelledOtherwise = list == AssignmentList::Long && code == 6;
+        items << QString::fromUtf8(spelledOtherwise ? LongListCallButton : CodeTexts[code]);
+    }
+    return items;
+}
+
+int AssignmentCode(const QString &item)
+{
+    if (item == QString::fromUtf8(LongListCallButton))
+        return 6;
+    for (int code = 0; code < int(std::size(CodeTexts)); ++code) {
+        if (item == QString::fromUtf8(CodeTexts[code]))
+            return code;
+    }
+    return -1;
+}
+
+quint64 SelectedAssignmentCode(const ConfigModel &model, int input)
+{
+    const ControlState &s = model.state(combo(input));
+    if (s.raw)
+        return *s.raw;
+    return s.index >= 0 && s.index < s.items.size()
+               ? quint64(qMax(AssignmentCode(s.items[s.index]), 0))
+               : 0;
+}
+
+void ShowAssignmentCode(ConfigModel &model, int input, quint64 code)
+{
+    const QString name = combo(input);
+    const QStringList &items = model.state(name).items;
+    for (int i = 0; i < items.size(); ++i) {
+        if (quint64(AssignmentCode(items[i])) == code) {
+            model.setIndex(name, i);
+            return;
+        }
+    }
+    model.setIndex(name, -1);
+    model.keepRaw(name, code);
+}
+
+bool InCountingMode(const ConfigModel &model, int input)
+{
+    const quint64 code = SelectedAssignmentCode(model, input);
+    return code == CountingInput1 || code == CountingInput2;
+}
+
+} // namespace tk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tk {
+
+class ConfigModel;
+
+// The codes a digital input's assignment is stored as, and the three lists
+// that offer them.
+inline constexpr int CountingInput1 = 7;
+inline constexpr int CountingInput2 = 8;
+
+enum class AssignmentList
+{
+    Basic,    // codes 0..6, 11..14
+    Counting, // codes 0..8, 12..14 (inputs 4 and 5 of the type "4816")
+    Long,     // codes 0..10, 12..14 (inputs 6 and 7)
+};
+
+QStringList AssignmentItems(AssignmentList list);
+// The code an item stands for, or -1.
+int AssignmentCode(const QString &item);
+// The stored code of an input's combo box: the selected item's, or the one
+// kept as read.
+quint64 SelectedAssignmentCode(const ConfigModel &model, int input);
+// Selects the item standing for `code`; a code the list lacks is kept as read.
+void ShowAssignmentCode(ConfigModel &model, int input, quint64 code);
+// "счетный вход 1" or "счетный вход 2".
+bool InCountingMode(const ConfigModel &model, int input);
+
+} // namespace tk

@@ -1,0 +1,534 @@
+// Analog inputs, digital inputs and outputs (offsets 1760..1833), and the
+// form's layout for the terminal type.
+#include "config/configmodel.h"
+#include "config/enablerules.h"
+#include "config/eraservice.h"
+#include "config/fieldcodec.h"
+#include "config/inputassignments.h"
+#include "config/stretchtables.h"
+
+#include <cmath>
+
+namespace tk {
+
+namespace {
+
+constexpr const char *Tab = "Периферия";
+constexpr const char *Analog = "Аналоговые входы";
+constexpr const char *Digital = "Дискретные входы";
+constexpr const char *Outputs = "Дискретные выходы";
+
+// The comma may follow one or two digits, so 12,3 V and 25,5 s can be typed.
+constexpr EditRule AnalogRule{.filter = KeyFilter::Tenths,
+                              .maxLength = 4,
+                              .maxOnChange = 32,
+                              .spin = SpinRule{0.1, 0, 32, "0", "32", "0", "32"}};
+
+QString atLeastHalf(const QString &text, int &)
+{
+    const std::optional<double> v = ParseFormNumber(text);
+    return v && *v < 0.5 ? QStringLiteral("0,5") : text;
+}
+
+constexpr EditRule AveragingRule{.filter = KeyFilter::Tenths,
+                                 .maxLength = 4,
+                                 .maxOnChange = 20,
+                                 .exit = {.emptyText = "0,5"},
+                                 .spin = SpinRule{0.5, 0.5, 20, "0", "20", "0", "20"},
+                                 .change = atLeastHalf};
+
+constexpr SpinRule DelaySpin{0.1, 0, 5, "0", "5", "0", "5"};
+constexpr EditRule PlainDelayRule{
+    .filter = KeyFilter::Decimal, .maxLength = 4, .maxOnChange = 5, .spin = DelaySpin};
+// Inputs 4 and 5 store tenths in every mode, so they take one decimal.
+constexpr EditRule TenthsDelayRule{
+    .filter = KeyFilter::Tenths, .maxLength = 4, .maxOnChange = 5, .spin = DelaySpin};
+constexpr EditRule TenthsCountingDelayRule{.filter = KeyFilter::Tenths,
+                                           .maxLength = 4,
+                                           .maxOnChange = 1,
+                                           .spin = SpinRule{0.1, 0, 1, "0", "1", "0", "1"}};
+constexpr EditRule LongDelayRule{
+    .filter = KeyFilter::CommaOnce, .maxLength = 4, .maxOnChange = 5, .spin = DelaySpin};
+constexpr EditRule HundredthsDelayRule{.filter = KeyFilter::CommaOnce,
+                                       .maxLength = 4,
+                                       .maxOnChange = 1,
+                                       .spin = SpinRule{0.01, 0, 1, "0", "1", "0", "1"}};
+// "25,5" is four characters.
+constexpr EditRule OutputTimeRule{.filter = KeyFilter::Tenths,
+                                  .maxLength = 4,
+                                  .maxOnChange = 25.5,
+                                  .spin = SpinRule{0.5, 0, 25.5, "0", "25,5", "0", "0"}};
+
+template<int Input>
+const EditRule *delayRule(const ConfigModel &m)
+{
+    const bool counting = InCountingMode(m, Input);
+    if (Input <= 5)
+        return counting ? &TenthsCountingDelayRule : &TenthsDelayRule;
+    return counting ? &HundredthsDelayRule : &LongDelayRule;
+}
+
+constexpr const char *AnalogItems[] = {"- не определено -", "датчик напряжения",
+                                       "датчик уровня топлива"};
+constexpr const char *LevelCaptions[] = {"0", "1"};
+constexpr const char *StateCaptions[] = {"ON", "OFF"};
+constexpr const char *OutputItems[] = {"- не определено - ",
+                                       "Экстренный вызов",
+                                       "Автосервис",
+                                       "Блокировка",
+                                       "Дополнительный канал",
+                                       "----------------------------------------",
+                                       "Питание видеорегистратора",
+                                       "Запись видеорегистратора",
+                                       "Индикатор \"Таможня\" (зеленый)",
+                                       "Индикатор \"Таможня\" (красный)"};
+constexpr int OutputSeparator = 5;
+
+// The standard layout's lists at start; the type "4816" swaps inputs 4 and 5.
+#define TK_BASIC_ITEMS                                                                             \
+    "- не определено - ", "постановка на охрану", "снятие с охраны", "концевик (двери)",           \
+        "концевик (капот)", "концевик (багажник)", "кнопка  дозвона",                              \
+        "датчик направления движения", "кнопка паники", "контроль груза",                          \
+        "состояние видеорегистратора"
+constexpr const char *BasicItems[] = {TK_BASIC_ITEMS};
+#undef TK_BASIC_ITEMS
+constexpr const char *LongItems[] = {
+    "- не определено - ", "постановка на охрану",       "снятие с охраны",  "концевик (двери)",
+    "концевик (капот)",   "концевик (багажник)",        "кнопка дозвона",   "счетный вход 1",
+    "счетный вход 2",     "вход счисления 1",           "вход счисления 2", "кнопка паники",
+    "контроль груза",     "состояние видеорегистратора"};
+
+void skipSeparator(ConfigModel &m, const QString &combo)
+{
+    if (m.state(combo).index == OutputSeparator)
+        m.setIndex(combo, 0);
+}
+
+int inputOf(const QString &control)
+{
+    return control.right(1).toInt();
+}
+
+// Inputs 4 and 5, and 6 and 7, cannot count on the same counter.
+void pairRule(ConfigModel &m, int input)
+{
+    const int other = input % 2 == 0 ? input + 1 : input - 1;
+    const quint64 mine = SelectedAssignmentCode(m, input);
+    if ((mine == CountingInput1 || mine == CountingInput2) &&
+        SelectedAssignmentCode(m, other) == mine)
+        ShowAssignmentCode(m, other, mine == CountingInput1 ? CountingInput2 : CountingInput1);
+}
+
+QString delayEdit(int input)
+{
+    return QStringLiteral("TimeActiveSignalDigInEdit%1").arg(input);
+}
+
+// A counting input's delay is at most 1; the pair's other input moves to
+// the other counter.
+void assignmentRule(ConfigModel &m, int input)
+{
+    const QString delay = delayEdit(input);
+    m.setText(delay, m.state(delay).text);
+    pairRule(m, input);
+}
+
+bool countingListShown(const ConfigModel &m, int input)
+{
+    return m.state(QStringLiteral("UseDigInComboBox%1").arg(input)).items ==
+           AssignmentItems(AssignmentList::Counting);
+}
+
+void assignmentChosen(ConfigModel &m, const QString &combo)
+{
+    const int input = inputOf(combo);
+    if (input >= 6 || countingListShown(m, input))
+        assignmentRule(m, input);
+}
+
+// Delay and assignment of inputs 4..7 as one field, so the decoder knows
+// the input's mode before it shows the delay.
+template<int Input>
+bool encodeDelayAndAssignment(const ConfigModel &m, QByteArray &block, int offset, QString *error)
+{
+    const QString &text = m.state(delayEdit(Input)).text;
+    if (!text.isEmpty()) {
+        const int scale = Input >= 6 && InCountingMode(m, Input) ? 100 : 10;
+        const std::optional<double> v = ParseFormNumber(text);
+        const long long raw = v ? std::llround(*v * scale) : -1;
+        if (raw < 0 || raw > 255) {
+            *error = v ? OutOfRangeMessage(QStringLiteral("Время задержки срабатывания, с"))
+                       : NotANumberMessage(QStringLiteral("Время задержки срабатывания, с"));
+            return false;
+        }
+        block[offset] = char(raw);
+    }
+    block[offset + 1] = char(SelectedAssignmentCode(m, Input));
+    return true;
+}
+
+template<int Input>
+void decodeDelayAndAssignment(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const quint8 code = quint8(block.at(offset + 1));
+    ShowAssignmentCode(m, Input, code);
+    const bool hundredths = Input >= 6 && (code == CountingInput1 || code == CountingInput2);
+    m.setText(delayEdit(Input),
+              FormatFormNumber(quint8(block.at(offset)) / (hundredths ? 100.0 : 10.0),
+                               hundredths ? 2 : 1));
+}
+
+template<int Input>
+bool encodeAssignment(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    block[offset] = char(SelectedAssignmentCode(m, Input));
+    return true;
+}
+
+template<int Input>
+void decodeAssignment(ConfigModel &m, const QByteArray &block, int offset)
+{
+    ShowAssignmentCode(m, Input, quint8(block.at(offset)));
+}
+
+constexpr ControlDecl box(const char *name, Placement place, const char *form,
+                          std::span<const EnableRule> rules = {}, bool disabled = false)
+{
+    return {.name = name,
+            .kind = ControlKind::CheckBox,
+            .place = place,
+            .form = form,
+            .enabledWhen = rules,
+            .disabled = disabled};
+}
+
+constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
+                           const char *form, std::span<const EnableRule> rules = {},
+                           bool disabled = false)
+{
+    return {.name = name,
+            .place = place,
+            .rule = &rule,
+            .form = form,
+            .enabledWhen = rules,
+            .disabled = disabled};
+}
+
+constexpr ControlDecl combo(const char *name, Placement place, std::span<const char *const> items,
+                            const char *form, std::span<const EnableRule> rules = {},
+                            ControlAction onChange = nullptr)
+{
+    return {.name = name,
+            .kind = ControlKind::ComboBox,
+            .place = place,
+            .items = items,
+            .form = form,
+            .enabledWhen = rules,
+            .onUserChange = onChange};
+}
+
+constexpr ControlDecl toggle(const char *name, Placement place,
+                             std::span<const char *const> captions, const char *form,
+                             std::span<const EnableRule> rules = {}, bool disabled = false)
+{
+    return {.name = name,
+            .kind = ControlKind::Label,
+            .place = place,
+            .items = captions,
+            .form = form,
+            .enabledWhen = rules,
+            .disabled = disabled,
+            .onClick = ToggleCaption};
+}
+
+#define TK_ANALOG_INPUT(k, form, rules)                                                            \
+    box("AnalogInCheckBox" #k, {Tab, Analog, "AIN" #k, "Вход АIN" #k}, form, rules),               \
+        edit("LowerLimitSignalEdit" #k, {Tab, Analog, "AIN" #k, "Нижняя граница, В"}, AnalogRule,  \
+             "0", rules),                                                                          \
+        edit("UpperLimitSignalEdit" #k, {Tab, Analog, "AIN" #k, "Верхняя граница, В"}, AnalogRule, \
+             "0", rules),                                                                          \
+        edit("LimitValueSignalChangesEdit" #k, {Tab, Analog, "AIN" #k, "Шаг изменения, В"},        \
+             AnalogRule, "0", rules),                                                              \
+        edit("AveragingIntervalEdit" #k, {Tab, Analog, "AIN" #k, "Интервал усреднения, с"},        \
+             AveragingRule, "0,5", rules),                                                         \
+        combo("UseAnalogInputComboBox" #k, {Tab, Analog, "AIN" #k, "Назначение входа"},            \
+              AnalogItems, "0", rules)
+
+// Inputs 6 and 7 keep their levels, restore boxes and delays disabled in
+// both layouts; inputs 4 and 5 have them while the layout is the standard one.
+#define TK_DIGITAL_INPUT(k, group, level, rules, fixed, items, initial, delay)                     \
+    box("DigitalInCheckBox" #k, {Tab, Digital, group, "Вход  DIN" #k}, k == 1 ? "1" : "0",         \
+        k >= 6 ? std::span<const EnableRule>(WhileStandardLayout)                                  \
+               : std::span<const EnableRule>()),                                                   \
+        toggle("ActiveStateDigInLabel" #k, {Tab, Digital, group, "Активный уровень"},              \
+               LevelCaptions, level, rules, fixed),                                                \
+        box("ControlRestoreStateDigInCheckBox" #k,                                                 \
+            {Tab, Digital, group, "Контроль восстановления"}, k == 1 ? "1" : "0", rules, fixed),   \
+        {.name = "TimeActiveSignalDigInEdit" #k,                                                   \
+         .place = {Tab, Digital, group, "Время задержки срабатывания, с"},                         \
+         .ruleFor = delay,                                                                         \
+         .form = "0",                                                                              \
+         .enabledWhen = rules,                                                                     \
+         .disabled = fixed},                                                                       \
+        combo("UseDigInComboBox" #k, {Tab, Digital, group, "Назначение входа"}, items, initial,    \
+              k >= 6 ? std::span<const EnableRule>(WhileStandardLayout)                            \
+                     : std::span<const EnableRule>(),                                              \
+              k >= 4 ? assignmentChosen : nullptr)
+
+template<int Input>
+const EditRule *plainDelay(const ConfigModel &)
+{
+    return &PlainDelayRule;
+}
+
+#define TK_OUTPUT(k, group, state, form)                                                           \
+    box("UseDigOutCheckBox" #k, {Tab, Outputs, group, "Выход " #k}, k <= 2 ? "1" : "0"),           \
+        toggle("ActiveStateDigOutLabel" #k, {Tab, Outputs, group, "Активное состояние"},           \
+               StateCaptions, state),                                                              \
+        edit("TimeActiveStateDigOutEdit" #k, {Tab, Outputs, group, "Активация на время, с"},       \
+             OutputTimeRule, "0"),                                                                 \
+        combo("UseDigOutComboBox" #k, {Tab, Outputs, group, "Назначение"}, OutputItems, form, {},  \
+              skipSeparator)
+
+constexpr std::span<const EnableRule> Always{};
+constexpr std::span<const EnableRule> Standard{WhileStandardLayout};
+
+constexpr ControlDecl Controls[] = {
+    TK_ANALOG_INPUT(1, "1", Always),
+    TK_ANALOG_INPUT(2, "1", Always),
+    TK_ANALOG_INPUT(3, "0", Standard),
+    TK_ANALOG_INPUT(4, "0", Standard),
+    TK_ANALOG_INPUT(5, "0", Standard),
+    box("DigitalInIGNCheckBox", {Tab, Digital, "DIN_IGN (зажигание)", "Вход DIN_IGN"}, "1"),
+    toggle("ActiveStateDigInIGNLabel", {Tab, Digital, "DIN_IGN (зажигание)", "Активный уровень"},
+           LevelCaptions, "1"),
+    box("ControlRestoreStateDigInIGNCheckBox",
+        {Tab, Digital, "DIN_IGN (зажигание)", "Контроль восстановления"}, "1"),
+    edit("TimeActiveSignalDigInIGNEdit",
+         {Tab, Digital, "DIN_IGN (зажигание)", "Время задержки срабатывания, с"}, PlainDelayRule,
+         "0"),
+    TK_DIGITAL_INPUT(1, "DIN1", "1", Always, false, BasicItems, "0", plainDelay<1>),
+    TK_DIGITAL_INPUT(2, "DIN2", "1", Always, false, BasicItems, "0", plainDelay<2>),
+    TK_DIGITAL_INPUT(3, "DIN3", "1", Always, false, BasicItems, "0", plainDelay<3>),
+    TK_DIGITAL_INPUT(4, "DIN4", "1", Standard, false, BasicItems, "0", delayRule<4>),
+    TK_DIGITAL_INPUT(5, "DIN5", "1", Standard, false, BasicItems, "0", delayRule<5>),
+    TK_DIGITAL_INPUT(6, "DIN6", "0", Always, true, LongItems, "7", delayRule<6>),
+    TK_DIGITAL_INPUT(7, "DIN7", "0", Always, true, LongItems, "8", delayRule<7>),
+    TK_OUTPUT(1, "OUT1", "OFF", "1"),
+    TK_OUTPUT(2, "OUT2", "OFF", "2"),
+    TK_OUTPUT(3, "OUT3", "ON", "3"),
+    TK_OUTPUT(4, "OUT4", "ON", "4"),
+};
+#undef TK_ANALOG_INPUT
+#undef TK_DIGITAL_INPUT
+#undef TK_OUTPUT
+
+constexpr Bit AnalogBits[] = {{0, "AnalogInCheckBox1"},
+                              {1, "AnalogInCheckBox2"},
+                              {2, "AnalogInCheckBox3"},
+                              {3, "AnalogInCheckBox4"},
+                              {4, "AnalogInCheckBox5"}};
+constexpr Bit InputBits[] = {{0, "DigitalInIGNCheckBox"}, {1, "DigitalInCheckBox1"},
+                             {2, "DigitalInCheckBox2"},   {3, "DigitalInCheckBox3"},
+                             {4, "DigitalInCheckBox4"},   {5, "DigitalInCheckBox5"},
+                             {6, "DigitalInCheckBox6"},   {7, "DigitalInCheckBox7"}};
+constexpr Bit LevelBits[] = {{0, "ActiveStateDigInIGNLabel"}, {1, "ActiveStateDigInLabel1"},
+                             {2, "ActiveStateDigInLabel2"},   {3, "ActiveStateDigInLabel3"},
+                             {4, "ActiveStateDigInLabel4"},   {5, "ActiveStateDigInLabel5"},
+                             {6, "ActiveStateDigInLabel6"},   {7, "ActiveStateDigInLabel7"}};
+constexpr Bit RestoreBits[] = {
+    {0, "ControlRestoreStateDigInIGNCheckBox"}, {1, "ControlRestoreStateDigInCheckBox1"},
+    {2, "ControlRestoreStateDigInCheckBox2"},   {3, "ControlRestoreStateDigInCheckBox3"},
+    {4, "ControlRestoreStateDigInCheckBox4"},   {5, "ControlRestoreStateDigInCheckBox5"},
+    {6, "ControlRestoreStateDigInCheckBox6"},   {7, "ControlRestoreStateDigInCheckBox7"}};
+constexpr Bit OutputBits[] = {{0, "UseDigOutCheckBox1"},
+                              {1, "UseDigOutCheckBox2"},
+                              {2, "UseDigOutCheckBox3"},
+                              {3, "UseDigOutCheckBox4"}};
+constexpr Bit StateBits[] = {{0, "ActiveStateDigOutLabel1"},
+                             {1, "ActiveStateDigOutLabel2"},
+                             {2, "ActiveStateDigOutLabel3"},
+                             {3, "ActiveStateDigOutLabel4"}};
+
+#define TK_ASSIGNMENT(k) constexpr const char *Assignment##k[] = {"UseDigInComboBox" #k};
+#define TK_DELAY_AND_ASSIGNMENT(k)                                                                 \
+    constexpr const char *DelayAndAssignment##k[] = {"TimeActiveSignalDigInEdit" #k,               \
+                                                     "UseDigInComboBox" #k};
+TK_ASSIGNMENT(1)
+TK_ASSIGNMENT(2)
+TK_ASSIGNMENT(3)
+TK_DELAY_AND_ASSIGNMENT(4)
+TK_DELAY_AND_ASSIGNMENT(5)
+TK_DELAY_AND_ASSIGNMENT(6)
+TK_DELAY_AND_ASSIGNMENT(7)
+#undef TK_ASSIGNMENT
+#undef TK_DELAY_AND_ASSIGNMENT
+
+#define TK_ANALOG_ROWS(k)                                                                          \
+    {1761 + 8 * (k - 1), 2, ScaledField{"LowerLimitSignalEdit" #k, 10}},                           \
+        {1763 + 8 * (k - 1), 2, ScaledField{"UpperLimitSignalEdit" #k, 10}},                       \
+        {1765 + 8 * (k - 1), 2, ScaledField{"LimitValueSignalChangesEdit" #k, 10}},                \
+        {1767 + 8 * (k - 1), 1, ScaledField{"AveragingIntervalEdit" #k, 10}},                      \
+    {                                                                                              \
+        1768 + 8 * (k - 1), 1, ListIndexField                                                      \
+        {                                                                                          \
+            "UseAnalogInputComboBox" #k                                                            \
+        }                                                                                          \
+    }
+#define TK_PLAIN_INPUT_ROWS(k, offset)                                                             \
+    {offset, 1, ScaledField{"TimeActiveSignalDigInEdit" #k, 10}},                                  \
+    {                                                                                              \
+        offset + 1, 1, CustomField                                                                 \
+        {                                                                                          \
+            Assignment##k, encodeAssignment<k>, decodeAssignment<k>                                \
+        }                                                                                          \
+    }
+#define TK_COUNTING_INPUT_ROW(k, offset)                                                           \
+    {                                                                                              \
+        offset, 2, CustomField                                                                     \
+        {                                                                                          \
+            DelayAndAssignment##k, encodeDelayAndAssignment<k>, decodeDelayAndAssignment<k>        \
+        }                                                                                          \
+    }
+#define TK_OUTPUT_ROWS(k, offset)                                                                  \
+    {offset, 2, ScaledField{"TimeActiveStateDigOutEdit" #k, 10}},                                  \
+    {                                                                                              \
+        offset + 2, 1, ListIndexField                                                              \
+        {                                                                                          \
+            "UseDigOutComboBox" #k                                                                 \
+        }                                                                                          \
+    }
+
+constexpr FieldRow Rows[] = {
+    {1760, 1, BitSetField{AnalogBits}},
+    TK_ANALOG_ROWS(1),
+    TK_ANALOG_ROWS(2),
+    TK_ANALOG_ROWS(3),
+    TK_ANALOG_ROWS(4),
+    TK_ANALOG_ROWS(5),
+    {1801, 1, ConstantField{1}},
+    {1802, 1, BitSetField{InputBits}},
+    {1803, 1, BitSetField{LevelBits}},
+    {1804, 1, BitSetField{RestoreBits}},
+    {1805, 1, ScaledField{"TimeActiveSignalDigInIGNEdit", 10}},
+    TK_PLAIN_INPUT_ROWS(1, 1806),
+    TK_PLAIN_INPUT_ROWS(2, 1808),
+    TK_PLAIN_INPUT_ROWS(3, 1810),
+    TK_COUNTING_INPUT_ROW(4, 1812),
+    TK_COUNTING_INPUT_ROW(5, 1814),
+    TK_COUNTING_INPUT_ROW(6, 1816),
+    TK_COUNTING_INPUT_ROW(7, 1818),
+    {1820, 1, BitSetField{OutputBits}},
+    {1821, 1, BitSetField{StateBits}},
+    TK_OUTPUT_ROWS(1, 1822),
+    TK_OUTPUT_ROWS(2, 1825),
+    TK_OUTPUT_ROWS(3, 1828),
+    TK_OUTPUT_ROWS(4, 1831),
+};
+#undef TK_ANALOG_ROWS
+#undef TK_PLAIN_INPUT_ROWS
+#undef TK_COUNTING_INPUT_ROW
+#undef TK_OUTPUT_ROWS
+static_assert(TilesExactly(Rows, 1760, 1833));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+QString combo(int input)
+{
+    return QStringLiteral("UseDigInComboBox%1").arg(input);
+}
+
+// A list for inputs 4 and 5: the code stays where the new list holds it.
+void showList(ConfigModel &m, int input, AssignmentList list)
+{
+    const quint64 code = SelectedAssignmentCode(m, input);
+    const bool kept = m.state(combo(input)).raw.has_value();
+    m.setItems(combo(input), AssignmentItems(list));
+    ShowAssignmentCode(m, input, code);
+    if (!kept && m.state(combo(input)).raw) // the new list lacks it
+        m.setIndex(combo(input), 0);
+}
+
+QString shownValue(const ConfigModel &m, const QString &name)
+{
+    const ControlState &s = m.state(name);
+    return s.index >= 0 && s.index < s.items.size() ? s.items[s.index].trimmed()
+                                                    : QString::number(s.raw.value_or(0));
+}
+
+// The type "4816" requires its protocol and its counting inputs; what that
+// changes in the form is told.
+void adaptTo4816(ConfigModel &m)
+{
+    const std::pair<QString, QString> watched[] = {
+        {QStringLiteral("ProtokolComboBox"),
+         QStringLiteral("Протокол обмена с телематическим сервером")},
+        {combo(4), QStringLiteral("Назначение входа DIN4")},
+        {combo(5), QStringLiteral("Назначение входа DIN5")},
+        {combo(6), QStringLiteral("Назначение входа DIN6")},
+        {combo(7), QStringLiteral("Назначение входа DIN7")}};
+    QStringList before;
+    for (const auto &[name, caption] : watched)
+        before << shownValue(m, name);
+    ApplyProtocolUnit(m, 1);
+    m.setIndex(QStringLiteral("ProtokolComboBox"), 1);
+    m.setIndex(combo(6), 0);
+    m.setIndex(combo(7), 0);
+    m.setItems(combo(4), AssignmentItems(AssignmentList::Counting));
+    m.setItems(combo(5), AssignmentItems(AssignmentList::Counting));
+    ShowAssignmentCode(m, 4, CountingInput1);
+    ShowAssignmentCode(m, 5, CountingInput2);
+    for (int i = 0; i < int(std::size(watched)); ++i) {
+        const QString now = shownValue(m, watched[i].first);
+        if (now != before[i])
+            m.note(QStringLiteral("Тип устройства 4816: %1 — «%2» вместо «%3»")
+                       .arg(watched[i].second, now, before[i]));
+    }
+}
+
+void adapt(ConfigModel &m, IoVariant variant)
+{
+    if (variant == IoVariant::Type4816) {
+        adaptTo4816(m);
+        return;
+    }
+    // Going offline keeps the configuration: the protocol and the codes stay.
+    showList(m, 4, AssignmentList::Basic);
+    showList(m, 5, AssignmentList::Basic);
+}
+
+void afterReset(ConfigModel &m)
+{
+    const bool t4816 = m.DeviceIoVariant() == IoVariant::Type4816;
+    ShowAssignmentCode(m, 4, t4816 ? CountingInput1 : 0);
+    ShowAssignmentCode(m, 5, t4816 ? CountingInput2 : 0);
+    ShowAssignmentCode(m, 6, CountingInput1);
+    ShowAssignmentCode(m, 7, CountingInput2);
+}
+
+void afterDecode(ConfigModel &m)
+{
+    for (int input : {4, 5}) {
+        if (countingListShown(m, input))
+            assignmentRule(m, input);
+    }
+    if (m.DeviceIoVariant() == IoVariant::Standard) {
+        assignmentRule(m, 6);
+        assignmentRule(m, 7);
+    }
+}
+
+} // namespace
+
+const Stretch IoStretch{
+    .name = "analog and digital inputs, digital outputs",
+    .begin = 1760,
+    .end = 1833,
+    .rows = Rows,
+    .controls = Controls,
+    .afterDecode = afterDecode,
+    .afterReset = afterReset,
+    .adapt = adapt,
+};
+
+} // namespace tk
