@@ -241,16 +241,20 @@ constexpr ControlDecl toggle(const char *name, Placement place,
             .onClick = ToggleCaption};
 }
 
-#define TK_ANALOG_INPUT(k, form, rules)                                                            \
-    box("AnalogInCheckBox" #k, {Tab, Analog, "AIN" #k, "Вход АIN" #k}, form, rules),               \
+#define TK_ANALOG_INPUT(k, ticked, rules)                                                          \
+    box("AnalogInCheckBox" #k, {Tab, Analog, "AIN" #k, "Вход АIN" #k}, ticked, rules),             \
         edit("LowerLimitSignalEdit" #k, {Tab, Analog, "AIN" #k, "Нижняя граница, В"}, AnalogRule,  \
              "0", rules),                                                                          \
         edit("UpperLimitSignalEdit" #k, {Tab, Analog, "AIN" #k, "Верхняя граница, В"}, AnalogRule, \
              "0", rules),                                                                          \
         edit("LimitValueSignalChangesEdit" #k, {Tab, Analog, "AIN" #k, "Шаг изменения, В"},        \
              AnalogRule, "0", rules),                                                              \
-        edit("AveragingIntervalEdit" #k, {Tab, Analog, "AIN" #k, "Интервал усреднения, с"},        \
-             AveragingRule, "0,5", rules),                                                         \
+        {.name = "AveragingIntervalEdit" #k,                                                       \
+         .place = {Tab, Analog, "AIN" #k, "Интервал усреднения, с"},                               \
+         .rule = &AveragingRule,                                                                   \
+         .form = "0,5",                                                                            \
+         .reset = "5",                                                                             \
+         .enabledWhen = rules},                                                                    \
         combo("UseAnalogInputComboBox" #k, {Tab, Analog, "AIN" #k, "Назначение входа"},            \
               AnalogItems, "0", rules)
 

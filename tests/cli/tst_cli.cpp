@@ -133,6 +133,7 @@ private slots:
     void resetUsesTheConfiguratorsFactoryPin();
     void clicksAndNotes();
     void controlPointsAndGeozones();
+    void layoutByDeviceType();
     void errorLog_data();
     void errorLog();
     void profiles_data();
@@ -773,6 +774,26 @@ void TstCli::controlPointsAndGeozones()
     QCOMPARE(empty.at(1020 + 16), char(1)); // the circle stays
 }
 
+// The same item stands for another code in the layout of the type 4816.
+void TstCli::layoutByDeviceType()
+{
+    QCOMPARE(run({"new", "--device-type", "4816", "-o", "t.cfg", "UseDigInComboBox4=8"}).exitCode,
+             0);
+    QCOMPARE(readBytes(path("t.cfg")).mid(1812, 8), QByteArray::fromHex("0008000700000000"));
+    const QJsonObject shown =
+        jsonObject(run({"show", "--json", "--device-type", "4816", "t.cfg"}).out);
+    QCOMPARE(shown.value("UseDigInComboBox4").toInt(), 8);
+    QCOMPARE(shown.value("UseDigInComboBox5").toInt(), 7);
+    // The standard lists lack the counting codes: they are kept as read.
+    const CliRun standard = run({"set", "t.cfg", "-o", "s.cfg", "UseDigInComboBox1=7"});
+    QCOMPARE(standard.exitCode, 0);
+    QCOMPARE(readBytes(path("s.cfg")).mid(1806, 10), QByteArray::fromHex("000b0000000000080007"));
+    const CliRun refused =
+        run({"set", "--device-type", "4816", "t.cfg", "-o", "x.cfg", "AnalogInCheckBox3=1"});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains("the terminal type 4816"), qPrintable(refused.err));
+}
+
 void TstCli::resetUsesTheConfiguratorsFactoryPin()
 {
     QSettings settings(path("config/TK-4816/tk4816-configurator.conf"), QSettings::IniFormat);
@@ -788,7 +809,12 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
                                       "TimeRecordInfoBeforeDTPEdit\t20000\t2000\n"
                                       "NumberAttemptsResendPacketsEdit\t3\t5\n"
                                       "ParolSMSMaskEdit\t0000\t8765\n"
-                                      "TimeRegistrationAfteEndCallEdit\t1\t0\n"));
+                                      "TimeRegistrationAfteEndCallEdit\t1\t0\n"
+                                      "AveragingIntervalEdit1\t0,5\t5\n"
+                                      "AveragingIntervalEdit2\t0,5\t5\n"
+                                      "AveragingIntervalEdit3\t0,5\t5\n"
+                                      "AveragingIntervalEdit4\t0,5\t5\n"
+                                      "AveragingIntervalEdit5\t0,5\t5\n"));
 }
 
 void TstCli::errorLog_data()
