@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -80,6 +82,7 @@ private slots:
     void defaultsAskFirst();
     void everyControlIsOnItsPage();
     void geozonesAndControlPoints();
+    void layoutOfTheTerminalType();
 };
 
 void TstMainForm::startsOfflineWithConnectionWindow()
@@ -327,6 +330,30 @@ void TstMainForm::geozonesAndControlPoints()
     remove->click();
     QCOMPARE(list->count(), 1);
     QVERIFY(!remove->isEnabled());
+}
+
+// The type 4816 has no AIN3..AIN5 and no DIN6, DIN7: the window shows them
+// disabled, and the standard layout back offline.
+void TstMainForm::layoutOfTheTerminalType()
+{
+    Form window;
+    TMainForm &form = window.form;
+    form.config().setUpForDeviceType("4816");
+    auto *pages = form.findChild<QTabWidget *>("MainPageControl");
+    pages->setCurrentWidget(pages->widget(4));
+    auto *inner = qobject_cast<QTabWidget *>(pages->currentWidget());
+    for (const char *name : {"AnalogInCheckBox3", "DigitalInCheckBox6", "UseDigInComboBox7",
+                             "TimeActiveSignalDigInEdit4", "ProtokolComboBox"})
+        QVERIFY2(!form.findChild<QWidget *>(name)->isEnabled(), name);
+    QVERIFY(form.findChild<QWidget *>("UseDigInComboBox4")->isEnabled());
+    inner->setCurrentIndex(1);
+    auto *scroll = qobject_cast<QScrollArea *>(inner->currentWidget());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    shoot(&form, "inputs-4816");
+    form.config().AdaptToDeviceType(IoVariant::Standard);
+    for (const char *name : {"AnalogInCheckBox3", "DigitalInCheckBox6", "UseDigInComboBox7",
+                             "TimeActiveSignalDigInEdit4", "ProtokolComboBox"})
+        QVERIFY2(form.findChild<QWidget *>(name)->isEnabled(), name);
 }
 
 QTEST_MAIN(TstMainForm)

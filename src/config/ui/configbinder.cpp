@@ -151,6 +151,11 @@ void ConfigBinder::show(const QString &name)
         showValue(widget, s);
     }
     widget->setEnabled(s.enabled);
+    // A caption or unit beside the control greys with it.
+    for (const QPointer<QWidget> &c : m_companions.value(name)) {
+        if (c)
+            c->setEnabled(s.enabled);
+    }
     if (widget->isHidden() == s.visible) {
         widget->setVisible(s.visible);
         for (const QPointer<QWidget> &c : m_companions.value(name)) {
