@@ -1,6 +1,7 @@
 #include "controlvalue.h"
 
 #include "config/configmodel.h"
+#include "config/controlinput.h"
 
 namespace tk::cli {
 
@@ -24,6 +25,10 @@ ControlValue ValueOf(const ControlState &state)
         break;
     case ControlKind::ComboBox:
         // A value read that the list has no item for prints as it was read.
+        if (state.raw && *state.raw < quint64(state.items.size())) {
+            v.text = RawValueText(state);
+            break;
+        }
         v.type = ControlValue::Number;
         v.number = state.raw ? int(*state.raw) : state.index;
         break;

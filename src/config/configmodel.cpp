@@ -428,7 +428,10 @@ std::optional<ConfigModel::Typed> ConfigModel::typeKey(const QString &name, cons
         if (rule && key != QChar(8) && key != EditMask::DeleteKey && !mask.hasLiteral(key) &&
             !FilterKey(rule->filter, text, caret, key))
             return std::nullopt;
-        const auto typed = mask.typeKey(text, caret, key);
+        // A text read wider than the mask (a value it cannot hold) gives way
+        // to what is typed.
+        const QString start = text.size() > mask.length() ? mask.blank() : text;
+        const auto typed = mask.typeKey(start, caret, key);
         return typed ? std::optional<Typed>(Typed{typed->first, typed->second}) : std::nullopt;
     }
     const bool backspace = key == QChar(8);

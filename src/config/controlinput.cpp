@@ -17,6 +17,26 @@ std::optional<bool> parseFlag(const QString &value)
     return std::nullopt;
 }
 
+// A value typed key by key may pass through a text the change rules turn
+// into another ("0" of "0,7" becomes "0,5" at once); given whole, as a
+// paste, it is taken when each of its characters passes the key filter.
+bool pasteWhole(ConfigModel &model, const QString &name, const QString &value)
+{
+    const EditRule *rule = model.ruleOf(name);
+    if (!rule || (rule->maxLength > 0 && value.size() > rule->maxLength))
+        return false;
+    QString text;
+    for (const QChar c : value) {
+        const std::optional<QChar> accepted = FilterKey(rule->filter, text, int(text.size()), c);
+        if (!accepted)
+            return false;
+        text += *accepted;
+    }
+    model.edit(name, text);
+    model.leave(name);
+    return true;
+}
+
 // Select all, then type: each key as the window's edit passes it on. A
 // refused key leaves the control as it was.
 QString typeText(ConfigModel &model, const QString &name, const QString &value)
@@ -31,6 +51,8 @@ QString typeText(ConfigModel &model, const QString &name, const QString &value)
         const std::optional<ConfigModel::Typed> typed = model.typeKey(name, text, caret, key);
         if (!typed) {
             model.setText(name, before);
+            if (pasteWhole(model, name, value))
+                return {};
             return QStringLiteral("the control does not take \"%1\" at position %2")
                 .arg(key)
                 .arg(caret + 1);
@@ -74,6 +96,15 @@ qint64 itemIndex(const QStringList &items, const QString &value)
 
 } // namespace
 
+QString RawValueText(const ControlState &state)
+{
+    if (!state.raw)
+        return {};
+    // Past the items it cannot be taken for an index; else it is a code.
+    return *state.raw >= quint64(state.items.size()) ? QString::number(*state.raw)
+                                                     : QStringLiteral("code %1").arg(*state.raw);
+}
+
 QString SetControlValue(ConfigModel &model, const QString &name, const QString &value)
 {
     if (!model.has(name))
@@ -100,7 +131,8 @@ QString SetControlValue(ConfigModel &model, const QString &name, const QString &
     case ControlKind::ComboBox: {
         const qint64 index = itemIndex(state.items, value);
         const bool same =
-            state.raw ? index >= 0 && quint64(index) == *state.raw : index == state.index;
+            state.raw ? value == RawValueText(state) || (index >= 0 && quint64(index) == *state.raw)
+                      : index == state.index;
         const bool fits = index >= -1 && index <= state.items.size();
         return same ? QString() : model.choose(name, fits ? int(index) : -1);
     }

@@ -5,6 +5,11 @@
 namespace tk {
 
 class ConfigModel;
+struct ControlState;
+
+// A list's value kept as read, as the tool prints it: the number when it is
+// past the items, else "code N" (a code its list has no item for).
+QString RawValueText(const ControlState &state);
 
 // A value given for a control as a whole, as the command-line tool takes it
 // and prints it: an edit's text is typed key by key through the control's

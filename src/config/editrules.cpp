@@ -126,8 +126,10 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
         if (backspace)
             return key;
         const int comma = int(text.indexOf(QLatin1Char(',')));
+        // Under Tenths the comma leaves at most one digit after it.
+        const bool room = filter != KeyFilter::Tenths || text.size() - caret <= 1;
         if (key == u'.' || key == u',')
-            return (caret > 0 && comma < 0) ? std::optional<QChar>(u',') : std::nullopt;
+            return (caret > 0 && comma < 0 && room) ? std::optional<QChar>(u',') : std::nullopt;
         if (!digit)
             return std::nullopt;
         if (filter == KeyFilter::Tenths && comma >= 0 && caret > comma && text.size() > comma + 1)
@@ -147,6 +149,11 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
         const bool latin = key.unicode() < 128 && key.isLetter();
         const bool extra = key == u'_' || (filter == KeyFilter::AccessPoint && key == u'.');
         return (digit || backspace || latin || extra) ? std::optional<QChar>(key) : std::nullopt;
+    }
+    case KeyFilter::Hex: {
+        const char16_t u = key.toUpper().unicode();
+        return (digit || backspace || (u >= u'A' && u <= u'F')) ? std::optional<QChar>(key)
+                                                                : std::nullopt;
     }
     case KeyFilter::Latitude:
     case KeyFilter::Longitude: {

@@ -18,6 +18,7 @@ enum class KeyFilter
     Login,       // digits, Latin letters and "_"
     CommaOnce,   // digits, and one decimal comma anywhere but first
     Tenths,      // as CommaOnce, with one digit after the comma
+    Hex,         // digits and the letters a..f, A..F
     Latitude,    // digits and the hemisphere letters N and S
     Longitude,   // digits and the hemisphere letters E and W
 };

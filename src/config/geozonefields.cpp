@@ -109,6 +109,11 @@ constexpr ControlDecl zoneEdit(const char *name, const char *group, const char *
             .hidden = hidden};
 }
 
+// The editors start with their hemisphere letter; the reset empties a
+// zone's editors, letter included.
+constexpr const char *NorthText = "  °  .    N";
+constexpr const char *EastText = "   °  .    E";
+
 constexpr ControlDecl coordinate(const char *name, Placement place, Axis axis,
                                  const char *panel = nullptr,
                                  std::span<const EnableRule> rules = {})
@@ -119,7 +124,8 @@ constexpr ControlDecl coordinate(const char *name, Placement place, Axis axis,
             .place = place,
             .rule = latitude ? &LatitudeRule : &LongitudeRule,
             .mask = latitude ? LatitudeMask : LongitudeMask,
-            .form = "",
+            .form = latitude ? NorthText : EastText,
+            .reset = "",
             .parent = panel,
             .enabledWhen = rules};
 }
@@ -219,14 +225,14 @@ constexpr ControlDecl Controls[] = {
                    .place = {.group = PointGroup, .caption = "Широта"},
                    .rule = &LatitudeRule,
                    .mask = LatitudeMask,
-                   .form = "",
+                   .form = NorthText,
                    .onUserChange = ControlPointEditorChanged}),
     pointsControl({.name = "MaskEdit_dl",
                    .kind = ControlKind::MaskEdit,
                    .place = {.group = PointGroup, .caption = "Долгота"},
                    .rule = &LongitudeRule,
                    .mask = LongitudeMask,
-                   .form = "",
+                   .form = EastText,
                    .onUserChange = ControlPointEditorChanged}),
     pointsControl({.name = "CPCommentEdit",
                    .place = {.group = PointGroup, .caption = "Комментарий"},

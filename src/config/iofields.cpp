@@ -59,13 +59,17 @@ constexpr EditRule OutputTimeRule{.filter = KeyFilter::Tenths,
                                   .maxOnChange = 25.5,
                                   .spin = SpinRule{0.5, 0, 25.5, "0", "25,5", "0", "0"}};
 
+bool countingListShown(const ConfigModel &m, int input);
+
+// Inputs 4 and 5 count only with the counting list (type "4816"), whatever
+// code a block holds.
 template<int Input>
 const EditRule *delayRule(const ConfigModel &m)
 {
-    const bool counting = InCountingMode(m, Input);
     if (Input <= 5)
-        return counting ? &TenthsCountingDelayRule : &TenthsDelayRule;
-    return counting ? &HundredthsDelayRule : &LongDelayRule;
+        return countingListShown(m, Input) && InCountingMode(m, Input) ? &TenthsCountingDelayRule
+                                                                       : &TenthsDelayRule;
+    return InCountingMode(m, Input) ? &HundredthsDelayRule : &LongDelayRule;
 }
 
 constexpr const char *AnalogItems[] = {"- не определено -", "датчик напряжения",
@@ -474,8 +478,11 @@ void adaptTo4816(ConfigModel &m)
     QStringList before;
     for (const auto &[name, caption] : watched)
         before << shownValue(m, name);
-    ApplyProtocolUnit(m, 1);
-    m.setIndex(QStringLiteral("ProtokolComboBox"), 1);
+    if (m.state(QStringLiteral("ProtokolComboBox")).index != 1 ||
+        m.state(QStringLiteral("ProtokolComboBox")).raw) {
+        ApplyProtocolUnit(m, 1); // the distance keeps its metres in the new unit
+        m.setIndex(QStringLiteral("ProtokolComboBox"), 1);
+    }
     m.setIndex(combo(6), 0);
     m.setIndex(combo(7), 0);
     m.setItems(combo(4), AssignmentItems(AssignmentList::Counting));

@@ -312,7 +312,8 @@ void TstCli::readThenShowMatchesTheTerminal()
     const CliRun shown = run({"show", "--json", "terminal.cfg"});
     QCOMPARE(shown.exitCode, 0);
     QStringList members = shownControls();
-    members << QStringLiteral("ControlPoints") << QStringLiteral("Geozones");
+    members << QStringLiteral("ControlPoints") << QStringLiteral("CanFilters")
+            << QStringLiteral("Geozones");
     QCOMPARE(keysInOrder(shown.out), members);
     const QJsonObject state = jsonObject(shown.out);
     QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
@@ -329,8 +330,9 @@ void TstCli::readThenShowMatchesTheTerminal()
     QCOMPARE(lines.exitCode, 0);
     QVERIFY(lines.out.contains(QLatin1String("\nTypeTCComboBox = 5\nBenzinCheckBox = false\n"
                                              "DieselCheckBox = true\n")));
-    // Then the control-point table: its current slot and 32 slots of 4 texts.
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 1 + 32 * 4);
+    // Then the tables: each one's current record, and 32 control points and 8
+    // CAN filters of 4 texts each.
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 2 + 32 * 4 + 8 * 4);
 }
 
 // The provisioning journey: read, change a few fields, write, read back.
@@ -391,8 +393,9 @@ void TstCli::textsStayOnTheirLine()
     QCOMPARE(lines.exitCode, 0);
     QVERIFY2(lines.out.contains(QStringLiteral("\nnumberTC = A\\tB\\nC\\\\D\"\\x01Ж\n")),
              qPrintable(lines.out));
-    // Then the control-point table: its current slot and 32 slots of 4 texts.
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 1 + 32 * 4);
+    // Then the tables: each one's current record, and 32 control points and 8
+    // CAN filters of 4 texts each.
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 2 + 32 * 4 + 8 * 4);
 
     const CliRun json = run({"show", "--json", "odd.cfg"});
     QCOMPARE(jsonObject(json.out).value("numberTC").toString(), odd);
@@ -788,6 +791,11 @@ void TstCli::layoutByDeviceType()
     const CliRun standard = run({"set", "t.cfg", "-o", "s.cfg", "UseDigInComboBox1=7"});
     QCOMPARE(standard.exitCode, 0);
     QCOMPARE(readBytes(path("s.cfg")).mid(1806, 10), QByteArray::fromHex("000b0000000000080007"));
+    // A kept code is not an index of the list: it prints, and is taken back, as a code.
+    const CliRun plain = run({"show", "s.cfg"});
+    QVERIFY2(plain.out.contains("\nUseDigInComboBox4 = code 8\n"), qPrintable(plain.out));
+    QCOMPARE(run({"set", "s.cfg", "-o", "s2.cfg", "UseDigInComboBox4=code 8"}).exitCode, 0);
+    QCOMPARE(readBytes(path("s2.cfg")).at(1813), char(8));
     const CliRun refused =
         run({"set", "--device-type", "4816", "t.cfg", "-o", "x.cfg", "AnalogInCheckBox3=1"});
     QCOMPARE(refused.exitCode, 2);

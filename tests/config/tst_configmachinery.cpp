@@ -560,14 +560,12 @@ void TstConfigMachinery::unmodelledBytesKeptReservedZeroed()
     ConfigModel m;
     DecodeConfigBlock(m, block);
     const QByteArray out = encoded(m);
-    QCOMPARE(out.mid(1678, 82).toHex(), block.mid(1678, 82).toHex());
     QCOMPARE(out.mid(1834, 180).toHex(), block.mid(1834, 180).toHex());
     QCOMPARE(out.mid(27, 4), QByteArray(4, '\0'));
     QCOMPARE(out.mid(88, 9), QByteArray(9, '\0'));
     QCOMPARE(out.mid(201, 65), QByteArray(65, '\0'));
     // A new configuration holds zeros there.
     const QByteArray fresh = encoded(ConfigModel());
-    QCOMPARE(fresh.mid(1678, 82), QByteArray(82, '\0'));
     QCOMPARE(fresh.mid(1834, 180), QByteArray(180, '\0'));
 }
 

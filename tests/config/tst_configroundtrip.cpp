@@ -198,7 +198,8 @@ bool delayAndAssignment(const QByteArray &field, const QByteArray &block)
     const quint8 code = quint8(field.at(1));
     const bool hundredths = Input >= 6 && counting(code);
     const bool countingList = Input <= 5 && layout == IoVariant::Type4816;
-    if (counting(code) ? delay > (hundredths ? 100 : 10) : delay > 50)
+    const bool countingMode = counting(code) && (Input >= 6 || countingList);
+    if (countingMode ? delay > (hundredths ? 100 : 10) : delay > 50)
         return true;
     const bool ruleRuns = Input >= 6 ? layout == IoVariant::Standard : countingList;
     const bool second = Input % 2 == 1;
@@ -344,7 +345,19 @@ const Exception Exceptions[] = {
         1767 + 8 * (k - 1), 1, "averaging: 0,5..20", averaging                                     \
     }
 
+// Any non-zero length byte is "29 бит", written as 1.
+bool filterLengths(const QByteArray &field, const QByteArray &)
+{
+    for (int n = 0; n < 8; ++n) {
+        if (quint8(field.at(10 * n)) > 1)
+            return true;
+    }
+    return false;
+}
+
 const Exception IoExceptions[] = {
+    {1678, 1, "CAN: any non-zero ticks it", above<1>},
+    {1680, 80, "CAN filters: any non-zero length is 29 bits", filterLengths},
     {1760, 1, "analog inputs: bits 5..7 have no box", above<0x1F>},
     TK_ANALOG_EXCEPTIONS(1),
     TK_ANALOG_EXCEPTIONS(2),

@@ -185,8 +185,10 @@ void TstGeozones::coordinateEditing()
 void TstGeozones::coordinateKeys()
 {
     ConfigModel m;
-    const QString blank = m.state("MaskEdit_sh").text;
-    QCOMPARE(blank, QStringLiteral("  °  .     "));
+    QCOMPARE(m.state("MaskEdit_sh").text, QStringLiteral("  °  .    N"));
+    QCOMPARE(m.state("MaskEdit_dl").text, QStringLiteral("   °  .    E"));
+    QCOMPARE(m.state("MaskDL3").text, QStringLiteral("   °  .    E"));
+    const QString blank = QStringLiteral("  °  .     ");
     QVERIFY(!m.typeKey("MaskEdit_sh", blank, 0, 'n'));
     QVERIFY(!m.typeKey("MaskEdit_sh", blank, 10, 'e'));
     QVERIFY(!m.typeKey("MaskEdit_sh", blank, 10, 'x'));
@@ -226,6 +228,13 @@ void TstGeozones::coordinateOutsideTheEditorKeptAsRead()
     m.edit("MaskSH1_t", typed->text);
     QCOMPARE(m.state("MaskSH1_t").text, QStringLiteral("90° 0.0000N"));
     QCOMPARE(read32(encoded(m), 1002), 54000000);
+
+    // A value wider than the editor gives way to the first key typed.
+    DecodeConfigBlock(m, blockWith(1006, le32(qint64(1500) * 600000)));
+    QCOMPARE(m.state("MaskDL1_t").text, QStringLiteral("1500° 0.0000E"));
+    const auto wide = m.typeKey("MaskDL1_t", m.state("MaskDL1_t").text, 0, '0');
+    QVERIFY(wide);
+    QCOMPARE(wide->text, QStringLiteral("0  °  .     "));
 
     // Inside the range, the pole's minutes are not: 90°30' is kept as read.
     ConfigModel pole;
@@ -496,7 +505,8 @@ void TstGeozones::resetEmptiesEverything()
     QVERIFY(!m.state("NumberGeoZoneCheckBox1").checked);
     QCOMPARE(m.state("LabelKolPoint").caption, QStringLiteral("0"));
     QCOMPARE(m.state("InputNumberCPEdit").text, QString());
-    QCOMPARE(m.state("MaskEdit_sh").text, QStringLiteral("  °  .     "));
+    QCOMPARE(m.state("MaskEdit_sh").text, QStringLiteral("  °  .    N"));
+    QCOMPARE(m.state("MaskSH1_t").text, QStringLiteral("  °  .     "));
     QCOMPARE(m.state("RadEdit").text, QStringLiteral("0"));
     QVERIFY(!m.state("DeleteCPButton").enabled);
 }

@@ -56,6 +56,7 @@ private slots:
     void decoding();
     void typingAndSpinning_data();
     void typingAndSpinning();
+    void commaPlacement();
     void countersOfAPair();
     void adaptation();
     void offlineKeepsTheConfiguration();
@@ -158,8 +159,12 @@ void TstIoFields::decoding_data()
         << true << 1812 << QByteArray::fromHex("1e00") << "TimeActiveSignalDigInEdit4"
         << "3";
     QTest::newRow("DIN4 to counting: at most 1")
-        << false << 1812 << QByteArray::fromHex("1e07") << "TimeActiveSignalDigInEdit4"
+        << true << 1812 << QByteArray::fromHex("1e07") << "TimeActiveSignalDigInEdit4"
         << "1";
+    // The standard layout does not count on inputs 4 and 5, whatever the code.
+    QTest::newRow("DIN4 code 7 kept, standard")
+        << false << 1812 << QByteArray::fromHex("1307") << "TimeActiveSignalDigInEdit4"
+        << "1,9";
     QTest::newRow("DIN4 code 11, standard")
         << false << 1813 << QByteArray::fromHex("0b") << "UseDigInComboBox4"
         << "7";
@@ -250,6 +255,15 @@ void TstIoFields::typingAndSpinning_data()
                                     << ""
                                     << "12,5"
                                     << "12,5";
+    // Typed key by key "0" would already be "0,5": the value is taken whole.
+    QTest::newRow("averaging 0,7") << false << "AveragingIntervalEdit2"
+                                   << ""
+                                   << "0,7"
+                                   << "0,7";
+    QTest::newRow("comma before two digits") << false << "TimeActiveStateDigOutEdit1"
+                                             << ""
+                                             << "0,25"
+                                             << "";
     QTest::newRow("plain delay up from 5") << false << "TimeActiveSignalDigInEdit1"
                                            << "5"
                                            << "up"
@@ -335,6 +349,18 @@ void TstIoFields::typingAndSpinning()
     QCOMPARE(why.isEmpty(), !after.isEmpty());
     if (!after.isEmpty())
         QCOMPARE(m->state(control).text, after);
+}
+
+// The comma of a one-decimal edit leaves room for one digit after it.
+void TstIoFields::commaPlacement()
+{
+    ConfigModel m;
+    QVERIFY(!m.typeKey("TimeActiveStateDigOutEdit1", "025", 1, ','));
+    const auto typed = m.typeKey("TimeActiveStateDigOutEdit1", "025", 2, ',');
+    QVERIFY(typed);
+    QCOMPARE(typed->text, QStringLiteral("02,5"));
+    QVERIFY(!m.typeKey("LowerLimitSignalEdit1", "12", 0, ','));
+    QCOMPARE(m.typeKey("LowerLimitSignalEdit1", "12", 2, '.')->text, QStringLiteral("12,"));
 }
 
 // Two inputs of a pair never count on the same counter; a counting input's

@@ -1,0 +1,251 @@
+// CAN (offsets 1678..1759): the bus switch, its speed and eight filters
+// edited one at a time through the group " CAN   ".
+#include "config/configmodel.h"
+#include "config/fieldcodec.h"
+#include "config/stretchtables.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char *Tab = "Периферия";
+constexpr const char *Page = "CAN";
+constexpr const char *Group = " CAN   ";
+constexpr const char *IdMask = ">aa\\:aa\\:aa\\:aa;1;0";
+constexpr const char *FilterTable = "CanFilters";
+constexpr int Filters = 8;
+constexpr int EntrySize = 10;
+
+enum Column
+{
+    Length,
+    CanId,
+    DataMask,
+    MaskId,
+};
+
+constexpr EditRule HexIdRule{.filter = KeyFilter::Hex};
+constexpr const char *SpeedItems[] = {"Авто", "50", "100", "125", "250", "500"};
+constexpr const char *FilterItems[] = {"CAN0", "CAN1", "CAN2", "CAN3",
+                                       "CAN4", "CAN5", "CAN6", "CAN7"};
+constexpr const char *LengthCaptions[] = {"11 бит", "29 бит"};
+constexpr const char *BitCaptions[] = {"0", "1"};
+
+int current(const ConfigModel &m)
+{
+    return m.table(QString::fromUtf8(FilterTable)).current;
+}
+
+QString bitLabel(int bit)
+{
+    return QStringLiteral("B%1").arg(bit);
+}
+
+// The entry's texts in the group's controls.
+void showEntry(ConfigModel &m, int entry)
+{
+    const QStringList &e = m.table(QString::fromUtf8(FilterTable)).records.at(entry);
+    m.setCaption(QStringLiteral("RzLabel28"), QString::number(entry));
+    m.setCaption(QStringLiteral("canIDLabel"),
+                 QString::fromUtf8(LengthCaptions[e.at(Length) == QLatin1String("1") ? 1 : 0]));
+    m.setText(QStringLiteral("ukazID"), e.at(CanId));
+    const int mask = e.at(DataMask).toInt();
+    for (int bit = 0; bit < 8; ++bit)
+        m.setCaption(bitLabel(bit), QString::fromUtf8(BitCaptions[(mask >> bit) & 1]));
+    m.setText(QStringLiteral("MaskID"), e.at(MaskId));
+}
+
+void store(ConfigModel &m, Column column, const QString &text)
+{
+    m.setRecordText(QString::fromUtf8(FilterTable), current(m), column, text);
+}
+
+void selectFilter(ConfigModel &m, const QString &list)
+{
+    const int entry = qMax(m.state(list).index, 0);
+    m.setCurrentRecord(QString::fromUtf8(FilterTable), entry);
+    showEntry(m, entry);
+}
+
+void clickLength(ConfigModel &m, const QString &label)
+{
+    ToggleCaption(m, label);
+    store(m, Length, m.truth(m.idOf(label)) ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void clickBit(ConfigModel &m, const QString &label)
+{
+    ToggleCaption(m, label);
+    int mask = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (m.truth(m.idOf(bitLabel(bit))))
+            mask |= 1 << bit;
+    }
+    store(m, DataMask, QString::number(mask));
+}
+
+void idEdited(ConfigModel &m, const QString &edit)
+{
+    store(m, edit == QLatin1String("ukazID") ? CanId : MaskId, m.state(edit).text);
+}
+
+// "b0:b1:b2:b3", blanks as "0", as b0·2^24 + … + b3; a text that does not
+// read gives 0.
+quint32 idValue(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char(' '), QLatin1Char('0'));
+    const QStringList bytes = t.split(QLatin1Char(':'));
+    if (t.isEmpty())
+        return 0;
+    if (bytes.size() != 4)
+        return 0;
+    quint32 v = 0;
+    for (const QString &b : bytes) {
+        bool ok = false;
+        const uint byte = b.toUInt(&ok, 16);
+        if (!ok || b.size() != 2)
+            return 0;
+        v = (v << 8) | byte;
+    }
+    return v;
+}
+
+QString idText(quint32 v)
+{
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(v >> 24, 2, 16, QLatin1Char('0'))
+        .arg((v >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((v >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(v & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+bool encodeFilters(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    const QList<QStringList> &entries = m.table(QString::fromUtf8(FilterTable)).records;
+    for (int n = 0; n < Filters; ++n) {
+        const QStringList &e = entries.at(n);
+        const int at = offset + EntrySize * n;
+        block[at] = char(e.at(Length) == QLatin1String("1") ? 1 : 0);
+        WriteField(block, at + 1, 4, idValue(e.at(CanId)));
+        block[at + 5] = char(e.at(DataMask).toInt());
+        WriteField(block, at + 6, 4, idValue(e.at(MaskId)));
+    }
+    return true;
+}
+
+void decodeFilters(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const QString table = QString::fromUtf8(FilterTable);
+    for (int n = 0; n < Filters; ++n) {
+        const int at = offset + EntrySize * n;
+        const QStringList texts = {block.at(at) != 0 ? QStringLiteral("1") : QStringLiteral("0"),
+                                   idText(quint32(ReadField(block, at + 1, 4))),
+                                   QString::number(quint8(block.at(at + 5))),
+                                   idText(quint32(ReadField(block, at + 6, 4)))};
+        for (int c = 0; c < texts.size(); ++c)
+            m.setRecordText(table, n, c, texts.at(c));
+    }
+    const int entry = qMax(m.state(QStringLiteral("CANList")).index, 0);
+    m.setCurrentRecord(table, entry);
+    showEntry(m, entry);
+}
+
+void afterReset(ConfigModel &m)
+{
+    m.setIndex(QStringLiteral("CANList"), -1);
+    showEntry(m, 0);
+}
+
+constexpr ControlDecl bit(const char *name)
+{
+    return {.name = name,
+            .kind = ControlKind::Label,
+            .place = {Tab, Page, Group, "Маска данных"},
+            .items = BitCaptions,
+            .form = "0",
+            .resetMode = ResetMode::Keep,
+            .onClick = clickBit};
+}
+
+constexpr ControlDecl Controls[] = {
+    {.name = "CANCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Tab, Page, nullptr, "подключение по CAN"},
+     .form = "0"},
+    {.name = "CANSpeedComboBox",
+     .kind = ControlKind::ComboBox,
+     .place = {Tab, Page, nullptr, "Скорость шины CAN", "Кбод"},
+     .items = SpeedItems,
+     .form = "0"},
+    {.name = "CANList",
+     .kind = ControlKind::ListBox,
+     .place = {Tab, Page, Group, "Фильтры"},
+     .items = FilterItems,
+     .resetMode = ResetMode::Keep,
+     .onUserChange = selectFilter},
+    {.name = "RzLabel28",
+     .kind = ControlKind::Label,
+     .place = {Tab, Page, Group, "Фильтр №"},
+     .form = "0",
+     .resetMode = ResetMode::None},
+    {.name = "canIDLabel",
+     .kind = ControlKind::Label,
+     .place = {Tab, Page, Group, "Длина ID"},
+     .items = LengthCaptions,
+     .form = "29 бит",
+     .resetMode = ResetMode::Keep,
+     .onClick = clickLength},
+    {.name = "ukazID",
+     .kind = ControlKind::MaskEdit,
+     .place = {Tab, Page, Group, "CAN ID"},
+     .rule = &HexIdRule,
+     .mask = IdMask,
+     .form = "",
+     .resetMode = ResetMode::Keep,
+     .onUserChange = idEdited},
+    bit("B7"),
+    bit("B6"),
+    bit("B5"),
+    bit("B4"),
+    bit("B3"),
+    bit("B2"),
+    bit("B1"),
+    bit("B0"),
+    {.name = "MaskID",
+     .kind = ControlKind::MaskEdit,
+     .place = {Tab, Page, Group, "Mask ID "},
+     .rule = &HexIdRule,
+     .mask = IdMask,
+     .form = "00:FF:FF:00",
+     .resetMode = ResetMode::Keep,
+     .onUserChange = idEdited},
+};
+
+constexpr const char *FilterColumns[] = {"length", "canId", "dataMask", "maskId"};
+constexpr const char *FilterDefaults[] = {"1", "", "0", "00:FF:FF:00"};
+constexpr RecordTableDecl Tables[] = {{FilterTable, FilterColumns, FilterDefaults, Filters}};
+
+constexpr FieldRow Rows[] = {
+    {1678, 1, FlagField{"CANCheckBox"}},
+    {1679, 1, ListIndexField{"CANSpeedComboBox"}},
+    {1680, 80, CustomField{{}, encodeFilters, decodeFilters}},
+};
+static_assert(TilesExactly(Rows, 1678, 1759));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+} // namespace
+
+const Stretch CanFilterStretch{
+    .name = "CAN",
+    .begin = 1678,
+    .end = 1759,
+    .rows = Rows,
+    .controls = Controls,
+    .tables = Tables,
+    .afterReset = afterReset,
+};
+
+} // namespace tk
