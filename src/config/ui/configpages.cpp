@@ -221,9 +221,17 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         widget = label;
         break;
     }
-    case ControlKind::ListBox:
-        widget = new QListWidget(parent);
+    case ControlKind::ListBox: {
+        auto *list = new QListWidget(parent);
+        if (!decl->items.empty()) { // a fixed list is as tall as its items
+            list->addItem(QString());
+            list->setFixedHeight(list->sizeHintForRow(0) * int(decl->items.size()) +
+                                 2 * list->frameWidth() + 4);
+            list->clear();
+        }
+        widget = list;
         break;
+    }
     default: {
         auto *edit = new ConfigLineEdit(m_model, name, parent);
         const EditMask &mask = m_model.maskOf(name);
