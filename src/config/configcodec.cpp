@@ -136,6 +136,20 @@ struct RowEncoder
                    quint32(ParseCoordinateText(control(0).text, f.axis)));
         return true;
     }
+    bool operator()(const HexField &)
+    {
+        const QString &text = control(0).text;
+        if (text.isEmpty())
+            return true;
+        bool ok = false;
+        const quint64 v = text.toULongLong(&ok, 16);
+        if (!ok || text.size() > 2 * row.size) {
+            *error = NotANumberMessage(captionOf(m, ids[0]));
+            return false;
+        }
+        WriteField(block, row.offset, row.size, v);
+        return true;
+    }
     bool operator()(const FlagField &f)
     {
         const bool ticked = m.truth(ids[0]);
@@ -220,6 +234,10 @@ struct RowDecoder
             m.setTextAt(ids[0], text);
         else
             m.setTextAsReadAt(ids[0], text);
+    }
+    void operator()(const HexField &f)
+    {
+        m.setTextAt(ids[0], QString::number(raw(), 16).toUpper().rightJustified(f.digits, u'0'));
     }
     void operator()(const FlagField &f)
     {

@@ -122,14 +122,26 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
         return key;
     }
     case KeyFilter::CommaOnce:
-    case KeyFilter::Tenths: {
+    case KeyFilter::Tenths:
+    case KeyFilter::SignedTenths: {
         if (backspace)
             return key;
+        const bool sign = filter == KeyFilter::SignedTenths && text.startsWith(u'-');
+        if (key == u'-')
+            return filter == KeyFilter::SignedTenths && caret == 0 && !sign
+                       ? std::optional<QChar>(key)
+                       : std::nullopt;
+        if (sign && caret == 0)
+            return std::nullopt;
+        if (filter == KeyFilter::SignedTenths)
+            filter = KeyFilter::Tenths;
         const int comma = int(text.indexOf(QLatin1Char(',')));
-        // Under Tenths the comma leaves at most one digit after it.
+        // Under Tenths the comma leaves at most one digit after it, and
+        // follows a digit.
         const bool room = filter != KeyFilter::Tenths || text.size() - caret <= 1;
+        const bool afterDigit = caret > 0 && text.at(caret - 1).isDigit();
         if (key == u'.' || key == u',')
-            return (caret > 0 && comma < 0 && room) ? std::optional<QChar>(u',') : std::nullopt;
+            return (afterDigit && comma < 0 && room) ? std::optional<QChar>(u',') : std::nullopt;
         if (!digit)
             return std::nullopt;
         if (filter == KeyFilter::Tenths && comma >= 0 && caret > comma && text.size() > comma + 1)
@@ -169,7 +181,7 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
 static int decimalsOf(const EditRule &rule)
 {
     if (rule.filter != KeyFilter::Decimal && rule.filter != KeyFilter::Tenths &&
-        rule.filter != KeyFilter::CommaOnce)
+        rule.filter != KeyFilter::CommaOnce && rule.filter != KeyFilter::SignedTenths)
         return 0;
     return rule.spin && rule.spin->step < 0.1 ? 2 : 1;
 }

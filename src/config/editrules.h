@@ -10,17 +10,18 @@ namespace tk {
 enum class KeyFilter
 {
     Any,
-    Digits,      // 0-9 and backspace
-    Decimal,     // digits, one decimal comma after the first character, one digit after it
-    Vin,         // digits and Latin letters without I, O and Q, shown in upper case
-    Phone,       // digits, and "+" only as the first character
-    AccessPoint, // digits, Latin letters, "_" and "."
-    Login,       // digits, Latin letters and "_"
-    CommaOnce,   // digits, and one decimal comma anywhere but first
-    Tenths,      // as CommaOnce, with one digit after the comma
-    Hex,         // digits and the letters a..f, A..F
-    Latitude,    // digits and the hemisphere letters N and S
-    Longitude,   // digits and the hemisphere letters E and W
+    Digits,       // 0-9 and backspace
+    Decimal,      // digits, one decimal comma after the first character, one digit after it
+    Vin,          // digits and Latin letters without I, O and Q, shown in upper case
+    Phone,        // digits, and "+" only as the first character
+    AccessPoint,  // digits, Latin letters, "_" and "."
+    Login,        // digits, Latin letters and "_"
+    CommaOnce,    // digits, and one decimal comma anywhere but first
+    Tenths,       // as CommaOnce, with one digit after the comma
+    SignedTenths, // as Tenths, and one "-" at the start
+    Hex,          // digits and the letters a..f, A..F
+    Latitude,     // digits and the hemisphere letters N and S
+    Longitude,    // digits and the hemisphere letters E and W
 };
 
 // Texts an edit gets when it is left: empty → emptyText; a value below

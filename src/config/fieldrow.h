@@ -86,6 +86,13 @@ struct CoordinateField
     const char *control;
     Axis axis;
 };
+// A hexadecimal text as an unsigned number of the row's width; empty keeps
+// zero. Shown as `digits` upper-case digits, or as few as it takes when 0.
+struct HexField
+{
+    const char *control;
+    int digits = 0;
+};
 // A tick, or a caption: the second of its captions counts as ticked.
 struct FlagField
 {
@@ -121,7 +128,7 @@ struct CustomField
 using FieldEncoding =
     std::variant<ReservedField, KeptField, ConstantField, NumberField, ScaledField, ValueField,
                  TextField, MaskedDigitsField, AddressField, OperatorField, CoordinateField,
-                 FlagField, BitSetField, ListIndexField, CustomField>;
+                 HexField, FlagField, BitSetField, ListIndexField, CustomField>;
 
 // One field of the block.
 struct FieldRow

@@ -5,6 +5,7 @@
 #include "config/eraservice.h"
 #include "config/fieldcodec.h"
 #include "config/inputassignments.h"
+#include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
 #include <cmath>
@@ -24,18 +25,12 @@ constexpr EditRule AnalogRule{.filter = KeyFilter::Tenths,
                               .maxOnChange = 32,
                               .spin = SpinRule{0.1, 0, 32, "0", "32", "0", "32"}};
 
-QString atLeastHalf(const QString &text, int &)
-{
-    const std::optional<double> v = ParseFormNumber(text);
-    return v && *v < 0.5 ? QStringLiteral("0,5") : text;
-}
-
 constexpr EditRule AveragingRule{.filter = KeyFilter::Tenths,
                                  .maxLength = 4,
                                  .maxOnChange = 20,
                                  .exit = {.emptyText = "0,5"},
                                  .spin = SpinRule{0.5, 0.5, 20, "0", "20", "0", "20"},
-                                 .change = atLeastHalf};
+                                 .change = AtLeastHalfChange};
 
 constexpr SpinRule DelaySpin{0.1, 0, 5, "0", "5", "0", "5"};
 constexpr EditRule PlainDelayRule{

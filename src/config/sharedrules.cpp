@@ -32,4 +32,16 @@ QString PhoneChange(const QString &text, int &caret)
     return QLatin1Char('+') + text;
 }
 
+QString AtLeastHalfChange(const QString &text, int &)
+{
+    const std::optional<double> v = ParseFormNumber(text);
+    return v && *v < 0.5 ? QStringLiteral("0,5") : text;
+}
+
+QString AtLeastMinus300Change(const QString &text, int &)
+{
+    const std::optional<double> v = ParseFormNumber(text);
+    return v && *v < -300 ? QStringLiteral("-300") : text;
+}
+
 } // namespace tk

@@ -11,6 +11,10 @@ namespace tk {
 QString IpGroupsChange(const QString &text, int &caret);
 // A port above 65535 becomes "65535".
 QString PortChange(const QString &text, int &caret);
+// A value below 0,5 becomes "0,5".
+QString AtLeastHalfChange(const QString &text, int &caret);
+// A value below -300 becomes "-300".
+QString AtLeastMinus300Change(const QString &text, int &caret);
 // A number that does not begin with "+" gets one in front, the caret at the end.
 QString PhoneChange(const QString &text, int &caret);
 

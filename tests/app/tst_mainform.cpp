@@ -258,7 +258,7 @@ void TstMainForm::everyControlIsOnItsPage()
         if (model.declOf(name)->kind == ControlKind::Panel && !widget)
             continue; // a panel of a page no control is on yet
         QVERIFY2(widget, qPrintable(name));
-        QCOMPARE(widget->isHidden(), model.declOf(name)->hidden);
+        QCOMPARE(widget->isHidden(), !model.state(name).visible);
     }
     auto *pages = form.findChild<QTabWidget *>("MainPageControl");
     for (int tab = 0; tab < pages->count(); ++tab) {

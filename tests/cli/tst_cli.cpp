@@ -822,7 +822,12 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
                                       "AveragingIntervalEdit2\t0,5\t5\n"
                                       "AveragingIntervalEdit3\t0,5\t5\n"
                                       "AveragingIntervalEdit4\t0,5\t5\n"
-                                      "AveragingIntervalEdit5\t0,5\t5\n"));
+                                      "AveragingIntervalEdit5\t0,5\t5\n"
+                                      "iButtonCommentEdit1\t-\t\n"
+                                      "iButtonCommentEdit2\t-\t\n"
+                                      "iButtonCommentEdit3\t-\t\n"
+                                      "iButtonCommentEdit4\t-\t\n"
+                                      "SendWarningSMSCheckBox\tfalse\ttrue\n"));
 }
 
 void TstCli::errorLog_data()

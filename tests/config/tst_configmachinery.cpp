@@ -172,7 +172,7 @@ private slots:
     void showThenSetChangesNothing();
     void resetEndsWithServiceOff();
     void eraButtonFollowsItsCaption();
-    void unmodelledBytesKeptReservedZeroed();
+    void reservedBytesZeroed();
     void normalisationIsDescribed();
     void decodedTextsShownWhole();
     void variantKeptWhenAFileIsOpened();
@@ -551,7 +551,7 @@ void TstConfigMachinery::eraButtonFollowsItsCaption()
     QVERIFY(m.state("numberTC").enabled);
 }
 
-void TstConfigMachinery::unmodelledBytesKeptReservedZeroed()
+void TstConfigMachinery::reservedBytesZeroed()
 {
     QByteArray block(ConfigBlock::Size, '\0');
     for (int i = 0; i < ConfigBlock::Size; ++i)
@@ -560,13 +560,10 @@ void TstConfigMachinery::unmodelledBytesKeptReservedZeroed()
     ConfigModel m;
     DecodeConfigBlock(m, block);
     const QByteArray out = encoded(m);
-    QCOMPARE(out.mid(1834, 180).toHex(), block.mid(1834, 180).toHex());
-    QCOMPARE(out.mid(27, 4), QByteArray(4, '\0'));
-    QCOMPARE(out.mid(88, 9), QByteArray(9, '\0'));
-    QCOMPARE(out.mid(201, 65), QByteArray(65, '\0'));
-    // A new configuration holds zeros there.
-    const QByteArray fresh = encoded(ConfigModel());
-    QCOMPARE(fresh.mid(1834, 180), QByteArray(180, '\0'));
+    for (const auto &[offset, size] : {std::pair{27, 4}, {88, 9}, {201, 65}, {1997, 17}}) {
+        QCOMPARE(out.mid(offset, size), QByteArray(size, '\0'));
+        QCOMPARE(encoded(ConfigModel()).mid(offset, size), QByteArray(size, '\0'));
+    }
 }
 
 void TstConfigMachinery::normalisationIsDescribed()

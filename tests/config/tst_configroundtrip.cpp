@@ -355,6 +355,51 @@ bool filterLengths(const QByteArray &field, const QByteArray &)
     return false;
 }
 
+// The bus byte as its groups write it back.
+bool busBits(const QByteArray &field, const QByteArray &)
+{
+    const quint8 in = quint8(field.at(0));
+    const quint8 out = !(in & 1) ? 0 : !(in & 2) ? 1 : quint8(in & 0x1F);
+    return in != out;
+}
+
+bool signedAbove(const QByteArray &field, int max, int min)
+{
+    const qint64 v = SignExtend(value(field), int(field.size()));
+    return v > max || v < min;
+}
+
+bool temperature(const QByteArray &field, const QByteArray &)
+{
+    return signedAbove(field, 5000, -3000);
+}
+
+bool sensorDelay(const QByteArray &field, const QByteArray &)
+{
+    return value(field) < 5 || value(field) > 200;
+}
+
+// The output chosen for key control holds "ID ключа" (5).
+template<int Output>
+bool keyControlled(const QByteArray &, const QByteArray &block)
+{
+    return quint8(block.at(1924)) == Output;
+}
+
+#define TK_SERIAL_KEY_EXCEPTIONS(k)                                                                \
+    {1864 + 17 * (k - 1), 1, "key flags: bits 2..7 have no box", above<3>},                        \
+    {                                                                                              \
+        1865 + 17 * (k - 1), 8, "key comment: text up to the first zero byte", plainText           \
+    }
+#define TK_TEMPERATURE_EXCEPTIONS(k)                                                               \
+    {1934 + 23 * (k - 1), 2, "lower limit: -300..500", temperature},                               \
+        {1936 + 23 * (k - 1), 2, "upper limit: -300..500", temperature},                           \
+        {1938 + 23 * (k - 1), 2, "change step: at most 300", above<3000>},                         \
+        {1940 + 23 * (k - 1), 1, "sensor delay: 0,5..20", sensorDelay},                            \
+    {                                                                                              \
+        1941 + 23 * (k - 1), 8, "sensor comment: text up to the first zero byte", plainText        \
+    }
+
 const Exception IoExceptions[] = {
     {1678, 1, "CAN: any non-zero ticks it", above<1>},
     {1680, 80, "CAN filters: any non-zero length is 29 bits", filterLengths},
@@ -376,11 +421,35 @@ const Exception IoExceptions[] = {
     {1820, 1, "outputs: bits 4..7 have no box", above<0x0F>},
     {1821, 1, "output states: bits 4..7 have no label", above<0x0F>},
     {1822, 2, "output time: at most 25,5", above<255>},
+    {1824, 1, "output 1 under key control: ID ключа", keyControlled<1>},
+    {1827, 1, "output 2 under key control: ID ключа", keyControlled<2>},
+    {1830, 1, "output 3 under key control: ID ключа", keyControlled<3>},
+    {1833, 1, "output 4 under key control: ID ключа", keyControlled<4>},
     {1825, 2, "output time: at most 25,5", above<255>},
     {1828, 2, "output time: at most 25,5", above<255>},
     {1831, 2, "output time: at most 25,5", above<255>},
+    {1834, 1, "RS-232 separator stands for GARMIN FMI",
+     [](const QByteArray &f, const QByteArray &) { return f.at(0) == 8; }},
+    {1837, 2, "CAN parameters: bits 9..15 have no box", above<0x1FF>},
+    {1839, 1, "GARMIN FMI: bits 2..7 have no box", above<3>},
+    {1840, 2, "video period: at most 65000", above<65000>},
+    {1842, 2, "send period: at most 65000", above<65000>},
+    {1844, 1, "RS-485 sensors: bits 4..7 have no box", above<0x0F>},
+    {1855, 1, "1-Wire: the groups' bits only", busBits},
+    TK_SERIAL_KEY_EXCEPTIONS(1),
+    TK_SERIAL_KEY_EXCEPTIONS(2),
+    TK_SERIAL_KEY_EXCEPTIONS(3),
+    TK_SERIAL_KEY_EXCEPTIONS(4),
+    {1925, 1, "send the key: only 1 ticks it", above<1>},
+    TK_TEMPERATURE_EXCEPTIONS(1),
+    TK_TEMPERATURE_EXCEPTIONS(2),
+    TK_TEMPERATURE_EXCEPTIONS(3),
+    {1996, 1, "alarm actions: bits 3..7 have no box", above<7>},
+    {1997, 17, "reserved", always},
 };
 #undef TK_ANALOG_EXCEPTIONS
+#undef TK_SERIAL_KEY_EXCEPTIONS
+#undef TK_TEMPERATURE_EXCEPTIONS
 
 // The operator lists: twenty seven-byte entries from these offsets.
 constexpr int OperatorLists[] = {272, 843};

@@ -1,0 +1,582 @@
+// The RS-232 device and its companion groups, the RS-485 sensors, the 1-Wire
+// bus with its keys and temperature sensors, and the security mode's alarm
+// inputs and actions (offsets 1834..2013).
+#include "config/configmodel.h"
+#include "config/enablerules.h"
+#include "config/fieldcodec.h"
+#include "config/sharedrules.h"
+#include "config/stretchtables.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char *Tab = "Периферия";
+constexpr const char *Serial = "RS232/RS485";
+constexpr const char *Wire = "1-Wire";
+constexpr const char *Rs232 = " Настройки RS-232 ";
+constexpr const char *CanParams = " Передавать на сервер параметры CAN ";
+constexpr const char *Garmin = " GARMIN FMI ";
+constexpr const char *Video = " Параметры видеосъемки ";
+constexpr const char *Rs485 = " Настройки RS-485 ";
+constexpr const char *Keys = " ключи iButton ";
+constexpr const char *Sensors = "Датчики ";
+constexpr const char *Security = " Режим охраны ";
+
+constexpr const char *DeviceItems[] = {
+    "Отключен",         "Terminal log",      "Датчик уровня топлива",
+    "РЧИД-ПАВ",         "Спутниковый модем", "GNSS NMEA log",
+    "адаптер CAN ",     "GARMIN FMI",        "---------------------------------",
+    "Видеокамера",      "Датчик PAYD",       "Датчик аварии",
+    "УКВ радиостанция", "Дисплей водителя"};
+constexpr const char *BaudItems[] = {"4800 кбит/с",  "9600 кбит/с",   "14400 кбит/с",
+                                     "19200 кбит/с", "28800 кбит/с",  "38400 кбит/с",
+                                     "57600 кбит/с", "115200 кбит/с", "230400 кбит/с"};
+constexpr const char *DataItems[] = {"7O1", "7E1", "8N1", "8O1", "8E1"};
+constexpr const char *SensorTypes[] = {"Датчик уровня топлива", "Датчик PAYD", "Датчик аварии"};
+constexpr const char *KeyOutputItems[] = {"откл.", "Выход 1", "Выход 2", "Выход 3", "Выход 4"};
+
+// What a device does to the baud selector and the companion groups.
+enum class Baud
+{
+    Kept,     // disabled, the selection kept
+    Same,     // unchanged
+    Enabled,  // enabled, preset
+    Disabled, // disabled, preset
+};
+struct DeviceRow
+{
+    Baud baud;
+    int preset;        // item of the baud selector
+    const char *group; // the companion group shown, or none
+    bool groupsKept = false;
+};
+constexpr DeviceRow Devices[] = {
+    {Baud::Kept, 0, nullptr},
+    {Baud::Disabled, 7, nullptr},
+    {Baud::Disabled, 3, nullptr},
+    {Baud::Same, 0, nullptr},
+    {Baud::Enabled, 7, nullptr},
+    {Baud::Enabled, 7, nullptr},
+    {Baud::Disabled, 1, "CANGroupBox"},
+    {Baud::Disabled, 1, "GarminGroupBox"},
+    {Baud::Disabled, 1, "GarminGroupBox"}, // the separator stands for item 7
+    {Baud::Enabled, 7, "VideoGroupBox"},
+    {Baud::Disabled, 3, nullptr},
+    {Baud::Disabled, 3, nullptr},
+    {Baud::Enabled, 7, nullptr},
+    {Baud::Same, 0, nullptr, true},
+};
+constexpr int DeviceSeparator = 8;
+
+void applyRs232Device(ConfigModel &m, const QString &combo)
+{
+    if (m.state(combo).index == DeviceSeparator)
+        m.setIndex(combo, DeviceSeparator - 1);
+    const int item = m.state(combo).index;
+    if (item < 0 || item >= int(std::size(Devices)))
+        return;
+    const DeviceRow &row = Devices[item];
+    const QString baud = QStringLiteral("BaudRateRS232ComboBox");
+    if (row.baud == Baud::Kept || row.baud == Baud::Disabled || row.baud == Baud::Enabled)
+        m.setEnabled(baud, row.baud == Baud::Enabled);
+    if (row.baud == Baud::Disabled || row.baud == Baud::Enabled)
+        m.setIndex(baud, row.preset);
+    if (row.groupsKept)
+        return;
+    for (const char *group : {"CANGroupBox", "GarminGroupBox", "VideoGroupBox"})
+        m.setVisible(QString::fromUtf8(group), row.group && std::string_view(row.group) == group);
+}
+
+// The device first, so the baud rate read after it is kept.
+bool encodeDevice(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    const ControlState &s = m.state(QStringLiteral("InterfaceRS232ComboBox"));
+    block[offset] = char(s.raw ? *s.raw : quint64(qMax(s.index, 0)));
+    return true;
+}
+
+void decodeDevice(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const QString combo = QStringLiteral("InterfaceRS232ComboBox");
+    m.setIndexRaw(combo, quint8(block.at(offset)));
+    applyRs232Device(m, combo);
+}
+
+// --- RS-485 addresses ---
+
+QString hexEdit(int sensor)
+{
+    return QStringLiteral("AdressSensorHexEdit%1").arg(sensor);
+}
+
+QString decEdit(int sensor)
+{
+    return QStringLiteral("AdressSensorDecEdit%1").arg(sensor);
+}
+
+// The byte holds 0..255: a digit that would go beyond is not taken.
+QString byteChange(const QString &text, int &caret)
+{
+    if (text.toInt() <= 255 || caret <= 0)
+        return text;
+    --caret;
+    return QString(text).remove(caret, 1);
+}
+
+// A user's address for sensor k: "0" is free for all, another sensor's
+// address is refused with a warning, else the companion edit follows.
+void addressEdited(ConfigModel &m, const QString &edit)
+{
+    const int sensor = edit.right(1).toInt();
+    const bool hex = edit.startsWith(QLatin1String("AdressSensorHex"));
+    const QString text = m.state(edit).text;
+    if (text.isEmpty())
+        return;
+    bool ok = false;
+    const uint address = text.toUInt(&ok, hex ? 16 : 10);
+    const QString other = hex ? decEdit(sensor) : hexEdit(sensor);
+    if (!ok || address == 0) {
+        m.setText(other, QStringLiteral("0"));
+        return;
+    }
+    for (int j = 1; j <= 4; ++j) {
+        if (j != sensor && m.state(hexEdit(j)).text.toUInt(nullptr, 16) == address) {
+            m.warn(QStringLiteral("Датчик %1 имеет такой же адрес!").arg(j));
+            m.setText(edit, QStringLiteral("0"));
+            m.setText(other, QStringLiteral("0"));
+            return;
+        }
+    }
+    m.setText(other, hex ? QString::number(address) : QString::number(address, 16).toUpper());
+}
+
+// --- 1-Wire ---
+
+void clearId(ConfigModel &m, const QString &button)
+{
+    const int n = button.right(1).toInt();
+    m.setText(n <= 4 ? QStringLiteral("iButtonIDCodeEdit%1").arg(n)
+                     : QStringLiteral("IDSensorEdit%1").arg(n - 4),
+              QStringLiteral("0"));
+}
+
+bool encodeBus(const ConfigModel &m, QByteArray &block, int offset, QString *)
+{
+    const bool keys = m.state(QStringLiteral("iButtonGroupBox")).checked;
+    const bool sensors = m.state(QStringLiteral("WireGroupBox")).checked;
+    quint8 bits = (keys || sensors) ? 1 : 0;
+    if (sensors) {
+        bits |= 2;
+        for (int k = 1; k <= 3; ++k) {
+            if (m.state(QStringLiteral("UseWireSensorGroupBox%1").arg(k)).checked)
+                bits |= quint8(1 << (k + 1));
+        }
+    }
+    block[offset] = char(bits);
+    return true;
+}
+
+void decodeBus(ConfigModel &m, const QByteArray &block, int offset)
+{
+    const quint8 bits = quint8(block.at(offset));
+    const bool used = bits & 1;
+    const bool sensors = used && (bits & 2);
+    m.setChecked(QStringLiteral("iButtonGroupBox"), used && !sensors);
+    m.setChecked(QStringLiteral("WireGroupBox"), sensors);
+    if (!sensors)
+        return;
+    for (int k = 1; k <= 3; ++k)
+        m.setChecked(QStringLiteral("UseWireSensorGroupBox%1").arg(k), (bits >> (k + 1)) & 1);
+}
+
+// --- Key control of an output ---
+
+constexpr const char *KeyControlledItems[] = {"- не определено - ",
+                                              "Экстренный вызов",
+                                              "Автосервис",
+                                              "Блокировка",
+                                              "Дополнительный канал",
+                                              "ID ключа",
+                                              "Управление видеорегистратором"};
+constexpr int KeyItem = 5;
+
+QStringList texts(std::span<const char *const> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+// The output chosen for key control shows "ID ключа" and is read-only; an
+// output released gets its own list back, at item 0 after a user's choice
+// and at the item read after decoding.
+void showKeyControl(ConfigModel &m, bool userChoice)
+{
+    const int chosen = m.state(QStringLiteral("SelectDIgOutControlComboBox")).index;
+    for (int k = 1; k <= 4; ++k) {
+        const QString combo = QStringLiteral("UseDigOutComboBox%1").arg(k);
+        const ControlDecl *decl = m.declOf(combo);
+        if (k == chosen) {
+            m.setItems(combo, texts(KeyControlledItems));
+            m.setIndex(combo, KeyItem);
+            m.setEnabled(combo, false);
+        } else if (!m.state(combo).ownEnabled) {
+            const int index = m.state(combo).index;
+            m.setItems(combo, texts(decl->items));
+            m.setIndex(combo, userChoice ? 0 : index);
+            m.setEnabled(combo, true);
+        }
+    }
+}
+
+void keyControlChosen(ConfigModel &m, const QString &)
+{
+    showKeyControl(m, true);
+}
+
+// --- Tables ---
+
+constexpr EditRule VideoPeriodRule = DigitsRule(2, 65000, {.emptyText = "60"});
+constexpr EditRule SendPeriodRule = DigitsRule(2, 65000);
+constexpr EditRule HexAddressRule{
+    .filter = KeyFilter::Hex, .maxLength = 2, .exit = {.emptyText = "0"}, .upperCase = true};
+constexpr EditRule DecAddressRule{
+    .filter = KeyFilter::Digits, .maxLength = 3, .exit = {.emptyText = "0"}, .change = byteChange};
+constexpr EditRule IdRule{.filter = KeyFilter::Hex, .maxLength = 16, .upperCase = true};
+constexpr EditRule CommentRule{.maxLength = 7};
+constexpr EditRule LowerLimitRule{.filter = KeyFilter::SignedTenths,
+                                  .maxLength = 6,
+                                  .maxOnChange = 500,
+                                  .spin = SpinRule{0.1, -300, 500, "-300", "500", "-300", "500"},
+                                  .change = AtLeastMinus300Change};
+constexpr EditRule UpperLimitRule{.filter = KeyFilter::SignedTenths,
+                                  .maxLength = 6,
+                                  .maxOnChange = 500,
+                                  .exit = {.emptyText = "40"},
+                                  .spin = SpinRule{0.1, -300, 500, "-300", "500", "-300", "500"},
+                                  .change = AtLeastMinus300Change};
+constexpr EditRule StepRule{.filter = KeyFilter::Tenths,
+                            .maxLength = 5,
+                            .maxOnChange = 300,
+                            .spin = SpinRule{0.1, 0, 300, "0", "300", "0", "300"}};
+constexpr EditRule SensorDelayRule{.filter = KeyFilter::Tenths,
+                                   .maxLength = 4,
+                                   .maxOnChange = 20,
+                                   .exit = {.emptyText = "2"},
+                                   .spin = SpinRule{0.1, 0.5, 20, "0,5", "20", "0,5", "20"},
+                                   .change = AtLeastHalfChange};
+
+constexpr ControlDecl box(const char *name, Placement place, const char *form = "0",
+                          const char *parent = nullptr, const char *reset = nullptr,
+                          bool disabled = false)
+{
+    return {.name = name,
+            .kind = ControlKind::CheckBox,
+            .place = place,
+            .form = form,
+            .reset = reset,
+            .parent = parent,
+            .disabled = disabled};
+}
+
+constexpr ControlDecl combo(const char *name, Placement place, std::span<const char *const> items,
+                            const char *form, bool hidden = false, ControlAction onChange = nullptr)
+{
+    return {.name = name,
+            .kind = ControlKind::ComboBox,
+            .place = place,
+            .items = items,
+            .form = form,
+            .hidden = hidden,
+            .onUserChange = onChange};
+}
+
+constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
+                           const char *form, const char *parent = nullptr,
+                           const char *reset = nullptr, ControlAction onChange = nullptr)
+{
+    return {.name = name,
+            .place = place,
+            .rule = &rule,
+            .form = form,
+            .reset = reset,
+            .parent = parent,
+            .onUserChange = onChange};
+}
+
+// A group shown only with its RS-232 device: its title is the group box.
+constexpr ControlDecl companion(const char *name, const char *group)
+{
+    return {.name = name,
+            .kind = ControlKind::Label,
+            .place = {Tab, Serial, group},
+            .form = group,
+            .resetMode = ResetMode::None,
+            .hidden = true,
+            .role = LabelRole::TitlesGroup};
+}
+
+constexpr ControlDecl clear(const char *name, Placement place, const char *parent)
+{
+    return {.name = name,
+            .kind = ControlKind::Button,
+            .place = place,
+            .form = "удалить ID",
+            .resetMode = ResetMode::None,
+            .parent = parent,
+            .onClick = clearId};
+}
+
+#define TK_CAN_PARAM(k, caption)                                                                   \
+    box("CANMessCheckBox" #k, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")
+#define TK_RS485_SENSOR(k)                                                                         \
+    box("ConnectedSensorCheckBox" #k, {Tab, Serial, "Датчик " #k, "Датчик " #k}),                  \
+        combo("UseSensorRS485ComboBox" #k, {Tab, Serial, "Датчик " #k, "Тип устройства"},          \
+              SensorTypes, "0"),                                                                   \
+        {.name = "AdressSensorHexEdit" #k,                                                         \
+         .place = {Tab, Serial, "Датчик " #k, "Сетевой адрес устройства", "h ->"},                 \
+         .rule = &HexAddressRule,                                                                  \
+         .form = "0",                                                                              \
+         .onUserChange = addressEdited},                                                           \
+    {                                                                                              \
+        .name = "AdressSensorDecEdit" #k,                                                          \
+        .place = {Tab, Serial, "Датчик " #k, "Сетевой адрес устройства"}, .rule = &DecAddressRule, \
+        .form = "0", .onUserChange = addressEdited                                                 \
+    }
+#define TK_KEY(k)                                                                                  \
+    edit("iButtonIDCodeEdit" #k, {Tab, Wire, "Ключ " #k, "ID"}, IdRule, "0", "iButtonGroupBox"),   \
+        clear("ClearIDSensor" #k, {Tab, Wire, "Ключ " #k, "ID"}, "iButtonGroupBox"),               \
+        box("UseiButtonSecurityCheckBox" #k,                                                       \
+            {Tab, Wire, "Ключ " #k, "Использовать в режиме Охрана"}, "0", "iButtonGroupBox"),      \
+        box("UseiButtonControlDigOutCheckBox" #k,                                                  \
+            {Tab, Wire, "Ключ " #k, "Управлять цифровым выходом"}, "0", "iButtonGroupBox"),        \
+        edit("iButtonCommentEdit" #k, {Tab, Wire, "Ключ " #k, "Комментарий"}, CommentRule, "-",    \
+             "iButtonGroupBox", "")
+#define TK_SENSOR(k, clearButton, comment)                                                         \
+    {.name = "UseWireSensorGroupBox" #k,                                                           \
+     .kind = ControlKind::GroupBox,                                                                \
+     .place = {Tab, Wire, nullptr, "Датчик №" #k " "},                                             \
+     .form = "0",                                                                                  \
+     .parent = "WirePanel"},                                                                       \
+        {.name = "SensorPanel" #k,                                                                 \
+         .kind = ControlKind::Panel,                                                               \
+         .place = {Tab, Wire, "Датчик №" #k " "},                                                  \
+         .resetMode = ResetMode::None},                                                            \
+        edit("IDSensorEdit" #k, {Tab, Wire, "Датчик №" #k " ", "ID"}, IdRule, "0",                 \
+             "SensorPanel" #k),                                                                    \
+        clear(clearButton, {Tab, Wire, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),                \
+        edit("DownLimitValueTemperatEdit" #k,                                                      \
+             {Tab, Wire, "Датчик №" #k " ", "Границы значений температуры, °С", "нижняя"},         \
+             LowerLimitRule, "0", "SensorPanel" #k),                                               \
+        edit("UPLimitValueTemperatEdit" #k,                                                        \
+             {Tab, Wire, "Датчик №" #k " ", "Границы значений температуры, °С", "верхняя"},        \
+             UpperLimitRule, "40", "SensorPanel" #k),                                              \
+        edit("LimitValueTempChangesSensorEdit" #k,                                                 \
+             {Tab, Wire, "Датчик №" #k " ", "Шаг изменения, °С"}, StepRule, "0",                   \
+             "SensorPanel" #k),                                                                    \
+        edit("TimeDelaySensorEdit" #k, {Tab, Wire, "Датчик №" #k " ", "Временная задержка, с"},    \
+             SensorDelayRule, "2", "SensorPanel" #k),                                              \
+        edit("SensorComent" #k, {Tab, Wire, "Датчик №" #k " ", "Комментарий"}, CommentRule,        \
+             comment, "SensorPanel" #k)
+#define TK_ALARM_INPUT(name, caption)                                                              \
+    box(name, {"Общие", "Режимы", Security, caption}, "0", nullptr, nullptr)
+
+constexpr ControlDecl Controls[] = {
+    combo("InterfaceRS232ComboBox", {Tab, Serial, Rs232, "Выбор устройства"}, DeviceItems, "0",
+          false, applyRs232Device),
+    combo("BaudRateRS232ComboBox", {Tab, Serial, Rs232, "Скорость передачи данных"}, BaudItems,
+          "7"),
+    combo("TypeDataRS232ComboBox", {Tab, Serial, Rs232, "Тип данных"}, DataItems, "2", true),
+    companion("CANGroupBox", CanParams),
+    TK_CAN_PARAM(1, "расход топлива"),
+    TK_CAN_PARAM(2, "пробег"),
+    TK_CAN_PARAM(3, "моточасы"),
+    TK_CAN_PARAM(4, "уровень топлива в баке"),
+    TK_CAN_PARAM(5, "температуру двигателя"),
+    TK_CAN_PARAM(6, "скорость ТС"),
+    TK_CAN_PARAM(7, "обороты двигателя"),
+    TK_CAN_PARAM(8, "пробег до ТО"),
+    TK_CAN_PARAM(9, "нагрузка на ось"),
+    companion("GarminGroupBox", Garmin),
+    box("GarminFMICheckBox1", {Tab, Serial, Garmin, "FMI Ping"}, "0", "GarminGroupBox"),
+    box("GarminFMICheckBox2", {Tab, Serial, Garmin, "FMI Unicode"}, "0", "GarminGroupBox"),
+    companion("VideoGroupBox", Video),
+    edit("VideoShootingPeriodEdit", {Tab, Serial, Video, "Период сьемки ", "секунд"},
+         VideoPeriodRule, "60", "VideoGroupBox"),
+    edit("PeriodSendFrameToServerEdit", {Tab, Serial, Video, "Период отправки на сервер", "секунд"},
+         SendPeriodRule, "60", "VideoGroupBox"),
+    combo("BaudRateRS485ComboBox", {Tab, Serial, Rs485, "Скорость передачи данных"}, BaudItems,
+          "7"),
+    combo("TypeDataRS485ComboBox", {Tab, Serial, Rs485, "Тип данных"}, DataItems, "2", true),
+    TK_RS485_SENSOR(1),
+    TK_RS485_SENSOR(2),
+    TK_RS485_SENSOR(3),
+    TK_RS485_SENSOR(4),
+    {.name = "iButtonGroupBox",
+     .kind = ControlKind::GroupBox,
+     .place = {Tab, Wire, nullptr, Keys},
+     .form = "0",
+     .exclusive = "1-Wire"},
+    combo("SelectDIgOutControlComboBox", {Tab, Wire, Keys, "Цифровой выход для управления "},
+          KeyOutputItems, "0", false, keyControlChosen),
+    {.name = "SendKeyiButtonOnServerCheckBox",
+     .kind = ControlKind::CheckBox,
+     .place = {Tab, Wire, Keys, "Передавать значение ключа на сервер"},
+     .form = "1"},
+    TK_KEY(1),
+    TK_KEY(2),
+    TK_KEY(3),
+    TK_KEY(4),
+    {.name = "WireGroupBox",
+     .kind = ControlKind::GroupBox,
+     .place = {Tab, Wire, nullptr, Sensors},
+     .form = "0",
+     .exclusive = "1-Wire"},
+    {.name = "WirePanel",
+     .kind = ControlKind::Panel,
+     .place = {Tab, Wire, Sensors},
+     .resetMode = ResetMode::None},
+    TK_SENSOR(1, "ClearIDSensor5", ""),
+    TK_SENSOR(2, "ClearIDSensor6", ""),
+    TK_SENSOR(3, "ClearIDSensor7", "0"),
+    box("ControlSecurityDigInIGNCheckBox", {"Общие", "Режимы", Security, "DIN_IGN"}, "1", nullptr,
+        nullptr, true),
+    TK_ALARM_INPUT("ControlSecurityDigIn1CheckBox", "DIN1"),
+    TK_ALARM_INPUT("ControlSecurityDigIn2CheckBox", "DIN2"),
+    TK_ALARM_INPUT("ControlSecurityDigIn3CheckBox", "DIN3"),
+    TK_ALARM_INPUT("ControlSecurityDigIn4CheckBox", "DIN4"),
+    TK_ALARM_INPUT("ControlSecurityDigIn5CheckBox", "DIN5"),
+    TK_ALARM_INPUT("ControlSecurityDigIn6CheckBox", "DIN6"),
+    TK_ALARM_INPUT("ControlSecurityDigIn7CheckBox", "DIN7"),
+    box("SendWarningSMSCheckBox", {"Общие", "Режимы", Security, "Отправить SMS сообщение"}, "0",
+        nullptr, "1"),
+    box("ActivateBlockingCheckBox", {"Общие", "Режимы", Security, "Активировать блокировку"}, "1"),
+    box("ActivateAdditionalChannelCheckBox",
+        {"Общие", "Режимы", Security, "Активировать дополнительный канал"}, "1"),
+};
+#undef TK_CAN_PARAM
+#undef TK_RS485_SENSOR
+#undef TK_KEY
+#undef TK_SENSOR
+#undef TK_ALARM_INPUT
+
+constexpr Bit CanParamBits[] = {
+    {0, "CANMessCheckBox1"}, {1, "CANMessCheckBox2"}, {2, "CANMessCheckBox3"},
+    {3, "CANMessCheckBox4"}, {4, "CANMessCheckBox5"}, {5, "CANMessCheckBox6"},
+    {6, "CANMessCheckBox7"}, {7, "CANMessCheckBox8"}, {8, "CANMessCheckBox9"}};
+constexpr Bit GarminBits[] = {{0, "GarminFMICheckBox1"}, {1, "GarminFMICheckBox2"}};
+constexpr Bit SensorBits[] = {{0, "ConnectedSensorCheckBox1"},
+                              {1, "ConnectedSensorCheckBox2"},
+                              {2, "ConnectedSensorCheckBox3"},
+                              {3, "ConnectedSensorCheckBox4"}};
+constexpr Bit AlarmBits[] = {
+    {0, "ControlSecurityDigInIGNCheckBox"}, {1, "ControlSecurityDigIn1CheckBox"},
+    {2, "ControlSecurityDigIn2CheckBox"},   {3, "ControlSecurityDigIn3CheckBox"},
+    {4, "ControlSecurityDigIn4CheckBox"},   {5, "ControlSecurityDigIn5CheckBox"},
+    {6, "ControlSecurityDigIn6CheckBox"},   {7, "ControlSecurityDigIn7CheckBox"}};
+constexpr Bit ActionBits[] = {{0, "SendWarningSMSCheckBox"},
+                              {1, "ActivateBlockingCheckBox"},
+                              {2, "ActivateAdditionalChannelCheckBox"}};
+#define TK_KEY_BITS(k)                                                                             \
+    constexpr Bit KeyBits##k[] = {{0, "UseiButtonSecurityCheckBox" #k},                            \
+                                  {1, "UseiButtonControlDigOutCheckBox" #k}};
+TK_KEY_BITS(1)
+TK_KEY_BITS(2)
+TK_KEY_BITS(3)
+TK_KEY_BITS(4)
+#undef TK_KEY_BITS
+constexpr const char *DeviceControls[] = {"InterfaceRS232ComboBox"};
+constexpr const char *BusControls[] = {"iButtonGroupBox", "WireGroupBox", "UseWireSensorGroupBox1",
+                                       "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"};
+
+#define TK_KEY_ROWS(k)                                                                             \
+    {1856 + 17 * (k - 1), 8, HexField{"iButtonIDCodeEdit" #k, 16}},                                \
+        {1864 + 17 * (k - 1), 1, BitSetField{KeyBits##k}},                                         \
+    {                                                                                              \
+        1865 + 17 * (k - 1), 8, TextField                                                          \
+        {                                                                                          \
+            "iButtonCommentEdit" #k                                                                \
+        }                                                                                          \
+    }
+#define TK_SENSOR_ROWS(k)                                                                          \
+    {1926 + 23 * (k - 1), 8, HexField{"IDSensorEdit" #k, 16}},                                     \
+        {1934 + 23 * (k - 1), 2, ScaledField{"DownLimitValueTemperatEdit" #k, 10, Sign::Signed}},  \
+        {1936 + 23 * (k - 1), 2, ScaledField{"UPLimitValueTemperatEdit" #k, 10, Sign::Signed}},    \
+        {1938 + 23 * (k - 1), 2, ScaledField{"LimitValueTempChangesSensorEdit" #k, 10}},           \
+        {1940 + 23 * (k - 1), 1, ScaledField{"TimeDelaySensorEdit" #k, 10}},                       \
+    {                                                                                              \
+        1941 + 23 * (k - 1), 8, TextField                                                          \
+        {                                                                                          \
+            "SensorComent" #k                                                                      \
+        }                                                                                          \
+    }
+
+constexpr FieldRow Rows[] = {
+    {1834, 1, CustomField{DeviceControls, encodeDevice, decodeDevice}},
+    {1835, 1, ListIndexField{"BaudRateRS232ComboBox"}},
+    {1836, 1, ListIndexField{"TypeDataRS232ComboBox"}},
+    {1837, 2, BitSetField{CanParamBits}},
+    {1839, 1, BitSetField{GarminBits}},
+    {1840, 2, NumberField{"VideoShootingPeriodEdit"}},
+    {1842, 2, NumberField{"PeriodSendFrameToServerEdit"}},
+    {1844, 1, BitSetField{SensorBits}},
+    {1845, 1, ListIndexField{"UseSensorRS485ComboBox1"}},
+    {1846, 1, ListIndexField{"UseSensorRS485ComboBox2"}},
+    {1847, 1, ListIndexField{"UseSensorRS485ComboBox3"}},
+    {1848, 1, ListIndexField{"UseSensorRS485ComboBox4"}},
+    {1849, 1, HexField{"AdressSensorHexEdit1"}},
+    {1850, 1, HexField{"AdressSensorHexEdit2"}},
+    {1851, 1, HexField{"AdressSensorHexEdit3"}},
+    {1852, 1, HexField{"AdressSensorHexEdit4"}},
+    {1853, 1, ListIndexField{"BaudRateRS485ComboBox"}},
+    {1854, 1, ListIndexField{"TypeDataRS485ComboBox"}},
+    {1855, 1, CustomField{BusControls, encodeBus, decodeBus}},
+    TK_KEY_ROWS(1),
+    TK_KEY_ROWS(2),
+    TK_KEY_ROWS(3),
+    TK_KEY_ROWS(4),
+    {1924, 1, ListIndexField{"SelectDIgOutControlComboBox"}},
+    {1925, 1, FlagField{"SendKeyiButtonOnServerCheckBox", FlagSense::ExactlyOne}},
+    TK_SENSOR_ROWS(1),
+    TK_SENSOR_ROWS(2),
+    TK_SENSOR_ROWS(3),
+    {1995, 1, BitSetField{AlarmBits}},
+    {1996, 1, BitSetField{ActionBits}},
+    {1997, 17, ReservedField{}},
+};
+#undef TK_KEY_ROWS
+#undef TK_SENSOR_ROWS
+static_assert(TilesExactly(Rows, 1834, 2013));
+static_assert(ControlsNamedOnce(Controls));
+static_assert(RowsNameDeclaredControls(Rows, Controls));
+
+// The decimal edits follow the addresses read; the device and the key
+// control are applied to what was read.
+void afterDecode(ConfigModel &m)
+{
+    for (int k = 1; k <= 4; ++k)
+        m.setText(decEdit(k), QString::number(m.state(hexEdit(k)).text.toUInt(nullptr, 16)));
+    showKeyControl(m, false);
+}
+
+void afterReset(ConfigModel &m)
+{
+    applyRs232Device(m, QStringLiteral("InterfaceRS232ComboBox"));
+    showKeyControl(m, false);
+}
+
+} // namespace
+
+const Stretch SerialStretch{
+    .name = "serial sensors, 1-Wire, security",
+    .begin = 1834,
+    .end = 2013,
+    .rows = Rows,
+    .controls = Controls,
+    .afterDecode = afterDecode,
+    .afterReset = afterReset,
+};
+
+} // namespace tk
