@@ -118,10 +118,12 @@ QString decEdit(int sensor)
 // The byte holds 0..255: a digit that would go beyond is not taken.
 QString byteChange(const QString &text, int &caret)
 {
-    if (text.toInt() <= 255 || caret <= 0)
+    if (text.toInt() <= 255)
         return text;
-    --caret;
-    return QString(text).remove(caret, 1);
+    const int typed = caret > 0 ? caret - 1 : int(text.size()) - 1; // at the end unless told
+    if (caret > 0)
+        --caret;
+    return QString(text).remove(typed, 1);
 }
 
 // A user's address for sensor k: "0" is free for all, another sensor's
