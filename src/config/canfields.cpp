@@ -113,12 +113,16 @@ quint32 idValue(const QString &text)
 
 QString idText(quint32 v)
 {
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(v >> 24, 2, 16, QLatin1Char('0'))
-        .arg((v >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((v >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg(v & 0xFF, 2, 16, QLatin1Char('0'))
-        .toUpper();
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    char16_t text[11];
+    for (int b = 0; b < 4; ++b) {
+        const quint32 byte = (v >> (24 - 8 * b)) & 0xFF;
+        text[3 * b] = char16_t(Hex[byte >> 4]);
+        text[3 * b + 1] = char16_t(Hex[byte & 0xF]);
+        if (b < 3)
+            text[3 * b + 2] = u':';
+    }
+    return QString(reinterpret_cast<const QChar *>(text), 11);
 }
 
 bool encodeFilters(const ConfigModel &m, QByteArray &block, int offset, QString *)

@@ -102,15 +102,35 @@ GeoCoordinate ParseCoordinateText(const QString &text, Axis axis)
 QString FormatCoordinateText(GeoCoordinate value, Axis axis)
 {
     const bool latitude = axis == Axis::Latitude;
-    const QChar letter =
-        value < 0 ? QLatin1Char(latitude ? 'S' : 'W') : QLatin1Char(latitude ? 'N' : 'E');
+    const char16_t letter = value < 0 ? (latitude ? u'S' : u'W') : (latitude ? u'N' : u'E');
     // The magnitude of the most negative value needs 64 bits.
     const qint64 m = value < 0 ? -qint64(value) : qint64(value);
-    const qint64 degrees = m / PerDegree;
+    qint64 degrees = m / PerDegree;
     const qint64 rest = m % PerDegree;
-    return DecimalText(degrees).rightJustified(degreeWidth(axis), QLatin1Char(' ')) + QChar(u'°') +
-           DecimalText(rest / 10000).rightJustified(2, QLatin1Char(' ')) + QLatin1Char('.') +
-           DecimalText(rest % 10000).rightJustified(4, QLatin1Char('0')) + letter;
+    // Degrees right-aligned in their width (wider when they must be), "°",
+    // minutes right-aligned in two, ".", four decimals, the letter.
+    char16_t text[24];
+    int end = 24;
+    const auto put = [&](char16_t c) { text[--end] = c; };
+    put(letter);
+    qint64 fraction = rest % 10000;
+    for (int i = 0; i < 4; ++i, fraction /= 10)
+        put(char16_t(u'0' + fraction % 10));
+    put(u'.');
+    const qint64 minutes = rest / 10000;
+    put(char16_t(u'0' + minutes % 10));
+    put(minutes >= 10 ? char16_t(u'0' + minutes / 10) : u' ');
+    put(u'°');
+    const int width = degreeWidth(axis);
+    int digits = 0;
+    do {
+        put(char16_t(u'0' + degrees % 10));
+        degrees /= 10;
+        ++digits;
+    } while (degrees);
+    for (; digits < width; ++digits)
+        put(u' ');
+    return QString(reinterpret_cast<const QChar *>(text + end), 24 - end);
 }
 
 bool CoordinateFitsEditor(GeoCoordinate value, Axis axis)

@@ -32,7 +32,14 @@ QString zoneControl(const char *base, int zone, const char *suffix = "")
 
 bool isRectangle(const ConfigModel &m, int zone)
 {
-    return m.state(zoneControl("TypeGeoZoneLabel", zone)).caption == QString::fromUtf8(Rectangle);
+    static const QString rectangle = QString::fromUtf8(Rectangle);
+    static const QString labels[] = {QString(),
+                                     QStringLiteral("TypeGeoZoneLabel1"),
+                                     QStringLiteral("TypeGeoZoneLabel2"),
+                                     QStringLiteral("TypeGeoZoneLabel3"),
+                                     QStringLiteral("TypeGeoZoneLabel4"),
+                                     QStringLiteral("TypeGeoZoneLabel5")};
+    return zone >= 1 && zone <= 5 && m.state(labels[zone]).caption == rectangle;
 }
 
 template<int Zone>

@@ -2,6 +2,8 @@
 
 #include "config/configmodel.h"
 
+#include <QHash>
+
 namespace tk {
 
 namespace {
@@ -14,14 +16,19 @@ constexpr const char *CodeTexts[] = {
     "кнопка паники",      "контроль груза",       "состояние видеорегистратора"};
 constexpr const char *LongListCallButton = "кнопка дозвона";
 
-QString combo(int input)
+const QString &combo(int input)
 {
-    return QStringLiteral("UseDigInComboBox%1").arg(input);
+    static const QString names[] = {
+        QStringLiteral("UseDigInComboBox0"), QStringLiteral("UseDigInComboBox1"),
+        QStringLiteral("UseDigInComboBox2"), QStringLiteral("UseDigInComboBox3"),
+        QStringLiteral("UseDigInComboBox4"), QStringLiteral("UseDigInComboBox5"),
+        QStringLiteral("UseDigInComboBox6"), QStringLiteral("UseDigInComboBox7")};
+    return names[qBound(0, input, 7)];
 }
 
 } // namespace
 
-QStringList AssignmentItems(AssignmentList list)
+static QStringList buildItems(AssignmentList list)
 {
     QStringList items;
     for (int code = 0; code < int(std::size(CodeTexts)); ++code) {
@@ -36,15 +43,24 @@ QStringList AssignmentItems(AssignmentList list)
     return items;
 }
 
+QStringList AssignmentItems(AssignmentList list)
+{
+    static const QStringList lists[] = {buildItems(AssignmentList::Basic),
+                                        buildItems(AssignmentList::Counting),
+                                        buildItems(AssignmentList::Long)};
+    return lists[int(list)];
+}
+
 int AssignmentCode(const QString &item)
 {
-    if (item == QString::fromUtf8(LongListCallButton))
-        return 6;
-    for (int code = 0; code < int(std::size(CodeTexts)); ++code) {
-        if (item == QString::fromUtf8(CodeTexts[code]))
-            return code;
-    }
-    return -1;
+    static const QHash<QString, int> codes = [] {
+        QHash<QString, int> h;
+        for (int code = 0; code < int(std::size(CodeTexts)); ++code)
+            h.insert(QString::fromUtf8(CodeTexts[code]), code);
+        h.insert(QString::fromUtf8(LongListCallButton), 6);
+        return h;
+    }();
+    return codes.value(item, -1);
 }
 
 quint64 SelectedAssignmentCode(const ConfigModel &model, int input)

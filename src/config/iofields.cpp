@@ -134,8 +134,15 @@ void assignmentRule(ConfigModel &m, int input)
 
 bool countingListShown(const ConfigModel &m, int input)
 {
-    return m.state(QStringLiteral("UseDigInComboBox%1").arg(input)).items ==
-           AssignmentItems(AssignmentList::Counting);
+    static const QStringList names = {QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QStringLiteral("UseDigInComboBox4"),
+                                      QStringLiteral("UseDigInComboBox5")};
+    const QStringList &items = m.state(names.value(input)).items;
+    static const QStringList counting = AssignmentItems(AssignmentList::Counting);
+    return items.size() == counting.size() && items == counting;
 }
 
 void assignmentChosen(ConfigModel &m, const QString &combo)
