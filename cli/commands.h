@@ -10,6 +10,7 @@ int RunPorts(const CommandArgs &args, CliContext &cli);
 int RunScan(const CommandArgs &args, CliContext &cli);
 int RunInfo(const CommandArgs &args, CliContext &cli);
 int RunRead(const CommandArgs &args, CliContext &cli);
+int RunReadId(const CommandArgs &args, CliContext &cli);
 int RunWrite(const CommandArgs &args, CliContext &cli);
 int RunShow(const CommandArgs &args, CliContext &cli);
 int RunNew(const CommandArgs &args, CliContext &cli);

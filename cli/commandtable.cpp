@@ -36,6 +36,14 @@ const Command CommandTable[] = {
      "version, check value) and writes the 2016 bytes unchanged. A failed read leaves\n"
      "FILE.cfg as it was.\n",
      OptPort | OptOutput, true, true, 0, 0, RunRead},
+    {"read-id", "-p PORT N", "Read the 1-Wire identifier at the terminal's reader.",
+     "Asks the terminal on PORT for the identifier of the device at its 1-Wire\n"
+     "reader, as \"Запрос ID датчика\" does, and prints it as 16 hexadecimal digits.\n"
+     "N names the edit the configurator fills: 1..4 the keys (iButtonIDCodeEdit1..4),\n"
+     "5..7 the temperature sensors (IDSensorEdit1..3). In a script:\n"
+     "  id=$(tk4816-cli read-id -p PORT 1) && tk4816-cli set A.cfg -o A.cfg \\\n"
+     "      iButtonGroupBox=1 iButtonIDCodeEdit1=$id\n",
+     OptPort, true, false, 1, 1, RunReadId},
     {"write", "-p PORT FILE.cfg", "Write the configuration in FILE.cfg to the terminal.",
      "Checks FILE.cfg as \"Открыть\" does, decodes it into the form, encodes it and\n"
      "writes it in acknowledged chunks. The terminal ends the link after a good write.\n",

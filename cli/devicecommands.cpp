@@ -68,6 +68,35 @@ int RunRead(const CommandArgs &args, CliContext &cli)
     return ExitOk;
 }
 
+int RunReadId(const CommandArgs &args, CliContext &cli)
+{
+    bool isNumber = false;
+    const int target = args.positional.at(0).toInt(&isNumber);
+    if (!isNumber || target < 1 || target > 7) {
+        cli.error(QStringLiteral("N is 1..4 for a key or 5..7 for a temperature sensor"));
+        return ExitUsage;
+    }
+    TerminalSession session(cli);
+    if (!session.connectTo(args.port))
+        return ExitFailed;
+    QString identifier;
+    QObject::connect(&session.terminal(), &Terminal::oneWireIdentifier, &session,
+                     [&](const QString &, const QString &text) { identifier = text; });
+    session.terminal().requestOneWireId(target);
+    const Outcome outcome = session.waitFor(
+        [&] {
+            if (!identifier.isEmpty())
+                return Outcome::Done;
+            return session.terminal().connected() ? Outcome::Running : Outcome::Failed;
+        },
+        QStringLiteral("identifier read"), TerminalSession::Progress::None);
+    session.disconnect();
+    if (outcome != Outcome::Done)
+        return ExitFailed;
+    cli.out << identifier << Qt::endl;
+    return ExitOk;
+}
+
 int RunWrite(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);

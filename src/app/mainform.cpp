@@ -84,6 +84,8 @@ TMainForm::TMainForm(QWidget *parent)
     m_showLinkForm = new TShowLinkForm(&m_updates, this);
     connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
     connect(&m_config, &ConfigModel::noted, this, &TMainForm::log);
+    connect(&m_config, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);
+    connect(&m_terminal, &Terminal::oneWireIdentifier, &m_config, &ConfigModel::setText);
     connect(&m_terminal, &Terminal::updateDuties, &m_updates, &UpdateService::tick);
     connect(&m_terminal, &Terminal::closeServiceWindows, this, &TMainForm::closeServiceWindows);
     connect(&m_transfers, &TransferEngine::dataMenuEnabled, this, [this](bool enabled) {

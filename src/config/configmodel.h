@@ -167,6 +167,8 @@ public:
     void warn(const QString &text);
     // What the program changed on its own, for the log.
     void note(const QString &text) { emit noted(text); }
+    // A read button asks the terminal for the identifier of target 1..7.
+    void wantIdentifier(int target) { emit identifierWanted(target); }
     // An action asks the window to put the focus on a control.
     void wantFocus(const QString &name) { emit focusWanted(name); }
     bool ask(const QString &text);
@@ -189,6 +191,7 @@ signals:
     void tableChanged(const QString &name);
     void focusWanted(const QString &name);
     void noted(const QString &text);
+    void identifierWanted(int target);
 
 private:
     struct Control

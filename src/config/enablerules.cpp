@@ -19,4 +19,9 @@ bool StandardLayout(const ConfigModel &model)
     return model.DeviceIoVariant() == IoVariant::Standard;
 }
 
+bool PortIsOpen(const ConfigModel &model)
+{
+    return model.PortOpen();
+}
+
 } // namespace tk

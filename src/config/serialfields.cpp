@@ -320,6 +320,24 @@ constexpr ControlDecl companion(const char *name, const char *group)
             .role = LabelRole::TitlesGroup};
 }
 
+void readId(ConfigModel &m, const QString &button)
+{
+    m.wantIdentifier(button.right(1).toInt());
+}
+
+// A read button: the terminal answers with the identifier at its reader.
+constexpr ControlDecl read(const char *name, Placement place, const char *parent)
+{
+    return {.name = name,
+            .kind = ControlKind::Button,
+            .place = place,
+            .form = "Запрос ID датчика",
+            .resetMode = ResetMode::None,
+            .parent = parent,
+            .enabledWhen = WhilePortOpen,
+            .onClick = readId};
+}
+
 constexpr ControlDecl clear(const char *name, Placement place, const char *parent)
 {
     return {.name = name,
@@ -350,13 +368,14 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
 #define TK_KEY(k)                                                                                  \
     edit("iButtonIDCodeEdit" #k, {Tab, Wire, "Ключ " #k, "ID"}, IdRule, "0", "iButtonGroupBox"),   \
         clear("ClearIDSensor" #k, {Tab, Wire, "Ключ " #k, "ID"}, "iButtonGroupBox"),               \
+        read("IDSensorButton" #k, {Tab, Wire, "Ключ " #k, "ID"}, "iButtonGroupBox"),               \
         box("UseiButtonSecurityCheckBox" #k,                                                       \
             {Tab, Wire, "Ключ " #k, "Использовать в режиме Охрана"}, "0", "iButtonGroupBox"),      \
         box("UseiButtonControlDigOutCheckBox" #k,                                                  \
             {Tab, Wire, "Ключ " #k, "Управлять цифровым выходом"}, "0", "iButtonGroupBox"),        \
         edit("iButtonCommentEdit" #k, {Tab, Wire, "Ключ " #k, "Комментарий"}, CommentRule, "-",    \
              "iButtonGroupBox", "")
-#define TK_SENSOR(k, clearButton, comment)                                                         \
+#define TK_SENSOR(k, clearButton, readButton, comment)                                             \
     {.name = "UseWireSensorGroupBox" #k,                                                           \
      .kind = ControlKind::GroupBox,                                                                \
      .place = {Tab, Wire, nullptr, "Датчик №" #k " "},                                             \
@@ -369,6 +388,7 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
         edit("IDSensorEdit" #k, {Tab, Wire, "Датчик №" #k " ", "ID"}, IdRule, "0",                 \
              "SensorPanel" #k),                                                                    \
         clear(clearButton, {Tab, Wire, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),                \
+        read(readButton, {Tab, Wire, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),                  \
         edit("DownLimitValueTemperatEdit" #k,                                                      \
              {Tab, Wire, "Датчик №" #k " ", "Границы значений температуры, °С", "нижняя"},         \
              LowerLimitRule, "0", "SensorPanel" #k),                                               \
@@ -440,9 +460,9 @@ constexpr ControlDecl Controls[] = {
      .kind = ControlKind::Panel,
      .place = {Tab, Wire, Sensors},
      .resetMode = ResetMode::None},
-    TK_SENSOR(1, "ClearIDSensor5", ""),
-    TK_SENSOR(2, "ClearIDSensor6", ""),
-    TK_SENSOR(3, "ClearIDSensor7", "0"),
+    TK_SENSOR(1, "ClearIDSensor5", "IDSensorButton5", ""),
+    TK_SENSOR(2, "ClearIDSensor6", "IDSensorButton6", ""),
+    TK_SENSOR(3, "ClearIDSensor7", "IDSensorButton7", "0"),
     box("ControlSecurityDigInIGNCheckBox", {"Общие", "Режимы", Security, "DIN_IGN"}, "1", nullptr,
         nullptr, true),
     TK_ALARM_INPUT("ControlSecurityDigIn1CheckBox", "DIN1"),

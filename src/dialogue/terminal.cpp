@@ -390,6 +390,12 @@ void Terminal::requestBalance()
     SendFrame(QByteArray::fromHex("0187010000"));
 }
 
+void Terminal::requestOneWireId(int target)
+{
+    m_link.IdTarget = target;
+    SendFrame(QByteArray::fromHex("0186010000"));
+}
+
 void Terminal::enterOfflineMode()
 {
     m_link.clearForOffline();

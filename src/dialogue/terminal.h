@@ -70,6 +70,9 @@ public:
     void disconnectByUser();
     void disconnectBySilence();
     void requestBalance();
+    // Asks for the identifier at the 1-Wire reader for target 1..7 (keys
+    // 1..4, temperature sensors 1..3); the answer comes as oneWireIdentifier.
+    void requestOneWireId(int target);
 
     void enterOfflineMode();
     void enterInteractiveMode();

@@ -350,6 +350,9 @@ void TstMainForm::layoutOfTheTerminalType()
     auto *scroll = qobject_cast<QScrollArea *>(inner->currentWidget());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     shoot(&form, "inputs-4816");
+    // An identifier the terminal reports fills the edit it was asked for.
+    emit form.terminal().oneWireIdentifier("IDSensorEdit2", "28FF6A0B0000001C");
+    QCOMPARE(form.config().state("IDSensorEdit2").text, QStringLiteral("28FF6A0B0000001C"));
     form.config().AdaptToDeviceType(IoVariant::Standard);
     for (const char *name : {"AnalogInCheckBox3", "DigitalInCheckBox6", "UseDigInComboBox7",
                              "TimeActiveSignalDigInEdit4", "ProtokolComboBox"})

@@ -134,6 +134,7 @@ private slots:
     void clicksAndNotes();
     void controlPointsAndGeozones();
     void layoutByDeviceType();
+    void identifierRead();
     void errorLog_data();
     void errorLog();
     void profiles_data();
@@ -240,8 +241,8 @@ void TstCli::helpOnEveryCommand()
         if (line.startsWith(QLatin1String("  ")))
             names << line.trimmed().section(QLatin1Char(' '), 0, 0);
     }
-    for (const char *expected : {"ports", "scan", "info", "read", "write", "show", "new", "set",
-                                 "diff", "errlog", "profile", "update-check"})
+    for (const char *expected : {"ports", "scan", "info", "read", "read-id", "write", "show", "new",
+                                 "set", "diff", "errlog", "profile", "update-check"})
         QVERIFY2(names.contains(QLatin1String(expected)), expected);
     for (const QString &name : std::as_const(names)) {
         const CliRun help = run({name, "--help"});
@@ -800,6 +801,25 @@ void TstCli::layoutByDeviceType()
         run({"set", "--device-type", "4816", "t.cfg", "-o", "x.cfg", "AnalogInCheckBox3=1"});
     QCOMPARE(refused.exitCode, 2);
     QVERIFY2(refused.err.contains("the terminal type 4816"), qPrintable(refused.err));
+}
+
+// The identifier at the simulated reader, ready for a step of 'set'.
+void TstCli::identifierRead()
+{
+    QCOMPARE(run({"read-id", "-p", "/nonexistent", "8"}).exitCode, 2);
+    SimProcess sim;
+    QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
+    const CliRun read = run({"read-id", "-p", sim.port(), "5"});
+    QCOMPARE(read.exitCode, 0);
+    const QString id = read.out.trimmed();
+    QVERIFY2(QRegularExpression("^[0-9A-F]{16}$").match(id).hasMatch(), qPrintable(read.out));
+    QCOMPARE(run({"new", "-o", "id.cfg", "WireGroupBox=1", "UseWireSensorGroupBox1=1",
+                  "IDSensorEdit1=" + id})
+                 .exitCode,
+             0);
+    QByteArray stored = QByteArray::fromHex(id.toLatin1()); // least significant byte first
+    std::reverse(stored.begin(), stored.end());
+    QCOMPARE(readBytes(path("id.cfg")).mid(1926, 8), stored);
 }
 
 void TstCli::resetUsesTheConfiguratorsFactoryPin()

@@ -48,6 +48,7 @@ private slots:
     void wireGroups();
     void keyControl();
     void keyControlAfterDecodeAndReset();
+    void readButtons();
     void temperatureTyping_data();
     void temperatureTyping();
 };
@@ -303,6 +304,24 @@ void TstSerialFields::keyControlAfterDecodeAndReset()
         QCOMPARE(m.state(combo).index, k);
         QVERIFY(m.state(combo).ownEnabled);
     }
+}
+
+// A read button asks for its target's identifier while a terminal is
+// connected and its group is ticked.
+void TstSerialFields::readButtons()
+{
+    ConfigModel m;
+    QList<int> asked;
+    connect(&m, &ConfigModel::identifierWanted, this, [&](int target) { asked << target; });
+    run(m, "iButtonGroupBox=1");
+    QVERIFY(!m.click("IDSensorButton2").isEmpty());
+    m.setPortOpen(true);
+    QCOMPARE(m.click("IDSensorButton2"), QString());
+    QVERIFY(!m.click("IDSensorButton6").isEmpty());
+    run(m, "WireGroupBox=1;UseWireSensorGroupBox2=1");
+    QVERIFY(!m.state("IDSensorButton2").enabled);
+    QCOMPARE(m.click("IDSensorButton6"), QString());
+    QCOMPARE(asked, (QList<int>{2, 6}));
 }
 
 void TstSerialFields::temperatureTyping_data()
