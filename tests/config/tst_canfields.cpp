@@ -3,33 +3,12 @@
 #include "config/configcodec.h"
 #include "config/configmodel.h"
 #include "config/controlinput.h"
+#include "support/configsteps.h"
 #include "support/encodedblock.h"
 
 #include <QTest>
 
 using namespace tk;
-
-namespace {
-
-void run(ConfigModel &m, const QString &steps)
-{
-    for (const QString &step : steps.split(';', Qt::SkipEmptyParts)) {
-        const QString why = step.startsWith("click:")
-                                ? m.click(step.mid(6))
-                                : SetControlValue(m, step.section('=', 0, 0), step.section('=', 1));
-        QVERIFY2(why.isEmpty(), qPrintable(step + ": " + why));
-    }
-}
-
-QByteArray blockWith(int offset, const QByteArray &bytes)
-{
-    QByteArray block(ConfigBlock::Size, '\0');
-    block.replace(offset, bytes.size(), bytes);
-    ConfigBlock::seal(block);
-    return block;
-}
-
-} // namespace
 
 class TstCanFields : public QObject
 {
@@ -80,7 +59,7 @@ void TstCanFields::filterEntries()
     QFETCH(int, offset);
     QFETCH(QByteArray, bytes);
     ConfigModel m;
-    run(m, steps);
+    QCOMPARE(ApplySteps(m, steps), QString());
     const QByteArray block = encoded(m);
     QCOMPARE(block.mid(offset, bytes.size()).toHex(' '), bytes.toHex(' '));
     // Read back, the same bytes (a never-filled ID reads as 00:00:00:00).
@@ -93,12 +72,13 @@ void TstCanFields::filterEntries()
 void TstCanFields::selectingShowsTheEntry()
 {
     ConfigModel m;
-    run(m, "CANList=2;ukazID=00:00:07:DF;click:B3;click:canIDLabel;CANList=5");
+    QCOMPARE(ApplySteps(m, "CANList=2;ukazID=00:00:07:DF;click:B3;click:canIDLabel;CANList=5"),
+             QString());
     QCOMPARE(m.state("ukazID").text, QStringLiteral("  :  :  :  "));
     QCOMPARE(m.state("B3").caption, QStringLiteral("0"));
     QCOMPARE(m.state("canIDLabel").caption, QStringLiteral("29 бит"));
     QCOMPARE(m.state("RzLabel28").caption, QStringLiteral("5"));
-    run(m, "CANList=2");
+    QCOMPARE(ApplySteps(m, "CANList=2"), QString());
     QCOMPARE(m.state("ukazID").text, QStringLiteral("00:00:07:DF"));
     QCOMPARE(m.state("B3").caption, QStringLiteral("1"));
     QCOMPARE(m.state("canIDLabel").caption, QStringLiteral("11 бит"));
@@ -113,7 +93,7 @@ void TstCanFields::decodedAndReset()
                                                  "df070000"
                                                  "a5"
                                                  "00ffff00");
-    const QByteArray block = blockWith(1680, entry);
+    const QByteArray block = BlockWith(1680, entry);
     ConfigModel m;
     DecodeConfigBlock(m, block);
     QCOMPARE(m.table("CanFilters").records.at(0),
@@ -126,7 +106,7 @@ void TstCanFields::decodedAndReset()
     QCOMPARE(encoded(m).at(1680), char(1));
     QVERIFY(DescribeNormalisation(m, block).join('\n').contains("bytes 1680..1759"));
 
-    run(m, "CANList=1;click:B2");
+    QCOMPARE(ApplySteps(m, "CANList=1;click:B2"), QString());
     ResetConfigDefaults(m);
     QCOMPARE(m.table("CanFilters"), ConfigModel().table("CanFilters"));
     QCOMPARE(m.state("CANList").index, -1);

@@ -7,6 +7,7 @@
 #include "config/controlinput.h"
 #include "config/fieldcodec.h"
 #include "config/geozones.h"
+#include "support/configsteps.h"
 #include "support/encodedblock.h"
 #include "support/recordingprompter.h"
 
@@ -15,14 +16,6 @@
 using namespace tk;
 
 namespace {
-
-QByteArray blockWith(int offset, const QByteArray &bytes)
-{
-    QByteArray block(ConfigBlock::Size, '\0');
-    block.replace(offset, bytes.size(), bytes);
-    ConfigBlock::seal(block);
-    return block;
-}
 
 QByteArray le32(qint64 v)
 {
@@ -53,8 +46,7 @@ void run(ConfigModel &m, const QString &steps)
         } else if (step.startsWith("click:")) {
             m.click(step.mid(6));
         } else {
-            const QString why = SetControlValue(m, step.section('=', 0, 0), step.section('=', 1));
-            QVERIFY2(why.isEmpty(), qPrintable(step + ": " + why));
+            QCOMPARE(ApplySteps(m, step), QString());
         }
     }
 }
@@ -212,7 +204,7 @@ void TstGeozones::coordinateOutsideTheEditorKeptAsRead()
 {
     QByteArray zone = le32(95 * 600000);          // 95°N
     zone += le32(-qint64(181) * 600000 - 300000); // 181°30'W
-    const QByteArray block = blockWith(1002, zone);
+    const QByteArray block = BlockWith(1002, zone);
     ConfigModel m;
     DecodeConfigBlock(m, block);
     QCOMPARE(m.state("MaskSH1_t").text, QStringLiteral("95° 0.0000N"));
@@ -230,7 +222,7 @@ void TstGeozones::coordinateOutsideTheEditorKeptAsRead()
     QCOMPARE(read32(encoded(m), 1002), 54000000);
 
     // A value wider than the editor gives way to the first key typed.
-    DecodeConfigBlock(m, blockWith(1006, le32(qint64(1500) * 600000)));
+    DecodeConfigBlock(m, BlockWith(1006, le32(qint64(1500) * 600000)));
     QCOMPARE(m.state("MaskDL1_t").text, QStringLiteral("1500° 0.0000E"));
     const auto wide = m.typeKey("MaskDL1_t", m.state("MaskDL1_t").text, 0, '0');
     QVERIFY(wide);
@@ -238,7 +230,7 @@ void TstGeozones::coordinateOutsideTheEditorKeptAsRead()
 
     // Inside the range, the pole's minutes are not: 90°30' is kept as read.
     ConfigModel pole;
-    DecodeConfigBlock(pole, blockWith(1037, le32(54300000)));
+    DecodeConfigBlock(pole, BlockWith(1037, le32(54300000)));
     QCOMPARE(pole.state("MaskSH2_t").text, QStringLiteral("90°30.0000N"));
     QCOMPARE(read32(encoded(pole), 1037), 54300000);
 }
@@ -289,7 +281,7 @@ void TstGeozones::zoneTypeDecodedAndApplied()
     record.replace(25, 4, le32(-5));
     record.replace(29, 4, le32(77));
     QByteArray bytes = QByteArray::fromHex("0200") + QByteArray(35, '\0') + record;
-    const QByteArray block = blockWith(983, bytes);
+    const QByteArray block = BlockWith(983, bytes);
     ConfigModel m;
     DecodeConfigBlock(m, block);
     QCOMPARE(m.state("TypeGeoZoneLabel2").caption, QStringLiteral("окружность"));
@@ -341,7 +333,7 @@ void TstGeozones::zoneNames()
     QCOMPARE(encoded(m).mid(name, 16), QByteArray("ABCDEFGHIJKLMNO") + '\0');
 
     ConfigModel read;
-    DecodeConfigBlock(read, blockWith(name, cp("ЖABCDEFGHIJKLMNO")));
+    DecodeConfigBlock(read, BlockWith(name, cp("ЖABCDEFGHIJKLMNO")));
     QCOMPARE(read.state("NameGeoEdit5").text, QStringLiteral("ЖABCDEFGHIJKLMNO"));
     QCOMPARE(encoded(read).mid(name, 16), cp("ЖABCDEFGHIJKLMNO"));
 }
@@ -453,7 +445,7 @@ void TstGeozones::lastPointDecoded()
     bytes += le32(-33305000) + le32(22560000) + cp("конец") + QByteArray(3, '\0');
     QCOMPARE(bytes.size(), 1676 - 1160);
     ConfigModel m;
-    DecodeConfigBlock(m, blockWith(1160, bytes));
+    DecodeConfigBlock(m, BlockWith(1160, bytes));
     checkConsistent(m);
     QCOMPARE(m.state("CPListBox").items, QStringList{"КТ №32 / конец"});
     QCOMPARE(m.state("CPGroupBox").caption, QStringLiteral(" Контрольная точка № 32 "));
@@ -463,7 +455,7 @@ void TstGeozones::lastPointDecoded()
     QCOMPARE(m.table(ControlPointTableName).current, 31);
     const QByteArray out = encoded(m);
     QCOMPARE(out.mid(1164, 16 * 31), QByteArray(16 * 31, '\0'));
-    QVERIFY(DescribeNormalisation(m, blockWith(1160, bytes))
+    QVERIFY(DescribeNormalisation(m, BlockWith(1160, bytes))
                 .contains("bytes 1160..1675: 496 of its bytes are written otherwise than the "
                           "block holds them (the first at offset 1164: 55, written as 00)"));
     QCOMPARE(out.mid(1660, 16), bytes.mid(4 + 16 * 31));

@@ -5,6 +5,7 @@
 #include "config/configmodel.h"
 #include "config/controlinput.h"
 #include "config/fieldcodec.h"
+#include "support/configsteps.h"
 #include "support/encodedblock.h"
 
 #include <QTest>
@@ -13,26 +14,15 @@ using namespace tk;
 
 namespace {
 
-QByteArray blockWith(int offset, const QByteArray &bytes)
-{
-    QByteArray block(ConfigBlock::Size, '\0');
-    block.replace(offset, bytes.size(), bytes);
-    ConfigBlock::seal(block);
-    return block;
-}
-
 // Steps as the command line takes them (NAME=VALUE, click:NAME); "program:NAME=VALUE"
 // sets a control as the program does, past its enabling.
 void run(ConfigModel &m, const QString &steps)
 {
     for (const QString &step : steps.split(';', Qt::SkipEmptyParts)) {
-        if (step.startsWith("click:")) {
-            QCOMPARE(m.click(step.mid(6)), QString());
-        } else if (step.startsWith("program:")) {
+        if (step.startsWith("program:")) {
             m.setText(step.mid(8).section('=', 0, 0), step.section('=', 1));
         } else {
-            const QString why = SetControlValue(m, step.section('=', 0, 0), step.section('=', 1));
-            QVERIFY2(why.isEmpty(), qPrintable(step + ": " + why));
+            QCOMPARE(ApplySteps(m, step), QString());
         }
     }
 }
@@ -198,7 +188,7 @@ void TstIoFields::decoding()
     std::unique_ptr<ConfigModel> m(form(type4816));
     // The delay's limit follows the assignment read, not the one shown before.
     m->setIndex("UseDigInComboBox4", type4816 ? 7 : 0);
-    const QByteArray block = blockWith(offset, bytes);
+    const QByteArray block = BlockWith(offset, bytes);
     DecodeConfigBlock(*m, block);
     const ControlState &s = m->state(control);
     const QString actual =
@@ -379,7 +369,7 @@ void TstIoFields::countersOfAPair()
     QCOMPARE(t->state("TimeActiveSignalDigInEdit4").text, QStringLiteral("1"));
     QCOMPARE(t->state("UseDigInComboBox5").index, 7);
     // Read from a block, both on counter 1: the second moves to counter 2.
-    DecodeConfigBlock(*t, blockWith(1812, QByteArray::fromHex("00070007")));
+    DecodeConfigBlock(*t, BlockWith(1812, QByteArray::fromHex("00070007")));
     QCOMPARE(t->state("UseDigInComboBox5").index, 8);
 }
 
@@ -427,7 +417,7 @@ void TstIoFields::offlineKeepsTheConfiguration()
 
     // A configuration read on a type 4816 stays as read when the link goes.
     std::unique_ptr<ConfigModel> t(form(true));
-    DecodeConfigBlock(*t, blockWith(1812, QByteArray::fromHex("0a0c0a02")));
+    DecodeConfigBlock(*t, BlockWith(1812, QByteArray::fromHex("0a0c0a02")));
     const QByteArray read = encoded(*t);
     QCOMPARE(read.mid(1812, 4), QByteArray::fromHex("0a0c0a02"));
     t->AdaptToDeviceType(IoVariant::Standard);

@@ -5,34 +5,13 @@
 #include "config/configmodel.h"
 #include "config/controlinput.h"
 #include "config/fieldcodec.h"
+#include "support/configsteps.h"
 #include "support/encodedblock.h"
 #include "support/recordingprompter.h"
 
 #include <QTest>
 
 using namespace tk;
-
-namespace {
-
-void run(ConfigModel &m, const QString &steps)
-{
-    for (const QString &step : steps.split(';', Qt::SkipEmptyParts)) {
-        const QString why = step.startsWith("click:")
-                                ? m.click(step.mid(6))
-                                : SetControlValue(m, step.section('=', 0, 0), step.section('=', 1));
-        QVERIFY2(why.isEmpty(), qPrintable(step + ": " + why));
-    }
-}
-
-QByteArray blockWith(int offset, const QByteArray &bytes)
-{
-    QByteArray block(ConfigBlock::Size, '\0');
-    block.replace(offset, bytes.size(), bytes);
-    ConfigBlock::seal(block);
-    return block;
-}
-
-} // namespace
 
 class TstSerialFields : public QObject
 {
@@ -111,7 +90,7 @@ void TstSerialFields::encoding()
     QFETCH(int, offset);
     QFETCH(QByteArray, bytes);
     ConfigModel m;
-    run(m, steps);
+    QCOMPARE(ApplySteps(m, steps), QString());
     const QByteArray block = encoded(m);
     QCOMPARE(block.mid(offset, bytes.size()).toHex(' '), bytes.toHex(' '));
     ConfigModel again;
@@ -144,8 +123,8 @@ void TstSerialFields::rs232Devices()
     QFETCH(int, baud);
     QFETCH(QString, group);
     ConfigModel m;
-    run(m, "InterfaceRS232ComboBox=12;BaudRateRS232ComboBox=4");
-    run(m, QStringLiteral("InterfaceRS232ComboBox=%1").arg(device));
+    QCOMPARE(ApplySteps(m, "InterfaceRS232ComboBox=12;BaudRateRS232ComboBox=4"), QString());
+    QCOMPARE(ApplySteps(m, QStringLiteral("InterfaceRS232ComboBox=%1").arg(device)), QString());
     QCOMPARE(m.state("InterfaceRS232ComboBox").index, shown);
     QCOMPARE(m.state("BaudRateRS232ComboBox").enabled, baudEnabled);
     QCOMPARE(m.state("BaudRateRS232ComboBox").index, baud);
@@ -211,7 +190,7 @@ void TstSerialFields::addressesReadAsTheyAre()
     RecordingPrompter prompter;
     ConfigModel m;
     m.setPrompter(&prompter);
-    const QByteArray block = blockWith(1849, QByteArray::fromHex("1a1a00ff"));
+    const QByteArray block = BlockWith(1849, QByteArray::fromHex("1a1a00ff"));
     DecodeConfigBlock(m, block);
     QVERIFY(prompter.warnings.isEmpty());
     QCOMPARE(m.state("AdressSensorHexEdit1").text, QStringLiteral("1A"));
@@ -226,15 +205,15 @@ void TstSerialFields::wireGroups()
 {
     ConfigModel m;
     QVERIFY(!m.state("iButtonIDCodeEdit1").enabled);
-    run(m, "iButtonGroupBox=1");
+    QCOMPARE(ApplySteps(m, "iButtonGroupBox=1"), QString());
     QVERIFY(m.state("iButtonIDCodeEdit1").enabled);
     QVERIFY(!m.state("UseWireSensorGroupBox1").enabled);
-    run(m, "WireGroupBox=1");
+    QCOMPARE(ApplySteps(m, "WireGroupBox=1"), QString());
     QVERIFY(!m.state("iButtonGroupBox").checked);
     QVERIFY(!m.state("iButtonIDCodeEdit1").enabled);
     QVERIFY(m.state("UseWireSensorGroupBox2").enabled);
     QVERIFY(!m.state("IDSensorEdit2").enabled);
-    run(m, "UseWireSensorGroupBox2=1;click:ClearIDSensor6");
+    QCOMPARE(ApplySteps(m, "UseWireSensorGroupBox2=1;click:ClearIDSensor6"), QString());
     QVERIFY(m.state("IDSensorEdit2").enabled);
     QCOMPARE(m.state("IDSensorEdit2").text, QStringLiteral("0"));
 
@@ -244,7 +223,7 @@ void TstSerialFields::wireGroups()
                                                       {0x0B, false, true, true},
                                                       {0x02, false, false, false}}) {
         ConfigModel read;
-        DecodeConfigBlock(read, blockWith(1855, QByteArray(1, char(bits))));
+        DecodeConfigBlock(read, BlockWith(1855, QByteArray(1, char(bits))));
         QCOMPARE(read.state("iButtonGroupBox").checked, keys);
         QCOMPARE(read.state("WireGroupBox").checked, sensors);
         QCOMPARE(read.state("UseWireSensorGroupBox2").checked, second);
@@ -256,11 +235,12 @@ void TstSerialFields::wireGroups()
 void TstSerialFields::keyControl()
 {
     ConfigModel m;
-    run(m, "iButtonGroupBox=1;UseDigOutComboBox3=2;SelectDIgOutControlComboBox=2");
+    QCOMPARE(ApplySteps(m, "iButtonGroupBox=1;UseDigOutComboBox3=2;SelectDIgOutControlComboBox=2"),
+             QString());
     QCOMPARE(m.state("UseDigOutComboBox2").items.at(5), QStringLiteral("ID ключа"));
     QCOMPARE(m.state("UseDigOutComboBox2").index, 5);
     QVERIFY(!m.state("UseDigOutComboBox2").enabled);
-    run(m, "SelectDIgOutControlComboBox=3");
+    QCOMPARE(ApplySteps(m, "SelectDIgOutControlComboBox=3"), QString());
     QCOMPARE(m.state("UseDigOutComboBox2").items.size(), 10);
     QCOMPARE(m.state("UseDigOutComboBox2").index, 0);
     QVERIFY(m.state("UseDigOutComboBox2").enabled);
@@ -270,7 +250,7 @@ void TstSerialFields::keyControl()
     QCOMPARE(b.at(1830), char(5));
     QCOMPARE(b.at(1924), char(3));
     // Choosing it again changes nothing.
-    run(m, "UseDigOutComboBox2=4;SelectDIgOutControlComboBox=3");
+    QCOMPARE(ApplySteps(m, "UseDigOutComboBox2=4;SelectDIgOutControlComboBox=3"), QString());
     QCOMPARE(m.state("UseDigOutComboBox2").index, 4);
 }
 
@@ -285,11 +265,11 @@ void TstSerialFields::keyControlAfterDecodeAndReset()
                                              "05"
                                              "0000"
                                              "04");
-    QByteArray block = blockWith(1820, outputs);
+    QByteArray block = BlockWith(1820, outputs);
     block[1924] = 3;
     ConfigBlock::seal(block);
     ConfigModel m;
-    run(m, "iButtonGroupBox=1;SelectDIgOutControlComboBox=1");
+    QCOMPARE(ApplySteps(m, "iButtonGroupBox=1;SelectDIgOutControlComboBox=1"), QString());
     DecodeConfigBlock(m, block);
     QVERIFY(m.state("UseDigOutComboBox3").items.contains("ID ключа"));
     QVERIFY(!m.state("UseDigOutComboBox3").enabled);
@@ -313,12 +293,12 @@ void TstSerialFields::readButtons()
     ConfigModel m;
     QList<int> asked;
     connect(&m, &ConfigModel::identifierWanted, this, [&](int target) { asked << target; });
-    run(m, "iButtonGroupBox=1");
+    QCOMPARE(ApplySteps(m, "iButtonGroupBox=1"), QString());
     QVERIFY(!m.click("IDSensorButton2").isEmpty());
     m.setPortOpen(true);
     QCOMPARE(m.click("IDSensorButton2"), QString());
     QVERIFY(!m.click("IDSensorButton6").isEmpty());
-    run(m, "WireGroupBox=1;UseWireSensorGroupBox2=1");
+    QCOMPARE(ApplySteps(m, "WireGroupBox=1;UseWireSensorGroupBox2=1"), QString());
     QVERIFY(!m.state("IDSensorButton2").enabled);
     QCOMPARE(m.click("IDSensorButton6"), QString());
     QCOMPARE(asked, (QList<int>{2, 6}));
@@ -371,7 +351,7 @@ void TstSerialFields::temperatureTyping()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     ConfigModel m;
-    run(m, "WireGroupBox=1;UseWireSensorGroupBox1=1");
+    QCOMPARE(ApplySteps(m, "WireGroupBox=1;UseWireSensorGroupBox1=1"), QString());
     const QString why = SetControlValue(m, control, typed);
     QCOMPARE(why.isEmpty(), !shown.isEmpty());
     if (!shown.isEmpty())
