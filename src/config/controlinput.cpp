@@ -2,6 +2,8 @@
 
 #include "config/configmodel.h"
 
+#include <variant>
+
 namespace tk {
 
 namespace {
@@ -17,45 +19,53 @@ std::optional<bool> parseFlag(const QString &value)
     return std::nullopt;
 }
 
-// A value typed key by key may pass through a text the change rules turn
-// into another ("0" of "0,7" becomes "0,5" at once); given whole, as a
-// paste, it is taken when each of its characters passes the key filter.
-bool pasteWhole(ConfigModel &model, const QString &name, const QString &value)
+// The value as the key filter takes it, typed from an empty edit: the
+// filtered text, or the position (from 0) of the first key refused.
+std::variant<QString, int> filtered(const EditRule *rule, const QString &value)
 {
-    const EditRule *rule = model.ruleOf(name);
-    if (!rule || (rule->maxLength > 0 && value.size() > rule->maxLength))
-        return false;
+    if (!rule)
+        return value;
     QString text;
     for (const QChar c : value) {
         const std::optional<QChar> accepted = FilterKey(rule->filter, text, int(text.size()), c);
-        if (!accepted)
-            return false;
+        if (!accepted || (rule->maxLength > 0 && text.size() >= rule->maxLength))
+            return int(text.size());
         text += *accepted;
     }
-    model.edit(name, text);
-    model.leave(name);
-    return true;
+    return text;
 }
 
-// Select all, then type: each key as the window's edit passes it on. A
-// refused key leaves the control as it was.
+QString refusal(const QString &value, int position)
+{
+    return QStringLiteral("the control does not take \"%1\" at position %2")
+        .arg(value.at(position))
+        .arg(position + 1);
+}
+
+// Select all, then type: each key as the window's edit passes it on. A value
+// the key filter refuses leaves the control untouched. One that typed key by
+// key passes through a text the change rules turn into another ("0" of
+// "0,7" becomes "0,5" at once) is taken whole, as a paste.
 QString typeText(ConfigModel &model, const QString &name, const QString &value)
 {
+    for (const QChar key : value) {
+        if (!key.isPrint())
+            return QStringLiteral("it holds a character that cannot be typed");
+    }
+    const std::variant<QString, int> whole = filtered(model.ruleOf(name), value);
+    if (const int *at = std::get_if<int>(&whole))
+        return refusal(value, *at);
     const QString before = model.state(name).text;
     model.edit(name, QString());
     QString text = model.state(name).text;
     int caret = 0;
     for (const QChar key : value) {
-        if (!key.isPrint())
-            return QStringLiteral("it holds a character that cannot be typed");
         const std::optional<ConfigModel::Typed> typed = model.typeKey(name, text, caret, key);
         if (!typed) {
             model.setText(name, before);
-            if (pasteWhole(model, name, value))
-                return {};
-            return QStringLiteral("the control does not take \"%1\" at position %2")
-                .arg(key)
-                .arg(caret + 1);
+            model.edit(name, std::get<QString>(whole));
+            model.leave(name);
+            return {};
         }
         model.edit(name, typed->text);
         const ControlState &s = model.state(name);

@@ -162,6 +162,12 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
         const bool extra = key == u'_' || (filter == KeyFilter::AccessPoint && key == u'.');
         return (digit || backspace || latin || extra) ? std::optional<QChar>(key) : std::nullopt;
     }
+    case KeyFilter::ByteDigits:
+        if (backspace)
+            return key;
+        return digit && QString(text).insert(qBound(0, caret, int(text.size())), key).toInt() <= 255
+                   ? std::optional<QChar>(key)
+                   : std::nullopt;
     case KeyFilter::Hex: {
         const char16_t u = key.toUpper().unicode();
         return (digit || backspace || (u >= u'A' && u <= u'F')) ? std::optional<QChar>(key)

@@ -20,6 +20,7 @@ enum class KeyFilter
     Tenths,       // as CommaOnce, with one digit after the comma
     SignedTenths, // as Tenths, and one "-" at the start
     Hex,          // digits and the letters a..f, A..F
+    ByteDigits,   // digits while the number stays within 0..255
     Latitude,     // digits and the hemisphere letters N and S
     Longitude,    // digits and the hemisphere letters E and W
 };

@@ -115,17 +115,6 @@ QString decEdit(int sensor)
     return QStringLiteral("AdressSensorDecEdit%1").arg(sensor);
 }
 
-// The byte holds 0..255: a digit that would go beyond is not taken.
-QString byteChange(const QString &text, int &caret)
-{
-    if (text.toInt() <= 255)
-        return text;
-    const int typed = caret > 0 ? caret - 1 : int(text.size()) - 1; // at the end unless told
-    if (caret > 0)
-        --caret;
-    return QString(text).remove(typed, 1);
-}
-
 // A user's address for sensor k: "0" is free for all, another sensor's
 // address is refused with a warning, else the companion edit follows.
 void addressEdited(ConfigModel &m, const QString &edit)
@@ -225,9 +214,14 @@ void showKeyControl(ConfigModel &m, bool userChoice)
             m.setIndex(combo, KeyItem);
             m.setEnabled(combo, false);
         } else if (!m.state(combo).ownEnabled) {
-            const int index = m.state(combo).index;
+            // After decoding, the item read stands, even one the short list lacked.
+            const ControlState &s = m.state(combo);
+            const quint64 read = s.raw ? *s.raw : quint64(qMax(s.index, 0));
             m.setItems(combo, texts(decl->items));
-            m.setIndex(combo, userChoice ? 0 : index);
+            if (userChoice)
+                m.setIndex(combo, 0);
+            else
+                m.setIndexRaw(combo, read);
             m.setEnabled(combo, true);
         }
     }
@@ -245,7 +239,7 @@ constexpr EditRule SendPeriodRule = DigitsRule(2, 65000);
 constexpr EditRule HexAddressRule{
     .filter = KeyFilter::Hex, .maxLength = 2, .exit = {.emptyText = "0"}, .upperCase = true};
 constexpr EditRule DecAddressRule{
-    .filter = KeyFilter::Digits, .maxLength = 3, .exit = {.emptyText = "0"}, .change = byteChange};
+    .filter = KeyFilter::ByteDigits, .maxLength = 3, .exit = {.emptyText = "0"}};
 constexpr EditRule IdRule{.filter = KeyFilter::Hex, .maxLength = 16, .upperCase = true};
 constexpr EditRule CommentRule{.maxLength = 7};
 constexpr EditRule LowerLimitRule{.filter = KeyFilter::SignedTenths,
@@ -308,6 +302,25 @@ constexpr ControlDecl edit(const char *name, Placement place, const EditRule &ru
             .onUserChange = onChange};
 }
 
+constexpr ControlDecl address(const char *name, const char *unit, const EditRule &rule)
+{
+    return {.name = name,
+            .place = {Tab, Serial, Rs485, "Сетевой адрес устройства", unit},
+            .rule = &rule,
+            .form = "0",
+            .onUserChange = addressEdited};
+}
+
+// A caption over the boxes that follow it.
+constexpr ControlDecl caption(const char *name, Placement place, const char *text)
+{
+    return {.name = name,
+            .kind = ControlKind::Label,
+            .place = place,
+            .form = text,
+            .resetMode = ResetMode::None};
+}
+
 // A group shown only with its RS-232 device: its title is the group box.
 constexpr ControlDecl companion(const char *name, const char *group)
 {
@@ -352,19 +365,11 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
 #define TK_CAN_PARAM(k, caption)                                                                   \
     box("CANMessCheckBox" #k, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")
 #define TK_RS485_SENSOR(k)                                                                         \
-    box("ConnectedSensorCheckBox" #k, {Tab, Serial, "Датчик " #k, "Датчик " #k}),                  \
-        combo("UseSensorRS485ComboBox" #k, {Tab, Serial, "Датчик " #k, "Тип устройства"},          \
-              SensorTypes, "0"),                                                                   \
-        {.name = "AdressSensorHexEdit" #k,                                                         \
-         .place = {Tab, Serial, "Датчик " #k, "Сетевой адрес устройства", "h ->"},                 \
-         .rule = &HexAddressRule,                                                                  \
-         .form = "0",                                                                              \
-         .onUserChange = addressEdited},                                                           \
-    {                                                                                              \
-        .name = "AdressSensorDecEdit" #k,                                                          \
-        .place = {Tab, Serial, "Датчик " #k, "Сетевой адрес устройства"}, .rule = &DecAddressRule, \
-        .form = "0", .onUserChange = addressEdited                                                 \
-    }
+    box("ConnectedSensorCheckBox" #k, {Tab, Serial, Rs485, "Датчик " #k}),                         \
+        combo("UseSensorRS485ComboBox" #k, {Tab, Serial, Rs485, "Тип устройства"}, SensorTypes,    \
+              "0"),                                                                                \
+        address("AdressSensorHexEdit" #k, "h ->", HexAddressRule),                                 \
+        address("AdressSensorDecEdit" #k, nullptr, DecAddressRule)
 #define TK_KEY(k)                                                                                  \
     edit("iButtonIDCodeEdit" #k, {Tab, Wire, "Ключ " #k, "ID"}, IdRule, "0", "iButtonGroupBox"),   \
         clear("ClearIDSensor" #k, {Tab, Wire, "Ключ " #k, "ID"}, "iButtonGroupBox"),               \
@@ -463,6 +468,7 @@ constexpr ControlDecl Controls[] = {
     TK_SENSOR(1, "ClearIDSensor5", "IDSensorButton5", ""),
     TK_SENSOR(2, "ClearIDSensor6", "IDSensorButton6", ""),
     TK_SENSOR(3, "ClearIDSensor7", "IDSensorButton7", "0"),
+    caption("AlarmInputsLabel", {"Общие", "Режимы", Security}, "Тревожные входы"),
     box("ControlSecurityDigInIGNCheckBox", {"Общие", "Режимы", Security, "DIN_IGN"}, "1", nullptr,
         nullptr, true),
     TK_ALARM_INPUT("ControlSecurityDigIn1CheckBox", "DIN1"),
@@ -472,6 +478,7 @@ constexpr ControlDecl Controls[] = {
     TK_ALARM_INPUT("ControlSecurityDigIn5CheckBox", "DIN5"),
     TK_ALARM_INPUT("ControlSecurityDigIn6CheckBox", "DIN6"),
     TK_ALARM_INPUT("ControlSecurityDigIn7CheckBox", "DIN7"),
+    caption("AlarmActionsLabel", {"Общие", "Режимы", Security}, "Действия по срабатыванию"),
     box("SendWarningSMSCheckBox", {"Общие", "Режимы", Security, "Отправить SMS сообщение"}, "0",
         nullptr, "1"),
     box("ActivateBlockingCheckBox", {"Общие", "Режимы", Security, "Активировать блокировку"}, "1"),

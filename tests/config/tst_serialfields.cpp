@@ -158,10 +158,10 @@ void TstSerialFields::rs485Addresses_data()
                                   << ""
                                   << "0"
                                   << "0";
-    QTest::newRow("decimal above 255 stops at its last digit") << "AdressSensorDecEdit2=300"
-                                                               << ""
-                                                               << "1E"
-                                                               << "30";
+    QTest::newRow("decimal above 255 refused") << "AdressSensorDecEdit2=25;AdressSensorDecEdit2=300"
+                                               << ""
+                                               << "19"
+                                               << "25";
     QTest::newRow("lower case") << "AdressSensorHexEdit2=ff"
                                 << ""
                                 << "FF"
@@ -277,6 +277,14 @@ void TstSerialFields::keyControlAfterDecodeAndReset()
     QCOMPARE(m.state("UseDigOutComboBox1").index, 1);
     QVERIFY(m.state("UseDigOutComboBox1").enabled);
     QCOMPARE(encoded(m).mid(1820, 14), block.mid(1820, 14));
+    // Released by the block read, an output keeps the item read, even one the
+    // short list lacked.
+    ConfigModel released;
+    QCOMPARE(ApplySteps(released, "iButtonGroupBox=1;SelectDIgOutControlComboBox=1"), QString());
+    QByteArray free = BlockWith(1824, QByteArray::fromHex("08"));
+    DecodeConfigBlock(released, free);
+    QCOMPARE(released.state("UseDigOutComboBox1").index, 8);
+    QCOMPARE(encoded(released).at(1824), char(8));
     ResetConfigDefaults(m);
     for (int k = 1; k <= 4; ++k) {
         const QString combo = QStringLiteral("UseDigOutComboBox%1").arg(k);
