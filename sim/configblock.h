@@ -7,9 +7,8 @@
 inline constexpr int ConfigBlockSize = 2016;
 inline constexpr int ConfigCheckOffset = 2014;
 
-// A block as the terminal leaves the factory: signature, version 2.2, the
-// reporting and accident-profile settings a new terminal ships with, the
-// rest zero, and a correct check value.
+// The block a simulated terminal starts with: signature, version 2.2, every
+// field as a configured terminal holds it, and a correct check value.
 QByteArray DefaultConfigBlock();
 
 // Sets the check value at 2014 from bytes 0..2013.

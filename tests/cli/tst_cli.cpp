@@ -343,9 +343,16 @@ void TstCli::setWriteReadDiff()
     QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
     QCOMPARE(run({"read", "-p", sim.port(), "-o", "factory.cfg"}).exitCode, 0);
 
+    // The simulator's block is as the configurator writes it: taken back unchanged.
+    const CliRun same = run({"set", "factory.cfg", "-o", "unchanged.cfg"});
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(same.err, QString());
+    QCOMPARE(readBytes(path("unchanged.cfg")), readBytes(path("factory.cfg")));
+
     const CliRun set = run(
+        // Read with the service on, its controls wait for the switch: off, then on.
         {"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "click:ERAButton",
-         "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true",
+         "click:ERAButton", "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true",
          "IPTelematServerMaskEdit=10.1.2.3", "PortTelematServerMaskEdit=8080",
          "TelephoneNumberEmeregencyCalEdit=112", "MCCBLEdit1=250", "MNCBLEdit1=1"});
     QCOMPARE(set.exitCode, 0);
@@ -360,25 +367,18 @@ void TstCli::setWriteReadDiff()
 
     const CliRun diff = run({"diff", "factory.cfg", "again.cfg"});
     QCOMPARE(diff.exitCode, 1);
-    QCOMPARE(diff.out, QStringLiteral("CourseEdit\t10\t45\n"
-                                      "numberTC\t\tXTA21099012345678\n"
+    QCOMPARE(diff.out, QStringLiteral("CourseEdit\t15\t45\n"
+                                      "numberTC\tXTA21099043576812\tXTA21099012345678\n"
                                       "TypeTCComboBox\t0\t2\n"
                                       "DieselCheckBox\tfalse\ttrue\n"
-                                      "IPTelematServerMaskEdit\t   .   .   .   \t010.001.002.003\n"
-                                      "PortTelematServerMaskEdit\t     \t08080\n"
-                                      // the simulator's zero bytes, written as the rules say
-                                      "ParolSMSMaskEdit\t    \t0000\n"
-                                      "AssistedIPMaskEdit\t   .   .   .   \t000.000.000.000\n"
-                                      "AssistedPortMaskEdit\t     \t00000\n"
-                                      "DiffIPMaskEdit\t   .   .   .   \t000.000.000.000\n"
-                                      "DiffPortMaskEdit\t     \t00000\n"
-                                      "ERAButton\tРазрешить услугу ЭРА\tЗапретить услугу ЭРА\n"
+                                      "IPTelematServerMaskEdit\t185.012.034.056\t010.001.002.003\n"
+                                      "PortTelematServerMaskEdit\t05500\t08080\n"
                                       "TelephoneNumberEmeregencyCalEdit\t\t+112\n"
                                       "MCCBLEdit1\t\t250\n"
                                       "MNCBLEdit1\t\t  1\n"));
-    const CliRun same = run({"diff", "fleet.cfg", "again.cfg"});
-    QCOMPARE(same.exitCode, 0);
-    QCOMPARE(same.out, QString());
+    const CliRun none = run({"diff", "fleet.cfg", "again.cfg"});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.out, QString());
 }
 
 // A text from a file may hold anything its field can: each value still keeps
