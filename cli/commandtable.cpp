@@ -77,9 +77,11 @@ const Command CommandTable[] = {
      "(ERAButton switches the emergency-call service) and saves the result.\n",
      OptOutput | OptForm, false, true, 2, -1, RunClick},
     {"diff", "A.cfg B.cfg [--device-type TYPE]",
-     "List the controls whose state differs: NAME<TAB>A<TAB>B.",
+     "List the controls whose state differs: NAME<TAB>A<TAB>B<TAB>WHERE.",
      "Checks and decodes both files and lists every control and record field whose\n"
-     "value differs. Exit 0 when none differ, 1 when some do or a file is refused.\n",
+     "value differs, with where the control sits on the form (tab / page / group /\n"
+     "caption; empty for a record field). Exit 0 when none differ, 1 when some do or\n"
+     "a file is refused.\n",
      OptForm, false, false, 2, 2, RunDiff},
     {"errlog", "-p PORT [-o FILE]", "Download the terminal's error log.",
      "Downloads the error log into FILE, by default LogError.txt in the current folder.\n"

@@ -146,6 +146,21 @@ QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model)
     return values;
 }
 
+QString ControlPlace(const ConfigModel &model, const QString &name)
+{
+    const ControlDecl *decl = model.declOf(name);
+    if (!decl)
+        return {};
+    QStringList parts;
+    for (const char *part : {decl->place.tab, decl->place.page, decl->place.group,
+                             decl->place.caption}) {
+        const QString text = part ? QString::fromUtf8(part).trimmed() : QString();
+        if (!text.isEmpty() && !parts.contains(text))
+            parts << text;
+    }
+    return parts.join(QStringLiteral(" / "));
+}
+
 QStringList ShownControls(const ConfigModel &model)
 {
     QStringList names;

@@ -49,6 +49,9 @@ QString JsonObject(const QList<std::pair<QString, QString>> &members);
 // Every control of the model with its value, in block order, then every
 // record table's fields as TABLE[RECORD].COLUMN and its current record.
 QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model);
+// Where a control sits, as its user finds it: tab / page / group / caption
+// (those it has). Empty for a record table's field.
+QString ControlPlace(const ConfigModel &model, const QString &name);
 // The controls that hold a value of their own (not panels, not plain captions).
 QStringList ShownControls(const ConfigModel &model);
 // A record table as a JSON object: {"current": N, "records": [{COLUMN: TEXT}]}.

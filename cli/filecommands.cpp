@@ -156,7 +156,8 @@ int RunDiff(const CommandArgs &args, CliContext &cli)
             continue;
         differs = true;
         cli.out << left[i].first << '\t' << PlainText(left[i].second) << '\t'
-                << PlainText(right[i].second) << Qt::endl;
+                << PlainText(right[i].second) << '\t' << ControlPlace(a.model, left[i].first)
+                << Qt::endl;
     }
     return differs ? ExitFailed : ExitOk;
 }

@@ -352,9 +352,10 @@ void TstCli::setWriteReadDiff()
     const CliRun set = run(
         // Read with the service on, its controls wait for the switch: off, then on.
         {"set", "factory.cfg", "-o", "fleet.cfg", "CourseEdit=45", "click:ERAButton",
-         "click:ERAButton", "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)", "DieselCheckBox=true",
-         "IPTelematServerMaskEdit=10.1.2.3", "PortTelematServerMaskEdit=8080",
-         "TelephoneNumberEmeregencyCalEdit=112", "MCCBLEdit1=250", "MNCBLEdit1=1"});
+         "click:ERAButton", "numberTC=xta21099012345678", "TypeTCComboBox=- автобус (Class M2)",
+         "DieselCheckBox=true", "IPTelematServerMaskEdit=10.1.2.3",
+         "PortTelematServerMaskEdit=8080", "TelephoneNumberEmeregencyCalEdit=112", "MCCBLEdit1=250",
+         "MNCBLEdit1=1"});
     QCOMPARE(set.exitCode, 0);
     const CliRun write = run({"write", "-p", sim.port(), "fleet.cfg"});
     QCOMPARE(write.exitCode, 0);
@@ -367,15 +368,24 @@ void TstCli::setWriteReadDiff()
 
     const CliRun diff = run({"diff", "factory.cfg", "again.cfg"});
     QCOMPARE(diff.exitCode, 1);
-    QCOMPARE(diff.out, QStringLiteral("CourseEdit\t15\t45\n"
-                                      "numberTC\tXTA21099043576812\tXTA21099012345678\n"
-                                      "TypeTCComboBox\t0\t2\n"
-                                      "DieselCheckBox\tfalse\ttrue\n"
-                                      "IPTelematServerMaskEdit\t185.012.034.056\t010.001.002.003\n"
-                                      "PortTelematServerMaskEdit\t05500\t08080\n"
-                                      "TelephoneNumberEmeregencyCalEdit\t\t+112\n"
-                                      "MCCBLEdit1\t\t250\n"
-                                      "MNCBLEdit1\t\t  1\n"));
+    QCOMPARE(
+        diff.out,
+        QStringLiteral(
+            "CourseEdit\t15\t45\tОбщие / Выдача данных / По курсу / Изменение курса на\n"
+            "numberTC\tXTA21099043576812\tXTA21099012345678\tЭРА ГЛОНАСС / Параметры ТС / VIN\n"
+            "TypeTCComboBox\t0\t2\tЭРА ГЛОНАСС / Параметры ТС / Тип ТС\n"
+            "DieselCheckBox\tfalse\ttrue\tЭРА ГЛОНАСС / Параметры ТС / Тип энергоносителя / "
+            "дизель\n"
+            "IPTelematServerMaskEdit\t185.012.034.056\t010.001.002.003\tGSM / Параметры GPRS / "
+            "Телематический сервер / IP\n"
+            "PortTelematServerMaskEdit\t05500\t08080\tGSM / Параметры GPRS / Телематический сервер "
+            "/ порт\n"
+            "TelephoneNumberEmeregencyCalEdit\t\t+112\tЭРА ГЛОНАСС / Настройки вызова / Телефонный "
+            "номер центра обслуживания звонков\n"
+            "MCCBLEdit1\t\t250\tЭРА ГЛОНАСС / Черный список / Сети, в которых услуга Экстренного "
+            "Вызова не предоставляется / Сеть №1\n"
+            "MNCBLEdit1\t\t  1\tЭРА ГЛОНАСС / Черный список / Сети, в которых услуга Экстренного "
+            "Вызова не предоставляется / Сеть №1\n"));
     const CliRun none = run({"diff", "fleet.cfg", "again.cfg"});
     QCOMPARE(none.exitCode, 0);
     QCOMPARE(none.out, QString());
@@ -403,7 +413,9 @@ void TstCli::textsStayOnTheirLine()
 
     const CliRun diff = run({"diff", startupFile(), "odd.cfg"});
     QCOMPARE(diff.exitCode, 1);
-    QCOMPARE(diff.out, QStringLiteral("numberTC\t\tA\\tB\\nC\\\\D\"\\x01Ж\n"));
+    QCOMPARE(
+        diff.out,
+        QStringLiteral("numberTC\t\tA\\tB\\nC\\\\D\"\\x01Ж\tЭРА ГЛОНАСС / Параметры ТС / VIN\n"));
 }
 
 void TstCli::refusedFiles_data()
@@ -833,21 +845,32 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
     QCOMPARE(run({"new", "--reset", "-o", "reset.cfg"}).exitCode, 0);
     const CliRun diff = run({"diff", "startup.cfg", "reset.cfg"});
     QCOMPARE(diff.exitCode, 1);
-    QCOMPARE(diff.out, QStringLiteral("PINCodeMaskEdit\t0000\t4321\n"
-                                      "TimeRecordInfoBeforeDTPEdit\t20000\t2000\n"
-                                      "NumberAttemptsResendPacketsEdit\t3\t5\n"
-                                      "ParolSMSMaskEdit\t0000\t8765\n"
-                                      "TimeRegistrationAfteEndCallEdit\t1\t0\n"
-                                      "AveragingIntervalEdit1\t0,5\t5\n"
-                                      "AveragingIntervalEdit2\t0,5\t5\n"
-                                      "AveragingIntervalEdit3\t0,5\t5\n"
-                                      "AveragingIntervalEdit4\t0,5\t5\n"
-                                      "AveragingIntervalEdit5\t0,5\t5\n"
-                                      "iButtonCommentEdit1\t-\t\n"
-                                      "iButtonCommentEdit2\t-\t\n"
-                                      "iButtonCommentEdit3\t-\t\n"
-                                      "iButtonCommentEdit4\t-\t\n"
-                                      "SendWarningSMSCheckBox\tfalse\ttrue\n"));
+    QCOMPARE(diff.out,
+             QStringLiteral(
+                 "PINCodeMaskEdit\t0000\t4321\tОбщие / Разное / SIM / PIN\n"
+                 "TimeRecordInfoBeforeDTPEdit\t20000\t2000\tЭРА ГЛОНАСС / Профиль ускор. / Профиль "
+                 "ускорения / Время записи информации о профиле ускорения для предыстории ДТП\n"
+                 "NumberAttemptsResendPacketsEdit\t3\t5\tGSM / Параметры GPRS / Количество попыток "
+                 "повторной отправки неподтверждённого пакета\n"
+                 "ParolSMSMaskEdit\t0000\t8765\tGSM / Параметры связи / SMS / Пароль\n"
+                 "TimeRegistrationAfteEndCallEdit\t1\t0\tЭРА ГЛОНАСС / Настройки вызова / "
+                 "Длительность регистрации в сети после завершения звонка со стороны PSAP\n"
+                 "AveragingIntervalEdit1\t0,5\t5\tПериферия / Аналоговые входы / AIN1 / Интервал "
+                 "усреднения, с\n"
+                 "AveragingIntervalEdit2\t0,5\t5\tПериферия / Аналоговые входы / AIN2 / Интервал "
+                 "усреднения, с\n"
+                 "AveragingIntervalEdit3\t0,5\t5\tПериферия / Аналоговые входы / AIN3 / Интервал "
+                 "усреднения, с\n"
+                 "AveragingIntervalEdit4\t0,5\t5\tПериферия / Аналоговые входы / AIN4 / Интервал "
+                 "усреднения, с\n"
+                 "AveragingIntervalEdit5\t0,5\t5\tПериферия / Аналоговые входы / AIN5 / Интервал "
+                 "усреднения, с\n"
+                 "iButtonCommentEdit1\t-\t\tПериферия / 1-Wire / Ключ 1 / Комментарий\n"
+                 "iButtonCommentEdit2\t-\t\tПериферия / 1-Wire / Ключ 2 / Комментарий\n"
+                 "iButtonCommentEdit3\t-\t\tПериферия / 1-Wire / Ключ 3 / Комментарий\n"
+                 "iButtonCommentEdit4\t-\t\tПериферия / 1-Wire / Ключ 4 / Комментарий\n"
+                 "SendWarningSMSCheckBox\tfalse\ttrue\tОбщие / Режимы / Режим охраны / Отправить "
+                 "SMS сообщение\n"));
 }
 
 void TstCli::errorLog_data()
