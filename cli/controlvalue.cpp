@@ -152,11 +152,14 @@ QString ControlPlace(const ConfigModel &model, const QString &name)
     if (!decl)
         return {};
     QStringList parts;
-    for (const char *part : {decl->place.tab, decl->place.page, decl->place.group,
-                             decl->place.caption}) {
-        const QString text = part ? QString::fromUtf8(part).trimmed() : QString();
-        if (!text.isEmpty() && !parts.contains(text))
-            parts << text;
+    for (const char *part :
+         {decl->place.tab, decl->place.page, decl->place.group, decl->place.caption}) {
+        // A page inside a page is named "outer|inner".
+        for (const QString &piece : (part ? QString::fromUtf8(part) : QString()).split(u'|')) {
+            const QString text = piece.trimmed();
+            if (!text.isEmpty() && !parts.contains(text))
+                parts << text;
+        }
     }
     return parts.join(QStringLiteral(" / "));
 }

@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char *Tab = "Периферия";
 constexpr const char *Serial = "RS232/RS485";
-constexpr const char *Wire = "1-Wire";
+constexpr const char *WireKeys = "1-Wire|iButton";
+constexpr const char *WireSensors = "1-Wire|Датчики температуры";
 constexpr const char *Rs232 = " Настройки RS-232 ";
 constexpr const char *CanParams = " Передавать на сервер параметры CAN ";
 constexpr const char *Garmin = " GARMIN FMI ";
@@ -371,41 +372,43 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
         address("AdressSensorHexEdit" #k, "h ->", HexAddressRule),                                 \
         address("AdressSensorDecEdit" #k, nullptr, DecAddressRule)
 #define TK_KEY(k)                                                                                  \
-    edit("iButtonIDCodeEdit" #k, {Tab, Wire, "Ключ " #k, "ID"}, IdRule, "0", "iButtonGroupBox"),   \
-        clear("ClearIDSensor" #k, {Tab, Wire, "Ключ " #k, "ID"}, "iButtonGroupBox"),               \
-        read("IDSensorButton" #k, {Tab, Wire, "Ключ " #k, "ID"}, "iButtonGroupBox"),               \
+    edit("iButtonIDCodeEdit" #k, {Tab, WireKeys, "Ключ " #k, "ID"}, IdRule, "0",                   \
+         "iButtonGroupBox"),                                                                       \
+        clear("ClearIDSensor" #k, {Tab, WireKeys, "Ключ " #k, "ID"}, "iButtonGroupBox"),           \
+        read("IDSensorButton" #k, {Tab, WireKeys, "Ключ " #k, "ID"}, "iButtonGroupBox"),           \
         box("UseiButtonSecurityCheckBox" #k,                                                       \
-            {Tab, Wire, "Ключ " #k, "Использовать в режиме Охрана"}, "0", "iButtonGroupBox"),      \
+            {Tab, WireKeys, "Ключ " #k, "Использовать в режиме Охрана"}, "0", "iButtonGroupBox"),  \
         box("UseiButtonControlDigOutCheckBox" #k,                                                  \
-            {Tab, Wire, "Ключ " #k, "Управлять цифровым выходом"}, "0", "iButtonGroupBox"),        \
-        edit("iButtonCommentEdit" #k, {Tab, Wire, "Ключ " #k, "Комментарий"}, CommentRule, "-",    \
-             "iButtonGroupBox", "")
+            {Tab, WireKeys, "Ключ " #k, "Управлять цифровым выходом"}, "0", "iButtonGroupBox"),    \
+        edit("iButtonCommentEdit" #k, {Tab, WireKeys, "Ключ " #k, "Комментарий"}, CommentRule,     \
+             "-", "iButtonGroupBox", "")
 #define TK_SENSOR(k, clearButton, readButton, comment)                                             \
     {.name = "UseWireSensorGroupBox" #k,                                                           \
      .kind = ControlKind::GroupBox,                                                                \
-     .place = {Tab, Wire, nullptr, "Датчик №" #k " "},                                             \
+     .place = {Tab, WireSensors, nullptr, "Датчик №" #k " "},                                      \
      .form = "0",                                                                                  \
      .parent = "WirePanel"},                                                                       \
         {.name = "SensorPanel" #k,                                                                 \
          .kind = ControlKind::Panel,                                                               \
-         .place = {Tab, Wire, "Датчик №" #k " "},                                                  \
+         .place = {Tab, WireSensors, "Датчик №" #k " "},                                           \
          .resetMode = ResetMode::None},                                                            \
-        edit("IDSensorEdit" #k, {Tab, Wire, "Датчик №" #k " ", "ID"}, IdRule, "0",                 \
+        edit("IDSensorEdit" #k, {Tab, WireSensors, "Датчик №" #k " ", "ID"}, IdRule, "0",          \
              "SensorPanel" #k),                                                                    \
-        clear(clearButton, {Tab, Wire, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),                \
-        read(readButton, {Tab, Wire, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),                  \
+        clear(clearButton, {Tab, WireSensors, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),         \
+        read(readButton, {Tab, WireSensors, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),           \
         edit("DownLimitValueTemperatEdit" #k,                                                      \
-             {Tab, Wire, "Датчик №" #k " ", "Границы значений температуры, °С", "нижняя"},         \
+             {Tab, WireSensors, "Датчик №" #k " ", "Границы значений температуры, °С", "нижняя"},  \
              LowerLimitRule, "0", "SensorPanel" #k),                                               \
         edit("UPLimitValueTemperatEdit" #k,                                                        \
-             {Tab, Wire, "Датчик №" #k " ", "Границы значений температуры, °С", "верхняя"},        \
+             {Tab, WireSensors, "Датчик №" #k " ", "Границы значений температуры, °С", "верхняя"}, \
              UpperLimitRule, "40", "SensorPanel" #k),                                              \
         edit("LimitValueTempChangesSensorEdit" #k,                                                 \
-             {Tab, Wire, "Датчик №" #k " ", "Шаг изменения, °С"}, StepRule, "0",                   \
+             {Tab, WireSensors, "Датчик №" #k " ", "Шаг изменения, °С"}, StepRule, "0",            \
              "SensorPanel" #k),                                                                    \
-        edit("TimeDelaySensorEdit" #k, {Tab, Wire, "Датчик №" #k " ", "Временная задержка, с"},    \
-             SensorDelayRule, "2", "SensorPanel" #k),                                              \
-        edit("SensorComent" #k, {Tab, Wire, "Датчик №" #k " ", "Комментарий"}, CommentRule,        \
+        edit("TimeDelaySensorEdit" #k,                                                             \
+             {Tab, WireSensors, "Датчик №" #k " ", "Временная задержка, с"}, SensorDelayRule, "2", \
+             "SensorPanel" #k),                                                                    \
+        edit("SensorComent" #k, {Tab, WireSensors, "Датчик №" #k " ", "Комментарий"}, CommentRule, \
              comment, "SensorPanel" #k)
 #define TK_ALARM_INPUT(name, caption)                                                              \
     box(name, {"Общие", "Режимы", Security, caption}, "0", nullptr, nullptr)
@@ -443,14 +446,14 @@ constexpr ControlDecl Controls[] = {
     TK_RS485_SENSOR(4),
     {.name = "iButtonGroupBox",
      .kind = ControlKind::GroupBox,
-     .place = {Tab, Wire, nullptr, Keys},
+     .place = {Tab, WireKeys, nullptr, Keys},
      .form = "0",
      .exclusive = "1-Wire"},
-    combo("SelectDIgOutControlComboBox", {Tab, Wire, Keys, "Цифровой выход для управления "},
+    combo("SelectDIgOutControlComboBox", {Tab, WireKeys, Keys, "Цифровой выход для управления "},
           KeyOutputItems, "0", false, keyControlChosen),
     {.name = "SendKeyiButtonOnServerCheckBox",
      .kind = ControlKind::CheckBox,
-     .place = {Tab, Wire, Keys, "Передавать значение ключа на сервер"},
+     .place = {Tab, WireKeys, Keys, "Передавать значение ключа на сервер"},
      .form = "1"},
     TK_KEY(1),
     TK_KEY(2),
@@ -458,12 +461,12 @@ constexpr ControlDecl Controls[] = {
     TK_KEY(4),
     {.name = "WireGroupBox",
      .kind = ControlKind::GroupBox,
-     .place = {Tab, Wire, nullptr, Sensors},
+     .place = {Tab, WireSensors, nullptr, Sensors},
      .form = "0",
      .exclusive = "1-Wire"},
     {.name = "WirePanel",
      .kind = ControlKind::Panel,
-     .place = {Tab, Wire, Sensors},
+     .place = {Tab, WireSensors, Sensors},
      .resetMode = ResetMode::None},
     TK_SENSOR(1, "ClearIDSensor5", "IDSensorButton5", ""),
     TK_SENSOR(2, "ClearIDSensor6", "IDSensorButton6", ""),

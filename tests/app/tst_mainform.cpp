@@ -346,6 +346,15 @@ void TstMainForm::layoutOfTheTerminalType()
                              "TimeActiveSignalDigInEdit4", "ProtokolComboBox"})
         QVERIFY2(!form.findChild<QWidget *>(name)->isEnabled(), name);
     QVERIFY(form.findChild<QWidget *>("UseDigInComboBox4")->isEnabled());
+    // 1-Wire holds its own pages: the sensors' page with a sensor in use.
+    form.config().setChecked("WireGroupBox", true);
+    form.config().setChecked("UseWireSensorGroupBox1", true);
+    inner->setCurrentIndex(4);
+    auto *wire = qobject_cast<QTabWidget *>(inner->currentWidget());
+    QVERIFY(wire);
+    QCOMPARE(wire->tabText(1), QStringLiteral("Датчики температуры"));
+    wire->setCurrentIndex(1);
+    shoot(&form, "sensors");
     inner->setCurrentIndex(1);
     auto *scroll = qobject_cast<QScrollArea *>(inner->currentWidget());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -35,7 +36,8 @@ const TabPages PageOrder[] = {
     {"Общие", {"Выдача данных", "Разное", "Режимы"}},
     {"GSM", {"Параметры GPRS", "Параметры связи"}},
     {"Периферия",
-     {"Аналоговые входы", "Дискретные входы", "Дискретные выходы", "RS232/RS485", "1-Wire", "CAN"}},
+     {"Аналоговые входы", "Дискретные входы", "Дискретные выходы", "RS232/RS485", "1-Wire|iButton",
+      "1-Wire|Датчики температуры", "CAN"}},
     {"Геозоны и КТ", {"Геозоны", "Контрольные точки"}},
     {"ЭРА ГЛОНАСС",
      {"Настройки вызова", "Параметры связи", "Параметры ТС", "Параметры ДА", " Профиль ускор.",
@@ -434,8 +436,22 @@ QWidget *ConfigPages::buildTab(const QString &tab, QWidget *parent)
         if (!ordered.contains(page))
             ordered << page;
     }
-    for (const QString &page : ordered)
-        inner->addTab(buildPage(tab, page, inner), page);
+    // "1-Wire|iButton": page "iButton" inside page "1-Wire".
+    QHash<QString, QTabWidget *> nested;
+    for (const QString &page : ordered) {
+        const qsizetype bar = page.indexOf(QLatin1Char('|'));
+        if (bar < 0) {
+            inner->addTab(buildPage(tab, page, inner), page);
+            continue;
+        }
+        const QString outer = page.left(bar);
+        QTabWidget *&holder = nested[outer];
+        if (!holder) {
+            holder = new QTabWidget(inner);
+            inner->addTab(holder, outer);
+        }
+        holder->addTab(buildPage(tab, page, holder), page.mid(bar + 1));
+    }
     return inner;
 }
 
