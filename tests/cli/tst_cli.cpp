@@ -865,10 +865,10 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
                  "усреднения, с\n"
                  "AveragingIntervalEdit5\t0,5\t5\tПериферия / Аналоговые входы / AIN5 / Интервал "
                  "усреднения, с\n"
-                 "iButtonCommentEdit1\t-\t\tПериферия / 1-Wire / Ключ 1 / Комментарий\n"
-                 "iButtonCommentEdit2\t-\t\tПериферия / 1-Wire / Ключ 2 / Комментарий\n"
-                 "iButtonCommentEdit3\t-\t\tПериферия / 1-Wire / Ключ 3 / Комментарий\n"
-                 "iButtonCommentEdit4\t-\t\tПериферия / 1-Wire / Ключ 4 / Комментарий\n"
+                 "iButtonCommentEdit1\t-\t\tПериферия / 1-Wire / iButton / Ключ 1 / Комментарий\n"
+                 "iButtonCommentEdit2\t-\t\tПериферия / 1-Wire / iButton / Ключ 2 / Комментарий\n"
+                 "iButtonCommentEdit3\t-\t\tПериферия / 1-Wire / iButton / Ключ 3 / Комментарий\n"
+                 "iButtonCommentEdit4\t-\t\tПериферия / 1-Wire / iButton / Ключ 4 / Комментарий\n"
                  "SendWarningSMSCheckBox\tfalse\ttrue\tОбщие / Режимы / Режим охраны / Отправить "
                  "SMS сообщение\n"));
 }
