@@ -67,6 +67,17 @@ struct ConfigSchema
 // The product's configuration.
 const ConfigSchema &ProductSchema();
 
+// Two names, compared up to their first difference: the checks below run at
+// compile time over long tables, within the compilers' step limits.
+constexpr bool SameName(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 // Every control a row names is declared in `controls`.
 constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
                                         std::span<const ControlDecl> controls)
@@ -75,8 +86,8 @@ constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
     for (const FieldRow &row : rows) {
         ForEachRowControl(row, [&](const char *name) {
             bool found = false;
-            for (const ControlDecl &c : controls)
-                found = found || std::string_view(c.name) == std::string_view(name);
+            for (std::size_t i = 0; i < controls.size() && !found; ++i)
+                found = SameName(controls[i].name, name);
             all = all && found;
         });
     }
@@ -91,7 +102,7 @@ constexpr bool ControlsNamedOnce(std::span<const ControlDecl> controls)
         if (!controls[i].name)
             return false;
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            if (std::string_view(controls[i].name) == std::string_view(controls[j].name))
+            if (controls[j].name && SameName(controls[i].name, controls[j].name))
                 return false;
         }
     }
