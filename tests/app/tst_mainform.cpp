@@ -260,6 +260,11 @@ void TstMainForm::everyControlIsOnItsPage()
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->isHidden(), !model.state(name).visible);
     }
+    // Spin buttons carry the form's names.
+    for (const char *name : {"AccelerationSpinButtons", "TimeActiveSpinButtonsIGN",
+                             "TimeActiveSpinButtons7", "LimtValueSignalSpinButtons5",
+                             "DownLimitValueTempSpinButtons1", "TimeDelaySensorSpinButtons3"})
+        QVERIFY2(form.findChild<QWidget *>(name), name);
     auto *pages = form.findChild<QTabWidget *>("MainPageControl");
     for (int tab = 0; tab < pages->count(); ++tab) {
         pages->setCurrentIndex(tab);

@@ -57,6 +57,46 @@ const GridPage GridPages[] = {
     {"Геозоны и КТ", "Геозоны", 2},
 };
 
+// The spin buttons beside an edit, named as the form names them: the edit's
+// name without its trailing number, then the number.
+struct SpinButtonsName
+{
+    const char *edit;
+    const char *buttons;
+};
+
+const SpinButtonsName SpinButtonsNames[] = {
+    {"ValueSharpAccelerationEdit", "AccelerationSpinButtons"},
+    {"ValueHeavyBrakingEdit", "BrakingSpinButtons"},
+    {"BoardVoltageEconomModeEdit", "BoardVoltageSpinButtons"},
+    {"TimeUPBoardVoltageEconomModeEdit", "TimeUpVoltSpinButtons"},
+    {"AKBVoltageEconomModeEdit", "AKBVoltageSpinButtons"},
+    {"TimeUPAKBVoltageEconomModeEdit", "TimeUPAKBSpinButtons"},
+    {"LowerLimitSignalEdit", "LowerLimitSignalSpinButtons"},
+    {"UpperLimitSignalEdit", "UpperLimitSignalSpinButtons"},
+    {"LimitValueSignalChangesEdit", "LimtValueSignalSpinButtons"},
+    {"AveragingIntervalEdit", "AverIntervSpinButtons"},
+    {"TimeActiveSignalDigInIGNEdit", "TimeActiveSpinButtonsIGN"},
+    {"TimeActiveSignalDigInEdit", "TimeActiveSpinButtons"},
+    {"TimeActiveStateDigOutEdit", "TimeActiveStateSpinButtons"},
+    {"DownLimitValueTemperatEdit", "DownLimitValueTempSpinButtons"},
+    {"UPLimitValueTemperatEdit", "UPLimitValueTempSpinButtons"},
+    {"LimitValueTempChangesSensorEdit", "LimitValueTempSpinButtons"},
+    {"TimeDelaySensorEdit", "TimeDelaySensorSpinButtons"},
+};
+
+QString spinButtonsName(const QString &edit)
+{
+    qsizetype stem = edit.size();
+    while (stem > 0 && edit.at(stem - 1).isDigit())
+        --stem;
+    for (const SpinButtonsName &n : SpinButtonsNames) {
+        if (QLatin1String(n.edit) == QStringView(edit).left(stem))
+            return QLatin1String(n.buttons) + edit.mid(stem);
+    }
+    return edit + QStringLiteral("SpinButtons");
+}
+
 QString text(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
@@ -145,7 +185,7 @@ QWidget *ConfigPages::withSpinButtons(const QString &name, QWidget *edit, QWidge
     layout->setSpacing(1);
     layout->addWidget(edit);
     auto *buttons = new QWidget(box);
-    buttons->setObjectName(name + QStringLiteral("SpinButtons"));
+    buttons->setObjectName(spinButtonsName(name));
     auto *column = new QVBoxLayout(buttons);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
