@@ -129,8 +129,7 @@ void ConfigModel::setFormValue(int id)
     ControlState &s = m_states[id];
     s.ownEnabled = !decl.disabled;
     s.ownVisible = !decl.hidden;
-    for (const char *item : decl.items)
-        s.items << QString::fromUtf8(item);
+    s.items = ItemTexts(decl.items);
     assign(m_names[id], fromTable(decl.form));
     changed(id);
 }
@@ -577,6 +576,15 @@ QString ConfigModel::userChanged(int id)
         action(*this, m_names[id]);
     }
     return {};
+}
+
+QStringList ItemTexts(std::span<const char *const> items)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(items.size()));
+    for (const char *item : items)
+        texts << QString::fromUtf8(item);
+    return texts;
 }
 
 void ToggleCaption(ConfigModel &model, const QString &control)

@@ -74,6 +74,9 @@ struct ControlDecl
     ControlAction onUserChange = nullptr; // after a user's tick, selection or edit
 };
 
+// A table's items as the form shows them.
+QStringList ItemTexts(std::span<const char *const> items);
+
 // A click that moves a label's or button's caption to the next of its items.
 void ToggleCaption(ConfigModel &model, const QString &control);
 

@@ -14,9 +14,10 @@ constexpr const char *CodeTexts[] = {
     "кнопка  дозвона",    "счетный вход 1",       "счетный вход 2",
     "вход счисления 1",   "вход счисления 2",     "датчик направления движения",
     "кнопка паники",      "контроль груза",       "состояние видеорегистратора"};
-constexpr const char *LongListCallButton = "кнопка дозвона";
 
-const QString &combo(int input)
+} // namespace
+
+const QString &AssignmentCombo(int input)
 {
     static const QString names[] = {
         QStringLiteral("UseDigInComboBox0"), QStringLiteral("UseDigInComboBox1"),
@@ -26,28 +27,11 @@ const QString &combo(int input)
     return names[qBound(0, input, 7)];
 }
 
-} // namespace
-
-static QStringList buildItems(AssignmentList list)
-{
-    QStringList items;
-    for (int code = 0; code < int(std::size(CodeTexts)); ++code) {
-        const bool held = list == AssignmentList::Basic      ? code <= 6 || code >= 11
-                          : list == AssignmentList::Counting ? code <= 8 || code >= 12
-                                                             : code != 11;
-        if (!held)
-            continue;
-        const bool spelledOtherwise = list == AssignmentList::Long && code == 6;
-        items << QString::fromUtf8(spelledOtherwise ? LongListCallButton : CodeTexts[code]);
-    }
-    return items;
-}
-
 QStringList AssignmentItems(AssignmentList list)
 {
-    static const QStringList lists[] = {buildItems(AssignmentList::Basic),
-                                        buildItems(AssignmentList::Counting),
-                                        buildItems(AssignmentList::Long)};
+    static const QStringList lists[] = {ItemTexts(BasicAssignmentItems),
+                                        ItemTexts(CountingAssignmentItems),
+                                        ItemTexts(LongAssignmentItems)};
     return lists[int(list)];
 }
 
@@ -57,7 +41,7 @@ int AssignmentCode(const QString &item)
         QHash<QString, int> h;
         for (int code = 0; code < int(std::size(CodeTexts)); ++code)
             h.insert(QString::fromUtf8(CodeTexts[code]), code);
-        h.insert(QString::fromUtf8(LongListCallButton), 6);
+        h.insert(QString::fromUtf8(LongAssignmentItems[6]), 6); // spelled with one blank
         return h;
     }();
     return codes.value(item, -1);
@@ -65,7 +49,7 @@ int AssignmentCode(const QString &item)
 
 quint64 SelectedAssignmentCode(const ConfigModel &model, int input)
 {
-    const ControlState &s = model.state(combo(input));
+    const ControlState &s = model.state(AssignmentCombo(input));
     if (s.raw)
         return *s.raw;
     return s.index >= 0 && s.index < s.items.size()
@@ -75,7 +59,7 @@ quint64 SelectedAssignmentCode(const ConfigModel &model, int input)
 
 void ShowAssignmentCode(ConfigModel &model, int input, quint64 code)
 {
-    const QString name = combo(input);
+    const QString name = AssignmentCombo(input);
     const QStringList &items = model.state(name).items;
     for (int i = 0; i < items.size(); ++i) {
         if (quint64(AssignmentCode(items[i])) == code) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 namespace tk {
 
 class ConfigModel;
@@ -19,7 +21,32 @@ enum class AssignmentList
     Long,     // codes 0..10, 12..14 (inputs 6 and 7)
 };
 
+// The lists' items in order, as the Part spells them ("кнопка  дозвона" with
+// two blanks in the basic and counting lists, one in the long list).
+inline constexpr const char *BasicAssignmentItems[] = {"- не определено - ",
+                                                       "постановка на охрану",
+                                                       "снятие с охраны",
+                                                       "концевик (двери)",
+                                                       "концевик (капот)",
+                                                       "концевик (багажник)",
+                                                       "кнопка  дозвона",
+                                                       "датчик направления движения",
+                                                       "кнопка паники",
+                                                       "контроль груза",
+                                                       "состояние видеорегистратора"};
+inline constexpr const char *CountingAssignmentItems[] = {
+    "- не определено - ", "постановка на охрану", "снятие с охраны", "концевик (двери)",
+    "концевик (капот)",   "концевик (багажник)",  "кнопка  дозвона", "счетный вход 1",
+    "счетный вход 2",     "кнопка паники",        "контроль груза",  "состояние видеорегистратора"};
+inline constexpr const char *LongAssignmentItems[] = {
+    "- не определено - ", "постановка на охрану",       "снятие с охраны",  "концевик (двери)",
+    "концевик (капот)",   "концевик (багажник)",        "кнопка дозвона",   "счетный вход 1",
+    "счетный вход 2",     "вход счисления 1",           "вход счисления 2", "кнопка паники",
+    "контроль груза",     "состояние видеорегистратора"};
+
 QStringList AssignmentItems(AssignmentList list);
+// The combo box of digital input 1..7 ("UseDigInComboBox4").
+const QString &AssignmentCombo(int input);
 // The code an item stands for, or -1.
 int AssignmentCode(const QString &item);
 // The stored code of an input's combo box: the selected item's, or the one

@@ -83,20 +83,6 @@ constexpr const char *OutputItems[] = {"- не определено - ",
                                        "Индикатор \"Таможня\" (красный)"};
 constexpr int OutputSeparator = 5;
 
-// The standard layout's lists at start; the type "4816" swaps inputs 4 and 5.
-#define TK_BASIC_ITEMS                                                                             \
-    "- не определено - ", "постановка на охрану", "снятие с охраны", "концевик (двери)",           \
-        "концевик (капот)", "концевик (багажник)", "кнопка  дозвона",                              \
-        "датчик направления движения", "кнопка паники", "контроль груза",                          \
-        "состояние видеорегистратора"
-constexpr const char *BasicItems[] = {TK_BASIC_ITEMS};
-#undef TK_BASIC_ITEMS
-constexpr const char *LongItems[] = {
-    "- не определено - ", "постановка на охрану",       "снятие с охраны",  "концевик (двери)",
-    "концевик (капот)",   "концевик (багажник)",        "кнопка дозвона",   "счетный вход 1",
-    "счетный вход 2",     "вход счисления 1",           "вход счисления 2", "кнопка паники",
-    "контроль груза",     "состояние видеорегистратора"};
-
 void skipSeparator(ConfigModel &m, const QString &combo)
 {
     if (m.state(combo).index == OutputSeparator)
@@ -134,15 +120,8 @@ void assignmentRule(ConfigModel &m, int input)
 
 bool countingListShown(const ConfigModel &m, int input)
 {
-    static const QStringList names = {QString(),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QStringLiteral("UseDigInComboBox4"),
-                                      QStringLiteral("UseDigInComboBox5")};
-    const QStringList &items = m.state(names.value(input)).items;
     static const QStringList counting = AssignmentItems(AssignmentList::Counting);
-    return items.size() == counting.size() && items == counting;
+    return m.state(AssignmentCombo(input)).items == counting;
 }
 
 void assignmentChosen(ConfigModel &m, const QString &combo)
@@ -317,13 +296,13 @@ constexpr ControlDecl Controls[] = {
     edit("TimeActiveSignalDigInIGNEdit",
          {Tab, Digital, "DIN_IGN (зажигание)", "Время задержки срабатывания, с"}, PlainDelayRule,
          "0"),
-    TK_DIGITAL_INPUT(1, "DIN1", "1", Always, false, BasicItems, "0", plainDelay<1>),
-    TK_DIGITAL_INPUT(2, "DIN2", "1", Always, false, BasicItems, "0", plainDelay<2>),
-    TK_DIGITAL_INPUT(3, "DIN3", "1", Always, false, BasicItems, "0", plainDelay<3>),
-    TK_DIGITAL_INPUT(4, "DIN4", "1", Standard, false, BasicItems, "0", delayRule<4>),
-    TK_DIGITAL_INPUT(5, "DIN5", "1", Standard, false, BasicItems, "0", delayRule<5>),
-    TK_DIGITAL_INPUT(6, "DIN6", "0", Always, true, LongItems, "7", delayRule<6>),
-    TK_DIGITAL_INPUT(7, "DIN7", "0", Always, true, LongItems, "8", delayRule<7>),
+    TK_DIGITAL_INPUT(1, "DIN1", "1", Always, false, BasicAssignmentItems, "0", plainDelay<1>),
+    TK_DIGITAL_INPUT(2, "DIN2", "1", Always, false, BasicAssignmentItems, "0", plainDelay<2>),
+    TK_DIGITAL_INPUT(3, "DIN3", "1", Always, false, BasicAssignmentItems, "0", plainDelay<3>),
+    TK_DIGITAL_INPUT(4, "DIN4", "1", Standard, false, BasicAssignmentItems, "0", delayRule<4>),
+    TK_DIGITAL_INPUT(5, "DIN5", "1", Standard, false, BasicAssignmentItems, "0", delayRule<5>),
+    TK_DIGITAL_INPUT(6, "DIN6", "0", Always, true, LongAssignmentItems, "7", delayRule<6>),
+    TK_DIGITAL_INPUT(7, "DIN7", "0", Always, true, LongAssignmentItems, "8", delayRule<7>),
     TK_OUTPUT(1, "OUT1", "OFF", "1"),
     TK_OUTPUT(2, "OUT2", "OFF", "2"),
     TK_OUTPUT(3, "OUT3", "ON", "3"),
@@ -443,20 +422,15 @@ static_assert(TilesExactly(Rows, 1760, 1833));
 static_assert(ControlsNamedOnce(Controls));
 static_assert(RowsNameDeclaredControls(Rows, Controls));
 
-QString combo(int input)
-{
-    return QStringLiteral("UseDigInComboBox%1").arg(input);
-}
-
 // A list for inputs 4 and 5: the code stays where the new list holds it.
 void showList(ConfigModel &m, int input, AssignmentList list)
 {
     const quint64 code = SelectedAssignmentCode(m, input);
-    const bool kept = m.state(combo(input)).raw.has_value();
-    m.setItems(combo(input), AssignmentItems(list));
+    const bool kept = m.state(AssignmentCombo(input)).raw.has_value();
+    m.setItems(AssignmentCombo(input), AssignmentItems(list));
     ShowAssignmentCode(m, input, code);
-    if (!kept && m.state(combo(input)).raw) // the new list lacks it
-        m.setIndex(combo(input), 0);
+    if (!kept && m.state(AssignmentCombo(input)).raw) // the new list lacks it
+        m.setIndex(AssignmentCombo(input), 0);
 }
 
 QString shownValue(const ConfigModel &m, const QString &name)
@@ -473,10 +447,10 @@ void adaptTo4816(ConfigModel &m)
     const std::pair<QString, QString> watched[] = {
         {QStringLiteral("ProtokolComboBox"),
          QStringLiteral("Протокол обмена с телематическим сервером")},
-        {combo(4), QStringLiteral("Назначение входа DIN4")},
-        {combo(5), QStringLiteral("Назначение входа DIN5")},
-        {combo(6), QStringLiteral("Назначение входа DIN6")},
-        {combo(7), QStringLiteral("Назначение входа DIN7")}};
+        {AssignmentCombo(4), QStringLiteral("Назначение входа DIN4")},
+        {AssignmentCombo(5), QStringLiteral("Назначение входа DIN5")},
+        {AssignmentCombo(6), QStringLiteral("Назначение входа DIN6")},
+        {AssignmentCombo(7), QStringLiteral("Назначение входа DIN7")}};
     QStringList before;
     for (const auto &[name, caption] : watched)
         before << shownValue(m, name);
@@ -485,10 +459,10 @@ void adaptTo4816(ConfigModel &m)
         ApplyProtocolUnit(m, 1); // the distance keeps its metres in the new unit
         m.setIndex(QStringLiteral("ProtokolComboBox"), 1);
     }
-    m.setIndex(combo(6), 0);
-    m.setIndex(combo(7), 0);
-    m.setItems(combo(4), AssignmentItems(AssignmentList::Counting));
-    m.setItems(combo(5), AssignmentItems(AssignmentList::Counting));
+    m.setIndex(AssignmentCombo(6), 0);
+    m.setIndex(AssignmentCombo(7), 0);
+    m.setItems(AssignmentCombo(4), AssignmentItems(AssignmentList::Counting));
+    m.setItems(AssignmentCombo(5), AssignmentItems(AssignmentList::Counting));
     ShowAssignmentCode(m, 4, CountingInput1);
     ShowAssignmentCode(m, 5, CountingInput2);
     for (int i = 0; i < int(std::size(watched)); ++i) {

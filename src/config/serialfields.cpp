@@ -193,14 +193,6 @@ constexpr const char *KeyControlledItems[] = {"- не определено - ",
                                               "Управление видеорегистратором"};
 constexpr int KeyItem = 5;
 
-QStringList texts(std::span<const char *const> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
-
 // The output chosen for key control shows "ID ключа" and is read-only; an
 // output released gets its own list back, at item 0 after a user's choice
 // and at the item read after decoding.
@@ -211,14 +203,14 @@ void showKeyControl(ConfigModel &m, bool userChoice)
         const QString combo = QStringLiteral("UseDigOutComboBox%1").arg(k);
         const ControlDecl *decl = m.declOf(combo);
         if (k == chosen) {
-            m.setItems(combo, texts(KeyControlledItems));
+            m.setItems(combo, ItemTexts(KeyControlledItems));
             m.setIndex(combo, KeyItem);
             m.setEnabled(combo, false);
         } else if (!m.state(combo).ownEnabled) {
             // After decoding, the item read stands, even one the short list lacked.
             const ControlState &s = m.state(combo);
             const quint64 read = s.raw ? *s.raw : quint64(qMax(s.index, 0));
-            m.setItems(combo, texts(decl->items));
+            m.setItems(combo, ItemTexts(decl->items));
             if (userChoice)
                 m.setIndex(combo, 0);
             else
