@@ -9,7 +9,9 @@ namespace tk {
 
 namespace {
 const QString Attention = QStringLiteral("Внимание!");
-}
+const QByteArray ModuleInfoRequest = QByteArray::fromHex("0183010000");
+const QByteArray TelemetryRequest = QByteArray::fromHex("0184010000");
+} // namespace
 
 Terminal::Terminal(QObject *parent)
     : QObject(parent)
@@ -119,11 +121,12 @@ void Terminal::dispatchResult(QByteArrayView body)
     const int result = std::uint8_t(body[1]);
     if (requestClass == ReqFileWrite) {
         dispatchFileWriteResult(result);
-    } else if (requestClass == ReqDeviceCommand && m_formatProgressVisible) {
-        if (result == 0)
+    } else if (requestClass == ReqDeviceCommand) {
+        if (m_formatProgressVisible && result == 0)
             emit formatResult(QStringLiteral("Flash отформатирована успешно"));
-        else if (result == 4)
+        else if (m_formatProgressVisible && result == 4)
             emit formatResult(QStringLiteral("Ошибка форматирования"));
+        emit deviceCommandResult(result);
     }
 }
 
@@ -279,15 +282,24 @@ void Terminal::tick()
     emit updateDuties();
 }
 
+void Terminal::openTelemetryView()
+{
+    m_link.Telemetry131Ticks = 0;
+    m_link.Telemetry132Ticks = 0;
+    m_telemetryVisible = true;
+    SendFrame(ModuleInfoRequest);
+    SendFrame(TelemetryRequest);
+}
+
 void Terminal::linkDuties()
 {
     if (m_telemetryVisible) {
         if (m_link.Telemetry131Ticks >= 50) {
-            SendFrame(QByteArray::fromHex("0183010000"));
+            SendFrame(ModuleInfoRequest);
             m_link.Telemetry131Ticks = 0;
         }
         if (m_link.Telemetry132Ticks > 4) {
-            SendFrame(QByteArray::fromHex("0184010000"));
+            SendFrame(TelemetryRequest);
             m_link.Telemetry132Ticks = 0;
         }
         ++m_link.Telemetry131Ticks;

@@ -48,6 +48,9 @@ public:
     void setTelemetryViewVisible(bool visible) { m_telemetryVisible = visible; }
     bool telemetryViewVisible() const { return m_telemetryVisible; }
     void setFormatProgressVisible(bool visible) { m_formatProgressVisible = visible; }
+    // The telemetry window opens: its polling starts over and both records
+    // are asked for at once.
+    void openTelemetryView();
 
     void ReceiveByte(std::uint8_t x);
     void SerialComm1DataAvailable(const QByteArray &batch);
@@ -104,6 +107,8 @@ signals:
     void firmwareBlockAccepted();
     void firmwareBlockRefused();
     void formatResult(const QString &text);
+    // Every answer to a device command, whoever sent it.
+    void deviceCommandResult(int result);
     void telemetryReceived(std::uint8_t code);
     void oneWireIdentifier(const QString &controlName, const QString &text);
     void deviceLogLine(const QByteArray &line);

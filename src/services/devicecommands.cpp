@@ -1,0 +1,200 @@
+#include "services/devicecommands.h"
+
+#include "common/prompter.h"
+#include "dialogue/responsecodes.h"
+#include "dialogue/terminal.h"
+
+namespace tk {
+
+namespace {
+
+using Command = DeviceCommands::Command;
+
+struct CommandDecl
+{
+    Command command;
+    std::uint8_t bits; // byte 2 of the device command
+    const char *question;
+    const char *what; // how the log names it
+};
+
+constexpr CommandDecl CommandTable[] = {
+    {Command::RestartGnss, 0x02, "Перезапустить приемник GNSS?", "перезапуск приемника GNSS"},
+    {Command::SwitchOff, 0x04, "Выключить устройство?", "выключение устройства"},
+    {Command::Format, 0x01, "Форматировать flash память?", "форматирование flash"},
+    {Command::Parameters, 0x00, nullptr, "изменение параметров"},
+};
+
+const CommandDecl &declOf(Command command)
+{
+    for (const CommandDecl &d : CommandTable) {
+        if (d.command == command)
+            return d;
+    }
+    return CommandTable[0];
+}
+
+const QString Title = QStringLiteral("Внимание!!!");
+
+} // namespace
+
+DeviceCommands::DeviceCommands(Terminal &terminal, QObject *parent)
+    : QObject(parent)
+    , m_terminal(terminal)
+{
+    m_timer.setInterval(TimerMs);
+    connect(&m_timer, &QTimer::timeout, this, &DeviceCommands::tick);
+    connect(&m_terminal, &Terminal::formatResult, this, &DeviceCommands::ShowFormatResult);
+    connect(&m_terminal, &Terminal::deviceCommandResult, this, &DeviceCommands::commandResult);
+}
+
+void DeviceCommands::setAutoTick(bool on)
+{
+    m_autoTick = on;
+    if (!on)
+        m_timer.stop();
+    else if (m_timerOn)
+        m_timer.start();
+}
+
+QString DeviceCommands::progressText()
+{
+    return QStringLiteral("Идет форматирование flash...");
+}
+
+bool DeviceCommands::restartGnss()
+{
+    return confirmAndSend(Command::RestartGnss);
+}
+
+bool DeviceCommands::switchOff()
+{
+    return confirmAndSend(Command::SwitchOff);
+}
+
+bool DeviceCommands::formatFlash()
+{
+    if (!m_prompter || !m_prompter->ask(Title, QString::fromUtf8(declOf(Command::Format).question)))
+        return false;
+    // No polls or keep-alives may run while the terminal formats.
+    m_terminal.stopMainTimer();
+    ShowFormatProgress();
+    send(Command::Format, 0, declOf(Command::Format).bits);
+    m_timerOn = true;
+    if (m_autoTick)
+        m_timer.start();
+    setStage(FormatStage::Formatting);
+    return true;
+}
+
+void DeviceCommands::sendParameters(std::uint8_t options)
+{
+    send(Command::Parameters, options, 0);
+}
+
+bool DeviceCommands::confirmAndSend(Command command)
+{
+    const CommandDecl &d = declOf(command);
+    if (!m_prompter || !m_prompter->ask(Title, QString::fromUtf8(d.question)))
+        return false;
+    send(command, 0, d.bits);
+    return true;
+}
+
+void DeviceCommands::send(Command command, std::uint8_t options, std::uint8_t bits)
+{
+    m_pending = command;
+    emit logLine(QStringLiteral("команда: ") + QString::fromUtf8(declOf(command).what));
+    const char payload[] = {char(ReqDeviceCommand), char(options), char(bits)};
+    m_terminal.SendFrame(QByteArrayView(payload, 3));
+}
+
+void DeviceCommands::tick()
+{
+    if (!m_timerOn)
+        return;
+    if (++m_ticks >= FormatTimeoutTicks) {
+        ShowFormatResult(QStringLiteral("Ошибка форматирования!"));
+        if (m_pending == Command::Format) {
+            m_pending = Command::None;
+            emit answered(Command::Format, TimedOut);
+        }
+    }
+}
+
+void DeviceCommands::ShowFormatProgress()
+{
+    m_ticks = 0;
+    m_formatText = progressText();
+}
+
+void DeviceCommands::ShowFormatResult(const QString &text)
+{
+    stopTimer();
+    m_formatText = text;
+    emit logLine(text);
+    setStage(FormatStage::ResultShown);
+}
+
+// The answer belongs to the last command sent: the protocol pairs them by
+// nothing else. A format is answered with 0 or 4 only; other codes leave its
+// wait running.
+void DeviceCommands::commandResult(int result)
+{
+    const Command command = m_pending;
+    if (command == Command::None)
+        return;
+    if (command == Command::Format) {
+        if (result != 0 && result != 4)
+            return;
+    } else {
+        const QString what = QString::fromUtf8(declOf(command).what);
+        emit logLine(result == 0 ? what + QStringLiteral(": выполнено")
+                                 : what + QStringLiteral(": отказ терминала (код %1)").arg(result));
+    }
+    m_pending = Command::None;
+    emit answered(command, result);
+}
+
+void DeviceCommands::acknowledgeFormatResult()
+{
+    setStage(FormatStage::Idle);
+    restartMainTimer();
+    stopTimer();
+}
+
+void DeviceCommands::windowClosed()
+{
+    stopTimer();
+    if (m_stage == FormatStage::Idle)
+        return;
+    if (m_stage == FormatStage::Formatting)
+        emit logLine(QStringLiteral("форматирование flash: окно закрыто до ответа терминала"));
+    if (m_pending == Command::Format)
+        m_pending = Command::None;
+    setStage(FormatStage::Idle);
+    restartMainTimer();
+}
+
+void DeviceCommands::setStage(FormatStage stage)
+{
+    m_stage = stage;
+    m_terminal.setFormatProgressVisible(stage != FormatStage::Idle);
+    emit formatStageChanged(stage, m_formatText);
+}
+
+void DeviceCommands::stopTimer()
+{
+    m_timerOn = false;
+    m_timer.stop();
+}
+
+// Only a terminal still connected is watched again; after a disconnect the
+// timer stays off as the disconnect left it.
+void DeviceCommands::restartMainTimer()
+{
+    if (m_terminal.connected())
+        m_terminal.startMainTimer();
+}
+
+} // namespace tk

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace tk {
+
+class Prompter;
+class Terminal;
+
+// The terminal's device commands: restart the GNSS receiver, switch off,
+// format the flash memory (with its progress and time-out) and the option
+// bits. The telemetry window only shows what this reports, and the command
+// line drives the same object.
+class DeviceCommands : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Command
+    {
+        None,
+        RestartGnss,
+        SwitchOff,
+        Format,
+        Parameters,
+    };
+    enum class FormatStage
+    {
+        Idle,
+        Formatting,
+        ResultShown,
+    };
+    static constexpr int TimerMs = 200;
+    static constexpr int FormatTimeoutTicks = 1000; // 200 s
+    static constexpr int TimedOut = -1;             // the result of a format nobody answered
+
+    explicit DeviceCommands(Terminal &terminal, QObject *parent = nullptr);
+
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // The format time-out only calls tick(); tests turn it off and tick by hand.
+    void setAutoTick(bool on);
+
+    // Each asks first and sends nothing on No; true when the command was sent.
+    bool restartGnss();
+    bool switchOff();
+    bool formatFlash();
+    // The hidden option panel: each bit one option, CB0 = bit 0.
+    void sendParameters(std::uint8_t options);
+
+    // One 200 ms tick of the format time-out.
+    void tick();
+    // The progress panel's OK button.
+    void acknowledgeFormatResult();
+    // The window was closed: a format wait ends and the link is watched again.
+    void windowClosed();
+
+    FormatStage formatStage() const { return m_stage; }
+    QString formatText() const { return m_formatText; }
+    int formatTicks() const { return m_ticks; }
+    bool timerActive() const { return m_timerOn; }
+    Command pending() const { return m_pending; }
+
+    static QString progressText();
+
+signals:
+    void logLine(const QString &text);
+    void formatStageChanged(FormatStage stage, const QString &text);
+    // The terminal's result code for a command, or TimedOut for a format.
+    void answered(Command command, int result);
+
+private:
+    bool confirmAndSend(Command command);
+    void send(Command command, std::uint8_t options, std::uint8_t bits);
+    void ShowFormatProgress();
+    void ShowFormatResult(const QString &text);
+    void commandResult(int result);
+    void setStage(FormatStage stage);
+    void stopTimer();
+    void restartMainTimer();
+
+    Terminal &m_terminal;
+    Prompter *m_prompter = nullptr;
+    QTimer m_timer; // Timer2
+    bool m_autoTick = true;
+    bool m_timerOn = false;
+    int m_ticks = 0;
+    FormatStage m_stage = FormatStage::Idle;
+    QString m_formatText;
+    Command m_pending = Command::None;
+};
+
+} // namespace tk
