@@ -26,6 +26,8 @@ struct LabelState
     bool visible = true;
     LabelColour colour = LabelColour::Default;
     int x = -1; // -1: where the window placed it
+
+    bool operator==(const LabelState &) const = default;
 };
 
 // What the telemetry window's labels show. Decoding rewrites it from a stored

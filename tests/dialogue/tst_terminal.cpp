@@ -129,10 +129,11 @@ void TstTerminal::dispatch_data()
         << "FirmwareActive=1" << QByteArray::fromHex("800304") << ""
         << QStringList{"firmwareBlockRefused"} << none << none;
     QTest::newRow("format done while its panel shows")
-        << "FormatPanel=1" << QByteArray::fromHex("800400") << "" << QStringList{"formatResult"}
-        << none << none;
+        << "FormatPanel=1" << QByteArray::fromHex("800400") << ""
+        << QStringList{"deviceCommandResult", "formatResult"} << none << none;
     QTest::newRow("format result with the panel hidden")
-        << "" << QByteArray::fromHex("800400") << "" << none << none << none;
+        << "" << QByteArray::fromHex("800400") << "" << QStringList{"deviceCommandResult"} << none
+        << none;
     QTest::newRow("config chunk read")
         << "ConfigReadActive=1" << QByteArray::fromHex("8281aa") << "ConfigReadChunk=1"
         << QStringList{"configReadStep"} << none << none;
