@@ -7,6 +7,7 @@
 #include "config/toolsettings.h"
 #include "config/ui/configpages.h"
 #include "dialogue/ui/startform.h"
+#include "services/ui/telemetriaform.h"
 #include "update/ui/checkupdateform.h"
 #include "update/ui/showlinkform.h"
 
@@ -74,14 +75,18 @@ TMainForm::TMainForm(QWidget *parent)
     layout->addWidget(m_memo);
     setCentralWidget(central);
 
-    m_terminal.setPrompter(m_prompter);
-    m_transfers.setPrompter(m_prompter);
-    m_config.setPrompter(m_prompter);
     connect(&m_terminal, &Terminal::deviceTypeSetup, &m_config, &ConfigModel::setUpForDeviceType);
     m_startForm = new TStartForm(m_terminal, nullptr);
     connectStartForm();
     m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
     m_showLinkForm = new TShowLinkForm(&m_updates, this);
+    m_telemetriaForm = new TTelemetriaForm(m_telemetry, m_commands, this);
+    m_telemetriaForm->setAnchor(this);
+    setPrompter(m_prompter);
+    m_telemetry.setDistanceInHundreds([this] { return m_config.DistanceInHundreds(); });
+    connect(&m_commands, &DeviceCommands::logLine, this, &TMainForm::log);
+    connect(&m_telemetry, &TelemetryMonitor::shortRecord, this, &TMainForm::log);
+    connect(m_telemetriaForm, &TTelemetriaForm::logLine, this, &TMainForm::log);
     connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
     connect(&m_config, &ConfigModel::noted, this, &TMainForm::log);
     connect(&m_config, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);
@@ -112,6 +117,8 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
     m_config.setPrompter(m_prompter);
+    m_commands.setPrompter(m_prompter);
+    m_telemetriaForm->setPrompter(m_prompter);
 }
 
 void TMainForm::connectStartForm()
@@ -167,6 +174,7 @@ void TMainForm::buildMenu()
 {
     QHash<QString, MainMenu::Handler> handlers;
     handlers.insert(QStringLiteral("RequestButton"), [this] { m_terminal.requestBalance(); });
+    handlers.insert(QStringLiteral("TelemetriaButton"), [this] { TelemetriaButtonClick(); });
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
     handlers.insert(QStringLiteral("NLoad"), [this] { NLoadClick(); });
     handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
@@ -250,6 +258,16 @@ void TMainForm::closeServiceWindows()
 {
     m_checkUpdateForm->close();
     m_showLinkForm->close();
+    m_telemetriaForm->close();
+}
+
+// The same item opens the window and closes it.
+void TMainForm::TelemetriaButtonClick()
+{
+    if (m_telemetriaForm->isVisible())
+        m_telemetriaForm->close();
+    else
+        m_telemetriaForm->show();
 }
 
 void TMainForm::showEvent(QShowEvent *event)

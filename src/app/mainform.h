@@ -7,6 +7,8 @@
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
+#include "services/devicecommands.h"
+#include "services/telemetrymonitor.h"
 #include "update/updateservice.h"
 
 #include <QMainWindow>
@@ -22,6 +24,7 @@ namespace tk {
 class TStartForm;
 class TCheckUpdateForm;
 class TShowLinkForm;
+class TTelemetriaForm;
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -39,6 +42,9 @@ public:
     TCheckUpdateForm &checkUpdateForm() { return *m_checkUpdateForm; }
     TStartForm &startForm() { return *m_startForm; }
     MainMenu &mainMenu() { return m_menu; }
+    TTelemetriaForm &telemetriaForm() { return *m_telemetriaForm; }
+    DeviceCommands &deviceCommands() { return m_commands; }
+    const TelemetryHistory &telemetryHistory() const { return m_telemetry.history(); }
     // Replaces the message boxes (tests answer in code).
     void setPrompter(Prompter *prompter);
 
@@ -70,6 +76,7 @@ private:
     void useFolderOf(const QString &path);
     void connectStartForm();
     void closeServiceWindows();
+    void TelemetriaButtonClick();
 
     Terminal m_terminal;
     ConfigModel m_config;
@@ -77,6 +84,9 @@ private:
     ModelCodec m_codec{m_config};
     TransferEngine m_transfers{m_terminal, m_codec};
     UpdateService m_updates;
+    TelemetryMonitor m_telemetry{m_terminal};
+    DeviceCommands m_commands{m_terminal};
+    TTelemetriaForm *m_telemetriaForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

@@ -21,6 +21,7 @@ public:
 
     // The operating-mode texts follow the protocol of the form in use.
     void setDistanceInHundreds(std::function<bool()> source) { m_hundreds = std::move(source); }
+    bool distanceInHundreds() const { return m_hundreds(); }
     void setClock(std::function<qint64()> msSinceEpoch) { m_clock = std::move(msSinceEpoch); }
 
     // The window opens: polling starts over, the 1-Wire looks are reset and

@@ -3,16 +3,20 @@
 #include "config/configcodec.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/ui/startform.h"
+#include "services/ui/historyplot.h"
+#include "services/ui/telemetriaform.h"
 #include "support/simprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,11 +75,28 @@ struct Tool
         return QTest::qWaitFor([&] { return label("labelTip") != "---"; }, 5000);
     }
 
+    // Main-timer ticks at their pace, so the terminal's answers come between.
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            form.terminal().tick();
+            QTest::qWait(10);
+        }
+    }
+
     bool waitForLog(const QString &line, int ms = 10000)
     {
         return QTest::qWaitFor([&] { return log().split('\n').contains(line); }, ms);
     }
 };
+
+// Saves what the user would see when TK_SHOTS names a folder.
+void shoot(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("TK_SHOTS");
+    if (!dir.isEmpty())
+        w->grab().save(dir + '/' + name + ".png");
+}
 
 // One simulated terminal with a state of its own, the only port the tool searches.
 struct OneTerminal
@@ -106,6 +127,10 @@ private slots:
     void writesThenReadsTheConfiguration();
     void damagedBlockLeavesTheForm();
     void errorLogAndProfilesDownload();
+    void telemetryShowsTheMovingVehicle();
+    void deviceCommandsAndFormat();
+    void formatRefusedOrUnanswered_data();
+    void formatRefusedOrUnanswered();
 };
 
 void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
@@ -245,6 +270,135 @@ void TstSimJourneys::errorLogAndProfilesDownload()
     QCOMPARE(logged.mid(logged.size() / 2), firstRound);
     QCOMPARE(QSet<QString>(firstRound.cbegin(), firstRound.cend()).size(), firstRound.size());
     QVERIFY(terminal.link().LinkIdle);
+}
+
+void TstSimJourneys::telemetryShowsTheMovingVehicle()
+{
+    OneTerminal device;
+    QVERIFY(device.start());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TTelemetriaForm &window = tool.form.telemetriaForm();
+    const auto text = [&](const char *name) { return window.label(name)->text(); };
+
+    tool.form.mainMenu().item("TelemetriaButton")->trigger();
+    QVERIFY(window.isVisible());
+    QVERIFY(tool.form.terminal().telemetryViewVisible());
+    // The two records asked for on opening fill every group.
+    QTRY_VERIFY_WITH_TIMEOUT(text("Label84_01").endsWith(" В"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!text("Label_TipGNSS").isEmpty() && text("Label_TipGNSS") != "—",
+                             5000);
+    QVERIFY(window.windowTitle().startsWith("Телеметрия  "));
+    QVERIFY(text("Label84_12").contains("° N"));
+    QCOMPARE(text("Label_IMEI"), QStringLiteral("861234050012346"));
+    QVERIFY(text("Label_VerGNSS").contains(" от "));
+    QVERIFY(text("Label2") != "--");
+    QVERIFY(!text("Label_rs485_z1").isEmpty());
+
+    tool.ticks(17); // three more seconds of polling
+    QTRY_VERIFY_WITH_TIMEOUT(tool.form.telemetryHistory().size() >= 3, 5000);
+    shoot(&window, "telemetry");
+
+    window.pages()->setCurrentIndex(1);
+    QVERIFY(window.plot()->leftSeries()->count() >= 3);
+    shoot(&window, "telemetry-history");
+
+    QTemporaryDir exports;
+    const QString csv = exports.filePath("history.csv");
+    const QString gpx = exports.filePath("track.gpx");
+    QVERIFY(window.exportCsv(csv) && window.exportGpx(gpx));
+    QFile csvFile(csv), gpxFile(gpx);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly) && gpxFile.open(QIODevice::ReadOnly));
+    QVERIFY(csvFile.readAll().count("\r\n") >= 4);
+    QVERIFY(gpxFile.readAll().count("<trkpt ") >= 1);
+    QVERIFY(tool.log().contains("история телеметрии сохранена"));
+
+    // The same menu item closes the window; the keep-alive takes over.
+    tool.form.mainMenu().item("TelemetriaButton")->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(!tool.form.terminal().telemetryViewVisible());
+    tool.ticks(30);
+    QVERIFY(tool.form.terminal().mainTimerActive());
+}
+
+void TstSimJourneys::deviceCommandsAndFormat()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--format-seconds", "1"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TTelemetriaForm &window = tool.form.telemetriaForm();
+    tool.form.mainMenu().item("TelemetriaButton")->trigger();
+    Terminal &terminal = tool.form.terminal();
+
+    window.findChild<QPushButton *>("RebootButton")->click();
+    QVERIFY(tool.prompter.shown.contains("Внимание!!!|Перезапустить приемник GNSS?"));
+    QVERIFY(tool.waitForLog("перезапуск приемника GNSS: выполнено"));
+
+    auto *panel = window.findChild<QWidget *>("PBPanel");
+    auto *ok = window.findChild<QPushButton *>("PBButton");
+    window.findChild<QPushButton *>("FormatButton")->click();
+    QVERIFY(panel->isVisible() && !ok->isVisible());
+    QVERIFY(!window.findChild<QWidget *>("RzPanel1")->isEnabled());
+    QVERIFY(!terminal.mainTimerActive());
+    QCOMPARE(window.findChild<QLabel *>("PBLabel")->text(),
+             QStringLiteral("Идет форматирование flash..."));
+    shoot(&window, "telemetry-formatting");
+    QVERIFY(tool.waitForLog("Flash отформатирована успешно"));
+    QVERIFY(ok->isVisible());
+    auto *label = window.findChild<QLabel *>("PBLabel");
+    QVERIFY(panel->width() >= 200 && label->width() < panel->width());
+    QCOMPARE(label->x(), panel->width() / 2 - label->width() / 2);
+    QCOMPARE(label->text(), QStringLiteral("Flash отформатирована успешно"));
+    shoot(&window, "telemetry-formatted");
+    ok->click();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(terminal.mainTimerActive());
+
+    // Closed while formatting: the wait ends and the link is watched again.
+    window.findChild<QPushButton *>("FormatButton")->click();
+    QVERIFY(!terminal.mainTimerActive());
+    window.close();
+    QVERIFY(terminal.mainTimerActive());
+    QVERIFY(window.findChild<QWidget *>("RzPanel1")->isEnabled());
+
+    // Switched off, the terminal goes silent and the tool notices.
+    tool.form.mainMenu().item("TelemetriaButton")->trigger();
+    window.findChild<QPushButton *>("ShutdownButton")->click();
+    QVERIFY(tool.waitForLog("выключение устройства: выполнено"));
+    for (int i = 0; i < 40 && terminal.mainTimerActive(); ++i)
+        tool.ticks(1);
+    QVERIFY(!terminal.connected());
+    QVERIFY(!window.isVisible());
+}
+
+void TstSimJourneys::formatRefusedOrUnanswered_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("refused") << "--refuse-format"
+                             << "Ошибка форматирования";
+    QTest::newRow("never answered") << "--silent-format"
+                                    << "Ошибка форматирования!";
+}
+
+void TstSimJourneys::formatRefusedOrUnanswered()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, result);
+    OneTerminal device;
+    QVERIFY(device.start({option}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TTelemetriaForm &window = tool.form.telemetriaForm();
+    tool.form.mainMenu().item("TelemetriaButton")->trigger();
+    tool.form.deviceCommands().setAutoTick(false);
+    window.findChild<QPushButton *>("FormatButton")->click();
+    QTest::qWait(300); // a refusal comes at once
+    for (int i = 0; i < DeviceCommands::FormatTimeoutTicks; ++i)
+        tool.form.deviceCommands().tick();
+    QCOMPARE(window.findChild<QLabel *>("PBLabel")->text(), result);
+    QVERIFY(tool.log().split('\n').contains(result));
 }
 
 QTEST_MAIN(TstSimJourneys)
