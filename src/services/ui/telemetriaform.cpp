@@ -122,11 +122,11 @@ void TTelemetriaForm::addValueRows(QGridLayout *grid, int firstRow,
         if (row.caption)
             caption->setText(QString::fromUtf8(row.captionText));
         QLabel *value = makeLabel(row.value, parent);
-        value->setMinimumWidth(96);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(caption, firstRow, 0);
         grid->addWidget(value, firstRow++, 1);
     }
+    grid->setColumnStretch(1, 1); // room goes to the values, which vary
 }
 
 QWidget *TTelemetriaForm::buildDataPanel()
@@ -429,6 +429,8 @@ void TTelemetriaForm::showView()
         if (m_designedX.contains(it.key()))
             label->move(s.x >= 0 ? s.x : m_designedX.value(it.key()), label->y());
     }
+    // Longer texts widen the window rather than being cut.
+    resize(size().expandedTo(minimumSizeHint()));
     if (m_pages->currentIndex() == 1)
         m_plot->refresh();
 }
