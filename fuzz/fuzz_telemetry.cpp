@@ -29,8 +29,8 @@ void checkGpx(const QByteArray &gpx)
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"trkpt") {
             bool latOk = false, lonOk = false;
-            const double lat = xml.attributes().value(u"lat").toDouble(&latOk);
-            const double lon = xml.attributes().value(u"lon").toDouble(&lonOk);
+            const double lat = xml.attributes().value(QLatin1String("lat")).toDouble(&latOk);
+            const double lon = xml.attributes().value(QLatin1String("lon")).toDouble(&lonOk);
             check(latOk && lonOk && std::abs(lat) <= 90 && std::abs(lon) <= 180);
         }
     }
