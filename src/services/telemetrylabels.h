@@ -49,7 +49,8 @@ inline constexpr CaptionedValue Analog[] = {
     {"RzLabel45", "Label_analog5", "Вход 5"},
 };
 
-struct OneWireRow
+// A sensor's caption and its two labels: identifier (or address) and value.
+struct SensorRow
 {
     const char *caption;
     const char *id;
@@ -57,22 +58,14 @@ struct OneWireRow
     const char *captionText;
 };
 
-inline constexpr OneWireRow OneWire[] = {
+inline constexpr SensorRow OneWire[] = {
     {"RzLabel58", "Label_1Wire1_id", "Label_1Wire1", "датчик 1"},
     {"RzLabel9", "Label_1Wire2_id", "Label_1Wire2", "датчик 2"},
     {"RzLabel62", "Label_1Wire3_id", "Label_1Wire3", "датчик 3"},
 };
 inline constexpr const char *OneWireValueHeading = "RzLabel59";
 
-struct Rs485Row
-{
-    const char *caption;
-    const char *address;
-    const char *value;
-    const char *captionText;
-};
-
-inline constexpr Rs485Row Rs485[] = {
+inline constexpr SensorRow Rs485[] = {
     {"RzLabel102", "Label_rs485_adr1", "Label_rs485_z1", "Датчик 1"},
     {"RzLabel101", "Label_rs485_adr2", "Label_rs485_z2", "Датчик 2"},
     {"RzLabel100", "Label_rs485_adr3", "Label_rs485_z3", "Датчик 3"},

@@ -145,7 +145,7 @@ void applyCountersAndAnalog(TelemetryView &view, const TelemetryRecord &r)
 void greyOneWire(TelemetryView &view)
 {
     setColour(view, L::OneWireValueHeading, LabelColour::Black);
-    for (const L::OneWireRow &row : L::OneWire) {
+    for (const L::SensorRow &row : L::OneWire) {
         setColour(view, row.caption, LabelColour::LightGrey);
         setColour(view, row.id, LabelColour::LightGrey);
         setColour(view, row.value, LabelColour::LightGrey);
@@ -170,7 +170,7 @@ void applyOneWire(TelemetryView &view, const TelemetryRecord &r)
     for (std::size_t k = 0; k < std::size(L::OneWire); ++k) {
         if (!bitSet(r.oneWireFlags, int(k) + 1))
             continue;
-        const L::OneWireRow &row = L::OneWire[k];
+        const L::SensorRow &row = L::OneWire[k];
         setColour(view, row.caption, LabelColour::Black);
         LabelState &id = view[name(row.id)];
         id.colour = LabelColour::Blue;
@@ -193,10 +193,10 @@ void applySerial(TelemetryView &view, const TelemetryRecord &r)
     if (value.visible)
         value.text = QString::number(r.rs232Value);
     for (std::size_t k = 0; k < std::size(L::Rs485); ++k) {
-        const L::Rs485Row &row = L::Rs485[k];
+        const L::SensorRow &row = L::Rs485[k];
         const bool present = bitSet(r.serialFlags, int(k) + 2);
         view[name(row.caption)].enabled = present;
-        LabelState &address = view[name(row.address)];
+        LabelState &address = view[name(row.id)];
         LabelState &reading = view[name(row.value)];
         address.enabled = reading.enabled = present;
         address.text =
@@ -255,7 +255,7 @@ TelemetryView InitialTelemetryView()
                 {.text = QString::fromUtf8(row.captionText), .colour = LabelColour::LightGrey});
             add(row.value, {.text = QStringLiteral("0"), .colour = LabelColour::LightGrey});
         }
-    for (const L::OneWireRow &row : L::OneWire) {
+    for (const L::SensorRow &row : L::OneWire) {
         add(row.caption, captionLabel(row.captionText));
         add(row.id, {.text = NoValue});
         add(row.value, {.text = NoValue});
@@ -264,9 +264,9 @@ TelemetryView InitialTelemetryView()
     add(L::Rs232Data, {.text = QStringLiteral("вывод данных"), .enabled = false});
     add(L::Rs232Sensor, {.text = QStringLiteral("датчик"), .enabled = false});
     add(L::Rs232Value, {.text = QStringLiteral("0"), .visible = false});
-    for (const L::Rs485Row &row : L::Rs485) {
+    for (const L::SensorRow &row : L::Rs485) {
         add(row.caption, {.text = QString::fromUtf8(row.captionText), .enabled = false});
-        add(row.address, {.enabled = false});
+        add(row.id, {.enabled = false});
         add(row.value, {.enabled = false});
     }
     add(L::ModeCaption, captionLabel("Режим работы:"));

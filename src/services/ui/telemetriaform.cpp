@@ -267,7 +267,7 @@ QGroupBox *TTelemetriaForm::buildOneWire()
     QLabel *heading = makeLabel(L::OneWireValueHeading, box);
     heading->move(OneWireValueX, top);
     for (int k = 0; k < int(std::size(L::OneWire)); ++k) {
-        const L::OneWireRow &row = L::OneWire[k];
+        const L::SensorRow &row = L::OneWire[k];
         const int y = top + OneWireRowHeight * (k + 1);
         makeLabel(row.caption, box)->move(10, y);
         makeLabel(row.id, box)->move(OneWireIdX, y);
@@ -287,9 +287,9 @@ QGroupBox *TTelemetriaForm::buildSerial()
     grid->addWidget(makeLabel(L::Rs232Sensor, box), 0, 2);
     grid->addWidget(makeLabel(L::Rs232Value, box), 0, 3);
     for (int k = 0; k < int(std::size(L::Rs485)); ++k) {
-        const L::Rs485Row &row = L::Rs485[k];
+        const L::SensorRow &row = L::Rs485[k];
         grid->addWidget(makeLabel(row.caption, box), k + 1, 0);
-        grid->addWidget(makeLabel(row.address, box), k + 1, 1);
+        grid->addWidget(makeLabel(row.id, box), k + 1, 1);
         grid->addWidget(makeLabel(row.value, box), k + 1, 2);
     }
     grid->setColumnStretch(3, 1);
