@@ -1,0 +1,193 @@
+#include "services/blackboxdownload.h"
+
+#include "common/prompter.h"
+#include "dialogue/responsecodes.h"
+#include "dialogue/terminal.h"
+
+namespace tk {
+
+namespace {
+
+const QString Attention = QStringLiteral("Внимание!");
+const QString CannotSave = QStringLiteral("Невозможно сохранить файл!");
+
+} // namespace
+
+BlackBoxDownload::BlackBoxDownload(Terminal &terminal, QObject *parent)
+    : QObject(parent)
+    , m_terminal(terminal)
+{
+    m_timer.setInterval(TimerMs);
+    connect(&m_timer, &QTimer::timeout, this, &BlackBoxDownload::tick);
+    connect(&m_terminal, &Terminal::blackBoxStep, this, &BlackBoxDownload::chunk);
+    connect(&m_terminal, &Terminal::modeChanged, this, &BlackBoxDownload::linkLost);
+}
+
+BlackBoxDownload::~BlackBoxDownload() = default;
+
+void BlackBoxDownload::setAutoTick(bool on)
+{
+    m_autoTick = on;
+    if (!on)
+        m_timer.stop();
+    else if (running())
+        m_timer.start();
+}
+
+QString BlackBoxDownload::statusText() const
+{
+    switch (m_stage) {
+    case Stage::Waiting:
+        return QStringLiteral("Ожидание....");
+    case Stage::Receiving:
+        return QStringLiteral("Прием данных...");
+    case Stage::Done:
+        return QStringLiteral("Данные успешно считаны");
+    case Stage::Failed:
+        return QStringLiteral("Ошибка приема данных");
+    case Stage::Idle:
+        break;
+    }
+    return {};
+}
+
+bool BlackBoxDownload::start(const std::optional<DownloadRange> &range,
+                             std::unique_ptr<DownloadSink> sink)
+{
+    if (running())
+        return false;
+    if (range) {
+        const QString problem = RangeProblem(*range, RangeRule::EndAfterStart);
+        if (!problem.isEmpty()) {
+            if (m_prompter)
+                m_prompter->warn(Attention, problem);
+            return false;
+        }
+    }
+    QString error;
+    if (!sink || !sink->open(&error)) {
+        if (m_prompter)
+            m_prompter->warn(Attention, CannotSave);
+        emit logLine(CannotSave + QLatin1Char(' ') + error);
+        return false;
+    }
+    m_sink = std::move(sink);
+    m_ticks = 0;
+    m_blocks = 0;
+    m_progress = 0;
+    m_receivedBytes = 0;
+    m_expectedBlocks = ExpectedBlackBoxBlocks(range);
+    if (m_autoTick)
+        m_timer.start();
+    m_terminal.link().LinkIdle = false;
+    m_terminal.link().BlackBoxActive = true;
+    setStage(Stage::Waiting);
+    m_terminal.SendFrame(BlackBoxRequestPayload(range));
+    return true;
+}
+
+void BlackBoxDownload::tick()
+{
+    if (!running())
+        return;
+    if (m_ticks == TimeoutTicks) {
+        m_ticks = 0;
+        fail(Stage::Failed);
+        return;
+    }
+    ++m_ticks;
+}
+
+// A chunk the dispatcher took while BlackBoxActive is set.
+void BlackBoxDownload::chunk()
+{
+    if (!running() || !m_sink)
+        return;
+    m_ticks = 0;
+    const int length = m_terminal.link().ChunkDataLength;
+    const QByteArrayView body = m_terminal.dataArea().body(RespFileData);
+    const bool last = std::uint8_t(body[0]) == 0x82;
+    if (length < 0 || length > m_terminal.dataArea().lastLength(RespFileData) - 1) {
+        emit logLine(QStringLiteral("черный ящик: блок неверной длины пропущен"));
+        return;
+    }
+    if (m_stage == Stage::Waiting)
+        setStage(Stage::Receiving);
+    if (length != FullChunk) {
+        ++m_blocks;
+        m_progress = int(std::min<std::uint64_t>(100, m_blocks * 100ull / m_expectedBlocks));
+    }
+    if (length > 0 && !store(body.sliced(1, length)))
+        return;
+    emit progressChanged(m_progress, m_receivedBytes);
+    if (last)
+        complete();
+}
+
+bool BlackBoxDownload::store(QByteArrayView data)
+{
+    QString error;
+    if (!m_sink->append(data, &error)) {
+        emit logLine(CannotSave + QLatin1Char(' ') + error);
+        fail(Stage::Failed);
+        if (m_prompter)
+            m_prompter->warn(Attention, CannotSave);
+        return false;
+    }
+    m_receivedBytes += std::uint32_t(data.size());
+    return true;
+}
+
+void BlackBoxDownload::complete()
+{
+    QString error;
+    if (!m_sink->finish(&error)) {
+        emit logLine(CannotSave + QLatin1Char(' ') + error);
+        fail(Stage::Failed);
+        if (m_prompter)
+            m_prompter->warn(Attention, CannotSave);
+        return;
+    }
+    m_sink.reset();
+    m_progress = 100;
+    emit progressChanged(m_progress, m_receivedBytes);
+    emit logLine(QStringLiteral("считан \"черный ящик\""));
+    end(Stage::Done);
+}
+
+// What was received so far is dropped; the target stays as it was.
+void BlackBoxDownload::fail(Stage stage)
+{
+    if (m_sink)
+        m_sink->discard();
+    m_sink.reset();
+    m_progress = 0;
+    end(stage);
+}
+
+void BlackBoxDownload::end(Stage stage)
+{
+    m_timer.stop();
+    m_terminal.link().BlackBoxActive = false;
+    m_terminal.link().LinkIdle = true;
+    setStage(stage);
+}
+
+void BlackBoxDownload::linkLost(bool interactive)
+{
+    if (!interactive && running()) {
+        if (m_sink)
+            m_sink->discard();
+        m_sink.reset();
+        m_timer.stop();
+        setStage(Stage::Failed);
+    }
+}
+
+void BlackBoxDownload::setStage(Stage stage)
+{
+    m_stage = stage;
+    emit stageChanged(stage);
+}
+
+} // namespace tk

@@ -1,0 +1,86 @@
+#include "services/downloadsink.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tk {
+
+PartFileSink::PartFileSink(const QString &target)
+    : m_target(target)
+{}
+
+PartFileSink::~PartFileSink()
+{
+    discard();
+}
+
+bool PartFileSink::open(QString *error)
+{
+    // An existing target must take the appended data; it is not changed now.
+    if (QFileInfo::exists(m_target)) {
+        QFile probe(m_target);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            *error = probe.errorString();
+            return false;
+        }
+    }
+    discard();
+    m_part = std::make_unique<QFile>(partPath());
+    if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = m_part->errorString();
+        m_part.reset();
+        return false;
+    }
+    return true;
+}
+
+bool PartFileSink::append(QByteArrayView data, QString *error)
+{
+    if (!m_part || m_part->write(data.data(), data.size()) != data.size()) {
+        *error = m_part ? m_part->errorString() : QStringLiteral("not open");
+        return false;
+    }
+    return true;
+}
+
+bool PartFileSink::finish(QString *error)
+{
+    if (!m_part || !m_part->flush()) {
+        *error = m_part ? m_part->errorString() : QStringLiteral("not open");
+        return false;
+    }
+    m_part->close();
+    bool joined = false;
+    if (!QFileInfo::exists(m_target)) {
+        joined = m_part->rename(m_target);
+        if (!joined)
+            *error = m_part->errorString();
+    } else {
+        // The old contents and the new, replacing the target in one step.
+        QFile old(m_target);
+        QSaveFile joinedFile(m_target);
+        joined = old.open(QIODevice::ReadOnly) && m_part->open(QIODevice::ReadOnly) &&
+                 joinedFile.open(QIODevice::WriteOnly) && joinedFile.write(old.readAll()) >= 0 &&
+                 joinedFile.write(m_part->readAll()) >= 0 && joinedFile.commit();
+        if (!joined)
+            *error = joinedFile.errorString();
+        m_part->close();
+        if (joined)
+            m_part->remove();
+    }
+    if (joined)
+        m_part.reset();
+    return joined;
+}
+
+void PartFileSink::discard()
+{
+    if (!m_part)
+        return;
+    m_part->close();
+    m_part->remove();
+    m_part.reset();
+}
+
+} // namespace tk
