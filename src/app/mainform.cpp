@@ -7,6 +7,8 @@
 #include "config/toolsettings.h"
 #include "config/ui/configpages.h"
 #include "dialogue/ui/startform.h"
+#include "services/ui/blackboxform.h"
+#include "services/ui/loadfileform.h"
 #include "services/ui/telemetriaform.h"
 #include "update/ui/checkupdateform.h"
 #include "update/ui/showlinkform.h"
@@ -82,6 +84,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_showLinkForm = new TShowLinkForm(&m_updates, this);
     m_telemetriaForm = new TTelemetriaForm(m_telemetry, m_commands, this);
     m_telemetriaForm->setAnchor(this);
+    buildDownloadWindows();
     setPrompter(m_prompter);
     m_telemetry.setDistanceInHundreds([this] { return m_config.DistanceInHundreds(); });
     connect(&m_commands, &DeviceCommands::logLine, this, &TMainForm::log);
@@ -109,6 +112,35 @@ TMainForm::TMainForm(QWidget *parent)
 TMainForm::~TMainForm()
 {
     delete m_startForm;
+    delete m_blackBoxForm;
+    delete m_loadFileForm;
+}
+
+void TMainForm::buildDownloadWindows()
+{
+    m_blackBoxForm = new TBlackBoxForm(m_blackBox, nullptr);
+    m_loadFileForm = new TLoadFileForm(m_terminal, m_images, nullptr);
+    m_loadFileForm->setFolder([this] {
+        return m_transfers.workingFolder().isEmpty() ? QDir::currentPath()
+                                                     : m_transfers.workingFolder();
+    });
+    for (QWidget *window :
+         {static_cast<QWidget *>(m_blackBoxForm), static_cast<QWidget *>(m_loadFileForm)})
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(m_blackBoxForm, &TBlackBoxForm::shownChanged, this,
+            [this](bool shown) { setFormEnabled(!shown); });
+    connect(m_loadFileForm, &TLoadFileForm::shownChanged, this,
+            [this](bool shown) { setFormEnabled(!shown); });
+    connect(m_blackBoxForm, &TBlackBoxForm::fileChosen, this, &TMainForm::useFolderOf);
+    connect(&m_blackBox, &BlackBoxDownload::logLine, this, &TMainForm::log);
+    connect(&m_images, &ImageDownload::logLine, this, &TMainForm::log);
+}
+
+// The file menu's items choose the kind the window asks for.
+void TMainForm::showFileWindow(bool LinkState::*kind)
+{
+    m_terminal.link().*kind = true;
+    m_loadFileForm->show();
 }
 
 void TMainForm::setPrompter(Prompter *prompter)
@@ -118,6 +150,8 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_transfers.setPrompter(m_prompter);
     m_config.setPrompter(m_prompter);
     m_commands.setPrompter(m_prompter);
+    m_blackBox.setPrompter(m_prompter);
+    m_images.setPrompter(m_prompter);
     m_telemetriaForm->setPrompter(m_prompter);
 }
 
@@ -175,6 +209,9 @@ void TMainForm::buildMenu()
     QHash<QString, MainMenu::Handler> handlers;
     handlers.insert(QStringLiteral("RequestButton"), [this] { m_terminal.requestBalance(); });
     handlers.insert(QStringLiteral("TelemetriaButton"), [this] { TelemetriaButtonClick(); });
+    handlers.insert(QStringLiteral("BlackBoxButton"), [this] { m_blackBoxForm->show(); });
+    handlers.insert(QStringLiteral("RequestFileImageButton"),
+                    [this] { showFileWindow(&LinkState::FileKindImages); });
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
     handlers.insert(QStringLiteral("NLoad"), [this] { NLoadClick(); });
     handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
@@ -259,6 +296,8 @@ void TMainForm::closeServiceWindows()
     m_checkUpdateForm->close();
     m_showLinkForm->close();
     m_telemetriaForm->close();
+    m_blackBoxForm->close();
+    m_loadFileForm->close();
 }
 
 // The same item opens the window and closes it.

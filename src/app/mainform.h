@@ -7,7 +7,9 @@
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
+#include "services/blackboxdownload.h"
 #include "services/devicecommands.h"
+#include "services/imagedownload.h"
 #include "services/telemetrymonitor.h"
 #include "update/updateservice.h"
 
@@ -25,6 +27,8 @@ class TStartForm;
 class TCheckUpdateForm;
 class TShowLinkForm;
 class TTelemetriaForm;
+class TBlackBoxForm;
+class TLoadFileForm;
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -45,6 +49,10 @@ public:
     TTelemetriaForm &telemetriaForm() { return *m_telemetriaForm; }
     DeviceCommands &deviceCommands() { return m_commands; }
     const TelemetryHistory &telemetryHistory() const { return m_telemetry.history(); }
+    TBlackBoxForm &blackBoxForm() { return *m_blackBoxForm; }
+    TLoadFileForm &loadFileForm() { return *m_loadFileForm; }
+    BlackBoxDownload &blackBoxDownload() { return m_blackBox; }
+    ImageDownload &imageDownload() { return m_images; }
     // Replaces the message boxes (tests answer in code).
     void setPrompter(Prompter *prompter);
 
@@ -77,6 +85,8 @@ private:
     void connectStartForm();
     void closeServiceWindows();
     void TelemetriaButtonClick();
+    void buildDownloadWindows();
+    void showFileWindow(bool LinkState::*kind);
 
     Terminal m_terminal;
     ConfigModel m_config;
@@ -87,6 +97,11 @@ private:
     TelemetryMonitor m_telemetry{m_terminal};
     DeviceCommands m_commands{m_terminal};
     TTelemetriaForm *m_telemetriaForm = nullptr;
+    BlackBoxDownload m_blackBox{m_terminal};
+    ImageDownload m_images{m_terminal};
+    // Windows of their own, so that disabling the main window leaves them on.
+    TBlackBoxForm *m_blackBoxForm = nullptr;
+    TLoadFileForm *m_loadFileForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

@@ -38,15 +38,6 @@ QString RangeProblem(const DownloadRange &range, RangeRule rule)
     return {};
 }
 
-TimeParts ClampTypedTime(TimeParts t)
-{
-    t.hour = std::min(t.hour, 24);
-    t.minute = std::min(t.minute, 60);
-    t.second = std::min(t.second, 60);
-    t.year = std::min(t.year, 3000);
-    return t;
-}
-
 QByteArray BlackBoxRequestPayload(const std::optional<DownloadRange> &range)
 {
     return QByteArray(1, char(0x06)) + rangeBytes(range);

@@ -30,10 +30,6 @@ enum class RangeRule
 // Why the range cannot be asked for, as the message box says it; empty when it can.
 QString RangeProblem(const DownloadRange &range, RangeRule rule);
 
-// What typing leaves in the range's spin edits: an hour above 24 becomes 24,
-// a minute or second above 60 becomes 60, a year above 3000 becomes 3000.
-TimeParts ClampTypedTime(TimeParts t);
-
 // 06, start, end; all zero for all data.
 QByteArray BlackBoxRequestPayload(const std::optional<DownloadRange> &range);
 // 07 02, start, end; all zero for all files.

@@ -3,12 +3,17 @@
 #include "config/configcodec.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/ui/startform.h"
+#include "link/crc16.h"
+#include "services/ui/blackboxform.h"
 #include "services/ui/historyplot.h"
+#include "services/ui/loadfileform.h"
 #include "services/ui/telemetriaform.h"
+#include "services/ui/timerangeedit.h"
 #include "support/simprocess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -131,6 +136,8 @@ private slots:
     void deviceCommandsAndFormat();
     void formatRefusedOrUnanswered_data();
     void formatRefusedOrUnanswered();
+    void blackBoxIntoAChosenFile();
+    void imagesIntoTheirFolder();
 };
 
 void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
@@ -399,6 +406,99 @@ void TstSimJourneys::formatRefusedOrUnanswered()
         tool.form.deviceCommands().tick();
     QCOMPARE(window.findChild<QLabel *>("PBLabel")->text(), result);
     QVERIFY(tool.log().split('\n').contains(result));
+}
+
+// The simulated terminal keeps 32-byte records, each closed by its check value.
+bool wholeRecords(const QByteArray &data)
+{
+    if (data.isEmpty() || data.size() % 32 != 0)
+        return false;
+    for (qsizetype at = 0; at < data.size(); at += 32) {
+        const auto *r = reinterpret_cast<const quint8 *>(data.constData() + at);
+        if (Crc16(reinterpret_cast<const char *>(r), 30) != (r[30] | r[31] << 8))
+            return false;
+    }
+    return true;
+}
+
+void TstSimJourneys::blackBoxIntoAChosenFile()
+{
+    OneTerminal device;
+    QVERIFY(device.start());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TBlackBoxForm &window = tool.form.blackBoxForm();
+    const QString target = tool.downloads.filePath("BB.bx");
+    window.setFileChooser([&] { return target; });
+
+    tool.form.mainMenu().item("BlackBoxButton")->trigger();
+    QVERIFY(window.isVisible() && !tool.form.isEnabled());
+    shoot(&window, "blackbox-idle");
+    window.findChild<QPushButton *>("ZaprosAllButton")->click();
+    QVERIFY(!window.findChild<QPushButton *>("ZaprosButton")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.form.blackBoxDownload().stage(), BlackBoxDownload::Stage::Done,
+                              20000);
+    QCOMPARE(window.findChild<QLabel *>("Label1")->text(),
+             QStringLiteral("Данные успешно считаны"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QVERIFY2(data.size() > 400000, qPrintable(QString::number(data.size())));
+    QVERIFY(wholeRecords(data));
+    QCOMPARE(window.findChild<QLabel *>("ReciveByteLabel")->text(), QString::number(data.size()));
+    QVERIFY(!QFile::exists(target + ".part"));
+    QVERIFY(tool.waitForLog("считан \"черный ящик\""));
+    QVERIFY(tool.form.terminal().link().LinkIdle);
+    shoot(&window, "blackbox-done");
+
+    // The last two hours, appended after what the file held.
+    DownloadRange lastHours{CurrentUtcTimeParts(), CurrentUtcTimeParts()};
+    lastHours.from.hour -= 2;
+    window.rangeEdit()->setRange(lastHours);
+    window.findChild<QPushButton *>("ZaprosButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tool.form.blackBoxDownload().stage(), BlackBoxDownload::Stage::Done,
+                              20000);
+    QFile joined(target); // a new file took the name
+    QVERIFY(joined.open(QIODevice::ReadOnly));
+    const QByteArray both = joined.readAll();
+    QVERIFY(both.size() > data.size());
+    QVERIFY(both.startsWith(data) && wholeRecords(both.mid(data.size())));
+    QVERIFY(both.size() - data.size() <= (2 * 3600 / 30 + 2) * 32);
+
+    window.close();
+    QVERIFY(tool.form.isEnabled());
+}
+
+void TstSimJourneys::imagesIntoTheirFolder()
+{
+    OneTerminal device;
+    QVERIFY(device.start());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TLoadFileForm &window = tool.form.loadFileForm();
+    tool.form.mainMenu().item("RequestFileImageButton")->trigger();
+    QVERIFY(window.isVisible() && !tool.form.isEnabled());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Загрузка изображений"));
+    QCOMPARE(window.findChild<QGroupBox *>("RequestGroupBox")->title(),
+             QStringLiteral(" Запрос изображений "));
+    window.findChild<QPushButton *>("ZaprosAllButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tool.form.imageDownload().stage(), ImageDownload::Stage::Done, 20000);
+    shoot(&window, "images-done");
+    const QDir folder(tool.form.imageDownload().folder());
+    QVERIFY(folder.dirName().startsWith("image_"));
+    QCOMPARE(folder.absolutePath().section('/', 0, -2), QDir(tool.downloads.path()).absolutePath());
+    const QStringList images = folder.entryList(QDir::Files);
+    QVERIFY(!images.isEmpty());
+    QCOMPARE(images.size(), tool.form.imageDownload().imageCount());
+    for (const QString &name : images) {
+        QVERIFY(name.endsWith(".jpeg"));
+        QFile image(folder.filePath(name));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QVERIFY(image.read(2) == QByteArray("\xFF\xD8"));
+    }
+    window.close();
+    QVERIFY(tool.form.isEnabled());
+    QVERIFY(tool.form.terminal().link().LinkIdle && !tool.form.terminal().link().FileKindImages);
 }
 
 QTEST_MAIN(TstSimJourneys)

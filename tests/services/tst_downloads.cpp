@@ -98,7 +98,6 @@ private slots:
     void requests();
     void refusedRanges_data();
     void refusedRanges();
-    void typedTimesAreClamped();
     void receivedSize_data();
     void receivedSize();
     void blackBoxWhole();
@@ -183,15 +182,6 @@ void TstDownloads::refusedRanges()
     QCOMPARE(d.f.prompter.shown,
              imageMessage.isEmpty() ? QStringList() : QStringList{"Внимание!|" + imageMessage});
     QCOMPARE(d.f.port.takePayloads().size(), imageMessage.isEmpty() ? 1 : 0);
-}
-
-void TstDownloads::typedTimesAreClamped()
-{
-    const TimeParts t = ClampTypedTime({3500, 6, 1, 30, 75, 61});
-    QCOMPARE(std::tuple(t.year, t.hour, t.minute, t.second), std::tuple(3000, 24, 60, 60));
-    const TimeParts same = ClampTypedTime({2020, 6, 1, 23, 59, 59});
-    QCOMPARE(std::tuple(same.year, same.hour, same.minute, same.second),
-             std::tuple(2020, 23, 59, 59));
 }
 
 void TstDownloads::receivedSize_data()

@@ -1,0 +1,207 @@
+#include "services/ui/loadfileform.h"
+
+#include "dialogue/terminal.h"
+#include "services/ui/timerangeedit.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace tk {
+
+namespace {
+
+struct KindCaptions
+{
+    bool LinkState::*flag;
+    const char *window;
+    const char *request;
+    const char *answer;
+};
+
+constexpr KindCaptions Kinds[] = {
+    {&LinkState::BlackBoxActive, "Загрузка файлов черного ящика", " Запрос файлов черного ящика ",
+     " Прием файлов черного ящика "},
+    {&LinkState::FileKindImages, "Загрузка изображений", " Запрос изображений ",
+     " Прием изображений "},
+    {&LinkState::FileKindAccel, "Загрузка профиля ускорения", " Запрос профиля ускорения ",
+     " Прием профиля ускорения "},
+    {&LinkState::FileKindTrajectory, "Загрузка профиля траектории", " Запрос профиля траектории ",
+     " Прием профиля траектории "},
+    {&LinkState::FileKindRaw, "Загрузка сырых измерений", " Запрос сырых измерений ",
+     " Прием сырых измерений "},
+};
+
+QProgressBar *bar(const char *name, QWidget *parent)
+{
+    auto *b = new QProgressBar(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setRange(0, 0);
+    return b;
+}
+
+} // namespace
+
+TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_terminal(terminal)
+    , m_download(download)
+    , m_folder([] { return QDir::currentPath(); })
+{
+    setObjectName(QStringLiteral("LoadFileForm"));
+    setWindowModality(Qt::ApplicationModal);
+    m_requestBox = new QGroupBox(this);
+    m_requestBox->setObjectName(QStringLiteral("RequestGroupBox"));
+    auto *requestLayout = new QVBoxLayout(m_requestBox);
+    m_range = new TimeRangeEdit(m_requestBox);
+    requestLayout->addWidget(m_range);
+    auto *buttons = new QHBoxLayout;
+    m_all = new QPushButton(QStringLiteral("Запрос всех файлов"), m_requestBox);
+    m_all->setObjectName(QStringLiteral("ZaprosAllButton"));
+    m_some = new QPushButton(QStringLiteral("Запрос файлов"), m_requestBox);
+    m_some->setObjectName(QStringLiteral("ZaprosButton"));
+    buttons->addStretch();
+    buttons->addWidget(m_all);
+    buttons->addWidget(m_some);
+    requestLayout->addLayout(buttons);
+
+    m_answerBox = new QGroupBox(this);
+    m_answerBox->setObjectName(QStringLiteral("AnswerGroupBox"));
+    auto *answer = new QGridLayout(m_answerBox);
+    m_status = new QLabel(m_answerBox);
+    m_status->setObjectName(QStringLiteral("Label1"));
+    m_info = new QLabel(QStringLiteral("0/0"), m_answerBox);
+    m_info->setObjectName(QStringLiteral("InfoLabel"));
+    m_bytes = new QLabel(m_answerBox);
+    m_bytes->setObjectName(QStringLiteral("ReciveByteLabel"));
+    m_image = bar("ProgressBar1", m_answerBox);
+    m_total = bar("ProgressBar2", m_answerBox);
+    answer->addWidget(m_status, 0, 0, 1, 2);
+    answer->addWidget(new QLabel(QStringLiteral("Изображение"), m_answerBox), 1, 0);
+    answer->addWidget(m_info, 1, 1);
+    answer->addWidget(m_image, 2, 0, 1, 2);
+    answer->addWidget(new QLabel(QStringLiteral("Всего"), m_answerBox), 3, 0);
+    answer->addWidget(m_bytes, 3, 1);
+    answer->addWidget(m_total, 4, 0, 1, 2);
+    answer->setColumnStretch(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_requestBox);
+    layout->addWidget(m_answerBox);
+    layout->addStretch();
+
+    connect(m_all, &QPushButton::clicked, this, [this] { request(true); });
+    connect(m_some, &QPushButton::clicked, this, [this] { request(false); });
+    connect(&m_download, &ImageDownload::stageChanged, this, &TLoadFileForm::showStage);
+    connect(&m_download, &ImageDownload::progressChanged, this, &TLoadFileForm::showProgress);
+}
+
+// "image_" and the local time and date, as the system writes them short.
+QString TLoadFileForm::imageFolder() const
+{
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    QString time = locale.toString(now.time(), QLocale::ShortFormat);
+    time.replace(QLatin1Char(':'), QLatin1Char('.'));
+    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    return QDir(m_folder()).filePath(QStringLiteral("image_") + time + QLatin1Char('-') + date);
+}
+
+void TLoadFileForm::request(bool all)
+{
+    if (!m_images)
+        return;
+    std::optional<DownloadRange> range;
+    if (!all)
+        range = m_range->range();
+    if (!m_download.start(range, [this] { return imageFolder(); }) && range)
+        m_range->setNow();
+}
+
+void TLoadFileForm::showStage(ImageDownload::Stage stage)
+{
+    using Stage = ImageDownload::Stage;
+    const bool running = stage == Stage::Waiting || stage == Stage::Receiving;
+    m_all->setEnabled(!running);
+    m_some->setEnabled(!running);
+    switch (stage) {
+    case Stage::Waiting:
+        m_status->setText(QStringLiteral("Ожидание...."));
+        break;
+    case Stage::Receiving:
+        m_answerBox->show();
+        m_image->setRange(0, 100);
+        m_total->setRange(0, 100);
+        resize(width(), std::max(ReceivingHeight, sizeHint().height()));
+        m_status->setText(QStringLiteral("Прием данных..."));
+        break;
+    case Stage::Done:
+        m_status->setText(QStringLiteral("Данные успешно считаны"));
+        m_total->setValue(100);
+        break;
+    case Stage::Failed:
+        m_status->setText(QStringLiteral("Ошибка приема данных"));
+        m_image->setRange(0, 0);
+        m_total->setRange(0, 0);
+        break;
+    case Stage::Idle:
+        break;
+    }
+}
+
+void TLoadFileForm::showProgress(int imagePercent, int allPercent, const QString &info,
+                                 std::uint32_t bytes)
+{
+    m_image->setValue(imagePercent);
+    m_total->setValue(allPercent);
+    m_info->setText(info);
+    ShowReceivedSize(bytes);
+}
+
+void TLoadFileForm::ShowReceivedSize(std::uint32_t bytes)
+{
+    m_bytes->setText(ReceivedSizeText(bytes));
+}
+
+void TLoadFileForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    emit shownChanged(true);
+    m_images = false;
+    const LinkState &link = m_terminal.link();
+    for (const KindCaptions &k : Kinds) {
+        if (!(link.*k.flag))
+            continue;
+        setWindowTitle(QString::fromUtf8(k.window));
+        m_requestBox->setTitle(QString::fromUtf8(k.request));
+        m_answerBox->setTitle(QString::fromUtf8(k.answer));
+        m_images = m_images || k.flag == &LinkState::FileKindImages;
+    }
+    m_answerBox->setVisible(m_download.running());
+    m_range->setNow();
+    resize(width(), WaitingHeight);
+}
+
+// Closing ends the image download; the images already whole stay.
+void TLoadFileForm::closeEvent(QCloseEvent *event)
+{
+    m_download.abandon();
+    LinkState &link = m_terminal.link();
+    link.LinkIdle = true;
+    link.BlackBoxActive = link.FileKindImages = link.FileKindAccel = false;
+    link.FileKindTrajectory = link.FileKindRaw = false;
+    emit shownChanged(false);
+    QWidget::closeEvent(event);
+}
+
+} // namespace tk
