@@ -103,6 +103,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
         flag("silent", "Receive requests but never answer."),
         flag("refuse-firmware", "Refuse every firmware block (result 4)."),
         flag("bad-config-crc", "Send a damaged configuration block on read."),
+        flag("refuse-format", "Refuse a flash format at once (result 4); the data stays."),
+        flag("silent-format", "Never answer a flash format; the data stays."),
         value("install-seconds", "Silence while new firmware installs (default 20).", "N"),
         value("format-seconds", "Time a flash format takes before it is answered (default 5).",
               "N"),
@@ -167,6 +169,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     out.silent = parser.isSet(QStringLiteral("silent"));
     out.refuseFirmware = parser.isSet(QStringLiteral("refuse-firmware"));
     out.badConfigCrc = parser.isSet(QStringLiteral("bad-config-crc"));
+    out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
+    out.silentFormat = parser.isSet(QStringLiteral("silent-format"));
     r.integer(QStringLiteral("install-seconds"), out.installSeconds, 0, 3600);
     r.integer(QStringLiteral("format-seconds"), out.formatSeconds, 0, 3600);
     r.integer(QStringLiteral("log-interval-ms"), out.logIntervalMs, 10, 600000);
@@ -176,6 +180,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     r.integer(QStringLiteral("dial-ms"), out.dialMs, 0, 600000);
     if (out.modemSilent && !out.modem)
         r.error = QStringLiteral("--modem-silent needs --modem");
+    if (out.refuseFormat && out.silentFormat)
+        r.error = QStringLiteral("--refuse-format and --silent-format exclude each other");
 
     if (!r.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(r.error));

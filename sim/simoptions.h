@@ -32,6 +32,8 @@ struct SimOptions
     bool silent = false;
     bool refuseFirmware = false;
     bool badConfigCrc = false;
+    bool refuseFormat = false;
+    bool silentFormat = false;
     int installSeconds = 20;
     int formatSeconds = 5;
     int logIntervalMs = 500;

@@ -29,9 +29,15 @@ void Terminal::deviceCommand(const QByteArray &r)
     if (command & RestartGnss)
         m_conditions.gnssRestartAt = now();
     if (command & FormatFlash) {
-        // Answered when the flash is empty again.
-        if (!m_formatTimer.isActive())
+        if (m_options.refuseFormat) {
+            TraceText(QStringLiteral("flash format refused"));
+            sendResult(0x04, 4);
+        } else if (m_options.silentFormat) {
+            TraceText(QStringLiteral("flash format left unanswered"));
+        } else if (!m_formatTimer.isActive()) {
+            // Answered when the flash is empty again.
             m_formatTimer.start(m_options.formatSeconds * 1000);
+        }
     } else {
         sendResult(0x04, 0);
     }

@@ -126,6 +126,8 @@ private slots:
     void pictures();
     void logStream();
     void flashFormatEmptiesStoredData();
+    void flashFormatFaults_data();
+    void flashFormatFaults();
     void switchOffSilences();
     void firmware_data();
     void firmware();
@@ -512,6 +514,32 @@ void TstSim::flashFormatEmptiesStoredData()
     // Left: at most the records since the format and the closing chunk.
     QVERIFY(link.exchange(hex("060000000000000000"), 6).size() <= 4);
     QCOMPARE(link.exchange(hex("07020000000000000000"), 7).size(), 1);
+    QCOMPARE(link.stop(), 0);
+}
+
+void TstSim::flashFormatFaults_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("result"); // -1: never answered
+    QTest::newRow("refused") << "--refuse-format" << 4;
+    QTest::newRow("never answered") << "--silent-format" << -1;
+}
+
+// Either way the stored data stays and the terminal goes on answering.
+void TstSim::flashFormatFaults()
+{
+    QFETCH(QString, option);
+    QFETCH(int, result);
+    SimLink link;
+    QVERIFY2(link.start({option, QStringLiteral("--format-seconds"), QStringLiteral("0")}),
+             qPrintable(link.error()));
+    const QList<QByteArray> answer = link.exchange(hex("040001"), 4, 1500);
+    if (result < 0)
+        QCOMPARE(answer.size(), 0);
+    else
+        QVERIFY(isResult(answer.value(0), 4, result));
+    QVERIFY(link.exchange(hex("060000000000000000"), 6).size() > 100);
+    QCOMPARE(link.exchange(hex("0181010000"), 1).size(), 2);
     QCOMPARE(link.stop(), 0);
 }
 
