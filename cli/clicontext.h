@@ -12,6 +12,7 @@ enum ExitCode
     ExitOk = 0,
     ExitFailed = 1, // a check or a transfer failed; the message says which
     ExitUsage = 2,
+    ExitInterrupted = 130, // Ctrl-C or SIGTERM, as a shell reports a SIGINT
 };
 
 // Where a command writes: results on `out`; the system's own messages and the
@@ -29,9 +30,17 @@ public:
     void system(const QString &text);
     // The tool's own error, prefixed with the tool's name.
     void error(const QString &text);
+    // Rewrites the last line of stderr in place (a progress on a terminal);
+    // the next message starts on a line of its own.
+    void progress(const QString &text);
+    // Ends a progress line, if one is open.
+    void endProgress();
 
     QTextStream &out;
     QTextStream &err;
+
+private:
+    bool m_progressOpen = false;
 };
 
 // Answers the dialogue's and the form's questions in code: messages go to

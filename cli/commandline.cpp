@@ -16,6 +16,7 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
                                         QStringLiteral("TYPE"));
     const QCommandLineOption yes(QStringLiteral("yes"));
     const QCommandLineOption no(QStringLiteral("no"));
+    const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
 
     QCommandLineParser parser;
     if (allowed & OptPort)
@@ -28,6 +29,10 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parser.addOption(reset);
     if (allowed & OptForm)
         parser.addOptions({deviceType, yes, no});
+    if (allowed & OptYes)
+        parser.addOption(yes);
+    if (allowed & OptCount)
+        parser.addOption(count);
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
         return parser.errorText();
@@ -35,7 +40,7 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     {
         int flag;
         const QCommandLineOption &option;
-    } single[] = {{OptPort, port}, {OptOutput, output}};
+    } single[] = {{OptPort, port}, {OptOutput, output}, {OptCount, count}};
     for (const auto &s : single) {
         if ((allowed & s.flag) && parser.values(s.option).size() > 1)
             return QStringLiteral("option '%1' given more than once").arg(s.option.names().last());
@@ -45,9 +50,15 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     parsed.json = (allowed & OptJson) && parser.isSet(json);
     parsed.reset = (allowed & OptReset) && parser.isSet(reset);
     parsed.positional = parser.positionalArguments();
+    parsed.yes = (allowed & (OptForm | OptYes)) && parser.isSet(yes);
+    if ((allowed & OptCount) && parser.isSet(count)) {
+        bool isNumber = false;
+        parsed.count = parser.value(count).toInt(&isNumber);
+        if (!isNumber || parsed.count < 1)
+            return QStringLiteral("--count wants a whole number from 1");
+    }
     if (allowed & OptForm) {
         parsed.deviceType = parser.value(deviceType);
-        parsed.yes = parser.isSet(yes);
         if (parsed.yes && parser.isSet(no))
             return QStringLiteral("--yes and --no exclude each other");
         if (parser.isSet(deviceType) && parsed.deviceType != QLatin1String("4816") &&

@@ -13,6 +13,8 @@ enum CommandOption
     OptJson = 4,   // --json
     OptReset = 8,  // --reset
     OptForm = 16,  // --device-type TYPE, --yes, --no: how the form is set up and answers
+    OptCount = 32, // --count N
+    OptYes = 64,   // --yes alone: the command's question is answered
 };
 
 struct CommandArgs
@@ -23,6 +25,7 @@ struct CommandArgs
     bool reset = false;
     QString deviceType; // "4816", "standard", or empty for the standard form
     bool yes = false;   // the answer to the form's questions
+    int count = 0;      // --count: how many, 0 when not given
     QStringList positional;
 };
 

@@ -19,6 +19,11 @@ int RunClick(const CommandArgs &args, CliContext &cli);
 int RunDiff(const CommandArgs &args, CliContext &cli);
 int RunErrorLog(const CommandArgs &args, CliContext &cli);
 int RunProfile(const CommandArgs &args, CliContext &cli);
+int RunTelemetry(const CommandArgs &args, CliContext &cli);
+int RunDeviceCommand(const CommandArgs &args, CliContext &cli);
 int RunUpdateCheck(const QStringList &arguments, CliContext &cli);
+
+// restart-gnss, switch-off or format.
+bool IsDeviceCommandWord(const QString &word);
 
 } // namespace tk::cli

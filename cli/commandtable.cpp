@@ -92,6 +92,34 @@ const Command CommandTable[] = {
      "time and date with \" prof_acceler\" or \" prof_track\", one file per profile,\n"
      "and prints the folder's path.\n",
      OptPort, true, false, 1, 1, RunProfile},
+    {"telemetry", "-p PORT [--count N] [--json]",
+     "Print the terminal's live state, one line per record.",
+     "Polls the terminal as the telemetry window does: its state every second, its\n"
+     "modules every 10 s. Each state record prints as one line on stdout, NAME=VALUE\n"
+     "pairs with their units separated by spaces (fields not in use left out), or\n"
+     "with --json one JSON object per line (keys such as supply_V and latitude_deg;\n"
+     "null for a field not in use). The GNSS module, GSM modem, IMEI and SIM number\n"
+     "go once to stderr as a note. Runs until N records were printed, or until\n"
+     "Ctrl-C (exit 130); exit 1 when the terminal stops answering.\n"
+     "\n"
+     "  --count N         stop after N records (N >= 1)\n",
+     OptPort | OptJson | OptCount, true, false, 0, 0, RunTelemetry},
+    {"command", "-p PORT restart-gnss|switch-off|format [--yes]",
+     "Restart the GNSS receiver, switch the terminal off or format its flash.",
+     "Sends the device command as the telemetry window's buttons do and prints the\n"
+     "terminal's answer on stdout: \"done\", \"refused by the terminal (code N)\", or\n"
+     "\"no answer within N s\" (5 s; 200 s for a format). Exit 0 when done, 1 when\n"
+     "refused, unanswered or the link was lost.\n"
+     "\n"
+     "switch-off and format ask first, on the terminal the tool runs in (\"Выключить\n"
+     "устройство?\" [y/N]; y, yes, д or да sends it). Without a terminal to ask,\n"
+     "and after any other answer, nothing is sent (exit 2). A switched-off terminal\n"
+     "stays silent until its power comes back. A format erases the stored data and\n"
+     "the terminal answers once it is done; on a terminal stderr shows the seconds\n"
+     "passed.\n"
+     "\n"
+     "  --yes             answer the question Yes (for scripts)\n",
+     OptPort | OptYes, true, false, 1, 1, RunDeviceCommand},
     {"update-check",
      "--server URL [--program-version A.B.C]\n"
      "         [--terminal-version V --hardware H] [--gnss-version \"TYPE VERSION\"]\n"
@@ -120,7 +148,8 @@ void printUsage(QTextStream &s)
         s << "  " << QString::fromUtf8(c.name).leftJustified(13) << QString::fromUtf8(c.summary)
           << '\n';
     s << "\n'tk4816-cli COMMAND --help' tells more. Exit codes: 0 success, 1 a check or\n"
-         "transfer failed (the message says which), 2 usage error.\n";
+         "transfer failed (the message says which), 2 usage error, 130 interrupted by\n"
+         "Ctrl-C or SIGTERM (the link is closed first).\n";
     s.flush();
 }
 
@@ -152,6 +181,8 @@ QString checkArgs(const Command &c, const CommandArgs &args)
     if (c.run == RunProfile && args.positional.at(0) != QLatin1String("accel") &&
         args.positional.at(0) != QLatin1String("track"))
         return QStringLiteral("the profile is accel or track");
+    if (c.run == RunDeviceCommand && !IsDeviceCommandWord(args.positional.at(0)))
+        return QStringLiteral("the command is restart-gnss, switch-off or format");
     return {};
 }
 

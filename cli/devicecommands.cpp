@@ -20,8 +20,8 @@ using Outcome = TerminalSession::Outcome;
 int RunInfo(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    if (!session.connectTo(args.port))
-        return ExitFailed;
+    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+        return ExitCodeOf(connected);
     const QStringList texts = session.terminal().identity().labelTexts();
     session.disconnect();
 
@@ -41,8 +41,8 @@ int RunInfo(const CommandArgs &args, CliContext &cli)
 int RunRead(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    if (!session.connectTo(args.port))
-        return ExitFailed;
+    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+        return ExitCodeOf(connected);
     const LinkState &link = session.terminal().link();
     session.engine().startConfigRead();
     // The read ends when its last chunk passed every check and was decoded,
@@ -58,7 +58,7 @@ int RunRead(const CommandArgs &args, CliContext &cli)
         QStringLiteral("configuration read"), TerminalSession::Progress::ConfigChunks);
     session.disconnect();
     if (outcome != Outcome::Done)
-        return ExitFailed;
+        return ExitCodeOf(outcome);
 
     QString error;
     if (!SaveConfigFile(args.output, session.engine().readBlock(), &error)) {
@@ -77,8 +77,8 @@ int RunReadId(const CommandArgs &args, CliContext &cli)
         return ExitUsage;
     }
     TerminalSession session(cli);
-    if (!session.connectTo(args.port))
-        return ExitFailed;
+    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+        return ExitCodeOf(connected);
     QString identifier;
     QObject::connect(&session.terminal(), &Terminal::oneWireIdentifier, &session,
                      [&](const QString &, const QString &text) { identifier = text; });
@@ -92,7 +92,7 @@ int RunReadId(const CommandArgs &args, CliContext &cli)
         QStringLiteral("identifier read"), TerminalSession::Progress::None);
     session.disconnect();
     if (outcome != Outcome::Done)
-        return ExitFailed;
+        return ExitCodeOf(outcome);
     cli.out << identifier << Qt::endl;
     return ExitOk;
 }
@@ -107,8 +107,8 @@ int RunWrite(const CommandArgs &args, CliContext &cli)
         return ExitFailed;
     }
 
-    if (!session.connectTo(args.port))
-        return ExitFailed;
+    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+        return ExitCodeOf(connected);
     // Decoded into the form of the terminal that answered, as the window does.
     DecodeConfigBlock(session.model(), block);
     for (const QString &line : DescribeNormalisation(session.model(), block))
@@ -131,7 +131,7 @@ int RunWrite(const CommandArgs &args, CliContext &cli)
         },
         QStringLiteral("configuration write"), TerminalSession::Progress::None);
     session.disconnect();
-    return outcome == Outcome::Done ? ExitOk : ExitFailed;
+    return ExitCodeOf(outcome);
 }
 
 } // namespace tk::cli

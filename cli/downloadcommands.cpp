@@ -52,8 +52,8 @@ int RunErrorLog(const CommandArgs &args, CliContext &cli)
     }
     TerminalSession session(cli);
     session.engine().setWorkingFolder(aside.path());
-    if (!session.connectTo(args.port))
-        return ExitFailed;
+    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+        return ExitCodeOf(connected);
 
     bool received = false;
     QObject::connect(&session.engine(), &TransferEngine::errorLogReceived, &session,
@@ -72,7 +72,7 @@ int RunErrorLog(const CommandArgs &args, CliContext &cli)
         QStringLiteral("error log download"), TerminalSession::Progress::ErrorLogChunks);
     session.disconnect();
     if (outcome != Outcome::Done)
-        return ExitFailed;
+        return ExitCodeOf(outcome);
     return copyWhole(session.engine().errorLogPath(), target, cli) ? ExitOk : ExitFailed;
 }
 
@@ -83,8 +83,8 @@ int RunProfile(const CommandArgs &args, CliContext &cli)
     TerminalSession session(cli);
     const QString folder = session.engine().workingFolder();
     const QSet<QString> before = folders(folder);
-    if (!session.connectTo(args.port))
-        return ExitFailed;
+    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+        return ExitCodeOf(connected);
 
     QElapsedTimer sinceChunk;
     const auto chunkCame = [&sinceChunk] { sinceChunk.start(); };
@@ -110,7 +110,7 @@ int RunProfile(const CommandArgs &args, CliContext &cli)
         QStringLiteral("profile download"), TerminalSession::Progress::None);
     session.disconnect();
     if (outcome != Outcome::Done)
-        return ExitFailed;
+        return ExitCodeOf(outcome);
 
     QStringList made = (folders(folder) - before).values();
     made.sort();

@@ -3,6 +3,7 @@
 #include "controlvalue.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/terminal.h"
+#include "interruptwatch.h"
 #include "link/portenumeration.h"
 
 #include <QEventLoop>
@@ -26,6 +27,7 @@ int RunPorts(const CommandArgs &, CliContext &cli)
 
 int RunScan(const CommandArgs &, CliContext &cli)
 {
+    const InterruptWatch interrupts;
     Terminal terminal;
     terminal.SerialComm1().SetBaudRate(7372800);
     DeviceSearch search(terminal);
@@ -48,6 +50,10 @@ int RunScan(const CommandArgs &, CliContext &cli)
         loop.quit();
     });
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (InterruptWatch::raised()) {
+            loop.quit();
+            return;
+        }
         // A pass has ended when no port is left and nobody answered.
         if (search.portsLeft() == 0 && !search.answered() && ++passes >= ScanPasses) {
             loop.quit();
@@ -62,6 +68,10 @@ int RunScan(const CommandArgs &, CliContext &cli)
     if (terminal.link().PortOpen) {
         terminal.SerialComm1().Close();
         terminal.link().PortOpen = false;
+    }
+    if (InterruptWatch::raised()) {
+        cli.error(QStringLiteral("interrupted (scan)"));
+        return ExitInterrupted;
     }
     if (!found) {
         cli.error(QStringLiteral("no terminal answered on the candidate ports"));

@@ -32,13 +32,13 @@ TerminalSession::~TerminalSession()
     disconnect();
 }
 
-bool TerminalSession::connectTo(const QString &port)
+TerminalSession::Outcome TerminalSession::connectTo(const QString &port)
 {
     if (!m_terminal.connectToPort(port)) {
         m_cli.system(QStringLiteral("Не удается подключиться к устройству!"));
         m_cli.error(
             QStringLiteral("cannot open %1: %2").arg(port, m_terminal.SerialComm1().errorText()));
-        return false;
+        return Outcome::Failed;
     }
     m_identified = false;
     // The dialogue's silence watch ends a connection that nobody answers.
@@ -49,11 +49,9 @@ bool TerminalSession::connectTo(const QString &port)
             return m_terminal.connected() ? Outcome::Running : Outcome::Failed;
         },
         QStringLiteral("connecting"), Progress::None);
-    if (outcome != Outcome::Done) {
+    if (outcome == Outcome::Failed)
         m_cli.error(QStringLiteral("no terminal answered on %1").arg(port));
-        return false;
-    }
-    return true;
+    return outcome;
 }
 
 void TerminalSession::disconnect()
@@ -63,7 +61,8 @@ void TerminalSession::disconnect()
 }
 
 TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()> &outcome,
-                                                  const QString &step, Progress progress)
+                                                  const QString &step, Progress progress,
+                                                  int limitMs)
 {
     QEventLoop loop;
     Outcome result = Outcome::Running;
@@ -101,8 +100,24 @@ TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()>
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        giveUp(QStringLiteral("%1 did not end within %2 s").arg(step).arg(StepLimitMs / 1000));
+        giveUp(QStringLiteral("%1 did not end within %2 s").arg(step).arg(limitMs / 1000));
     });
+    // A signal handler may only raise a flag; this looks at it, and lets
+    // steps that end on a timer of their own be noticed.
+    auto pollOnce = [&] {
+        if (result != Outcome::Running)
+            return;
+        if (InterruptWatch::raised()) {
+            result = Outcome::Interrupted;
+            m_cli.error(QStringLiteral("interrupted (%1)").arg(step));
+            loop.quit();
+            return;
+        }
+        queueCheck();
+    };
+    QTimer poll;
+    poll.setInterval(PollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, pollOnce);
 
     // Every event that can end a step; the connections end with `loop`.
     QObject::connect(&m_terminal, &Terminal::logLine, &loop, queueCheck);
@@ -124,10 +139,27 @@ TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()>
         idle.start();
         break;
     }
-    limit.start(StepLimitMs);
-    queueCheck();
+    if (limitMs > 0)
+        limit.start(limitMs);
+    poll.start();
+    // A signal that came before the wait ends it at once.
+    QTimer::singleShot(0, &loop, pollOnce);
     loop.exec();
     return result;
+}
+
+int ExitCodeOf(TerminalSession::Outcome outcome)
+{
+    switch (outcome) {
+    case TerminalSession::Outcome::Done:
+        return ExitOk;
+    case TerminalSession::Outcome::Interrupted:
+        return ExitInterrupted;
+    case TerminalSession::Outcome::Running:
+    case TerminalSession::Outcome::Failed:
+        break;
+    }
+    return ExitFailed;
 }
 
 } // namespace tk::cli

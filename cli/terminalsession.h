@@ -5,6 +5,7 @@
 #include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
+#include "interruptwatch.h"
 
 #include <QObject>
 
@@ -23,12 +24,14 @@ public:
     static constexpr int IdleLimitMs = 5000;
     // No single step of this tool takes that long on a working link.
     static constexpr int StepLimitMs = 120000;
+    static constexpr int PollMs = 100;
 
     enum class Outcome
     {
         Running,
         Done,
         Failed,
+        Interrupted, // Ctrl-C or SIGTERM
     };
     // What counts as the terminal still answering while a step waits.
     enum class Progress
@@ -48,18 +51,21 @@ public:
     const CliPrompter &prompter() const { return m_prompter; }
 
     // Opens the port as the connect button does and waits for the terminal's
-    // first identity answer; false, with the reason on stderr, otherwise.
-    bool connectTo(const QString &port);
+    // first identity answer: Done, or why not (the reason is on stderr).
+    Outcome connectTo(const QString &port);
     // As the connect button does while connected.
     void disconnect();
 
-    // Runs the event loop until `outcome` is no longer Running. Without
-    // progress for IdleLimitMs, or after StepLimitMs, the step fails with a
-    // message that names `step`.
-    Outcome waitFor(const std::function<Outcome()> &outcome, const QString &step,
-                    Progress progress);
+    // Runs the event loop until `outcome` is no longer Running; it is asked
+    // after every event of the link and at least every PollMs. Without
+    // progress for IdleLimitMs, or after `limitMs` (0: no limit), the step
+    // fails with a message that names `step`. A signal ends it as
+    // Interrupted, also when it came before the wait.
+    Outcome waitFor(const std::function<Outcome()> &outcome, const QString &step, Progress progress,
+                    int limitMs = StepLimitMs);
 
 private:
+    InterruptWatch m_interrupts;
     CliContext &m_cli;
     CliPrompter m_prompter;
     Terminal m_terminal;
@@ -68,5 +74,8 @@ private:
     TransferEngine m_engine{m_terminal, m_codec};
     bool m_identified = false;
 };
+
+// The exit code of a command that ended on `outcome`.
+int ExitCodeOf(TerminalSession::Outcome outcome);
 
 } // namespace tk::cli
