@@ -107,6 +107,10 @@ void ImageDownload::chunk()
         m_imageCount = c->imageCount;
         setStage(Stage::Receiving);
     }
+    if (c->image == m_current && !m_image) {
+        emit logLine(QStringLiteral("изображения: блок сверх числа блоков изображения пропущен"));
+        return;
+    }
     if (c->image != m_current && !beginImage(*c))
         return;
     if (!c->data.isEmpty()) {

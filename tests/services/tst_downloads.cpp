@@ -298,6 +298,7 @@ void TstDownloads::imagesInTheirFolder()
     d.f.respond(imageChunk(2, 1, 2, "JPEG1a"));
     QVERIFY(QFile::exists(folder + "/1.jpeg.part") && !QFile::exists(folder + "/1.jpeg"));
     d.f.respond(imageChunk(2, 1, 2, "JPEG1b"));
+    d.f.respond(imageChunk(2, 1, 2, "extra")); // beyond its chunk count: dropped
     d.f.respond(imageChunk(2, 2, 1, "JPEG2"));
     // The last chunk of the last image ends the download at once.
     QCOMPARE(d.images.stage(), ImageDownload::Stage::Done);
