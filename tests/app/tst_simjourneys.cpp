@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -138,6 +139,7 @@ private slots:
     void formatRefusedOrUnanswered();
     void blackBoxIntoAChosenFile();
     void imagesIntoTheirFolder();
+    void closingTheDownloadWindows();
 };
 
 void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
@@ -499,6 +501,37 @@ void TstSimJourneys::imagesIntoTheirFolder()
     window.close();
     QVERIFY(tool.form.isEnabled());
     QVERIFY(tool.form.terminal().link().LinkIdle && !tool.form.terminal().link().FileKindImages);
+}
+
+// The black box goes on without its window; the images end with theirs.
+void TstSimJourneys::closingTheDownloadWindows()
+{
+    OneTerminal device;
+    QVERIFY(device.start());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    // Each window closes before any event runs, so before any answer.
+    TBlackBoxForm &blackBox = tool.form.blackBoxForm();
+    const QString target = tool.downloads.filePath("BB.bx");
+    blackBox.setFileChooser([&] { return target; });
+    tool.form.mainMenu().item("BlackBoxButton")->trigger();
+    blackBox.findChild<QPushButton *>("ZaprosAllButton")->click();
+    blackBox.close();
+    QVERIFY(tool.form.isEnabled());
+    QCOMPARE(tool.form.blackBoxDownload().stage(), BlackBoxDownload::Stage::Waiting);
+    QTRY_COMPARE_WITH_TIMEOUT(tool.form.blackBoxDownload().stage(), BlackBoxDownload::Stage::Done,
+                              20000);
+    QVERIFY(QFileInfo(target).size() > 400000);
+
+    TLoadFileForm &files = tool.form.loadFileForm();
+    tool.form.mainMenu().item("RequestFileImageButton")->trigger();
+    files.findChild<QPushButton *>("ZaprosAllButton")->click();
+    QVERIFY(!tool.form.terminal().link().LinkIdle);
+    files.close();
+    QCOMPARE(tool.form.imageDownload().stage(), ImageDownload::Stage::Failed);
+    QVERIFY(tool.form.terminal().link().LinkIdle);
+    QTest::qWait(1000); // the images arrive after the window closed
+    QVERIFY(QDir(tool.downloads.path()).entryList({"image_*"}, QDir::Dirs).isEmpty());
 }
 
 QTEST_MAIN(TstSimJourneys)

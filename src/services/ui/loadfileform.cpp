@@ -192,14 +192,14 @@ void TLoadFileForm::showEvent(QShowEvent *event)
     resize(width(), WaitingHeight);
 }
 
-// Closing ends the image download; the images already whole stay.
+// Closing ends the image download (which gives the link back); the images
+// already whole stay. Only this window's own kind flags are cleared: the
+// black-box download has a window of its own.
 void TLoadFileForm::closeEvent(QCloseEvent *event)
 {
     m_download.abandon();
     LinkState &link = m_terminal.link();
-    link.LinkIdle = true;
-    link.BlackBoxActive = link.FileKindImages = link.FileKindAccel = false;
-    link.FileKindTrajectory = link.FileKindRaw = false;
+    link.FileKindImages = link.FileKindAccel = link.FileKindTrajectory = link.FileKindRaw = false;
     emit shownChanged(false);
     QWidget::closeEvent(event);
 }
