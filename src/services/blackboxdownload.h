@@ -21,14 +21,7 @@ class BlackBoxDownload : public QObject
 {
     Q_OBJECT
 public:
-    enum class Stage
-    {
-        Idle,
-        Waiting,
-        Receiving,
-        Done,
-        Failed,
-    };
+    using Stage = DownloadStage;
     static constexpr int TimerMs = 250;
     static constexpr int TimeoutTicks = 20;
     static constexpr int FullChunk = 1000;

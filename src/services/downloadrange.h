@@ -10,6 +10,16 @@
 
 namespace tk {
 
+// Where a download of stored data stands.
+enum class DownloadStage
+{
+    Idle,
+    Waiting, // asked, nothing came yet
+    Receiving,
+    Done,
+    Failed,
+};
+
 // A time range of stored data, as the download windows take it in UTC.
 struct DownloadRange
 {

@@ -23,14 +23,7 @@ class ImageDownload : public QObject
 {
     Q_OBJECT
 public:
-    enum class Stage
-    {
-        Idle,
-        Waiting,
-        Receiving,
-        Done,
-        Failed,
-    };
+    using Stage = DownloadStage;
     static constexpr int TimerMs = 1000;
     static constexpr int TimeoutTicks = 10;
 
