@@ -352,6 +352,16 @@ bool Terminal::connectToPort(const QString &port)
     return true;
 }
 
+bool Terminal::reopenMainPort(const QString &port)
+{
+    closeMainPort();
+    m_serial.SetPort(port);
+    if (!m_serial.Open())
+        return false;
+    m_link.PortOpen = true;
+    return true;
+}
+
 bool Terminal::leaveSearch(const std::optional<QString> &chosenPort)
 {
     if (chosenPort) {

@@ -70,6 +70,11 @@ public:
     bool connectToPort(const QString &port);
     void cancelSearch();
 
+    // A terminal installing new firmware restarts: the port is given up and
+    // opened again (perhaps under a new name) without a new connect.
+    void releaseMainPort() { closeMainPort(); }
+    bool reopenMainPort(const QString &port);
+
     void disconnectByUser();
     void disconnectBySilence();
     void requestBalance();

@@ -1,0 +1,274 @@
+#include "services/firmwareupdate.h"
+
+#include "common/prompter.h"
+#include "dialogue/responsecodes.h"
+#include "dialogue/terminal.h"
+#include "link/portenumeration.h"
+
+#include <cmath>
+
+namespace tk {
+
+namespace {
+
+const QString Question = QStringLiteral("Внимание!!!");
+const QString Success = QStringLiteral("Обновление ПО успешно завершено!");
+const QString Failure = QStringLiteral("Ошибка обновления ПО!");
+
+QString kindName(FirmwareKind kind)
+{
+    return kind == FirmwareKind::Terminal ? QStringLiteral("ПО терминала")
+                                          : QStringLiteral("ПО модуля GNSS");
+}
+
+} // namespace
+
+FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
+    : QObject(parent)
+    , m_terminal(terminal)
+    , m_candidates([] { return ListTerminalPorts(); })
+{
+    m_timer.setInterval(TimerMs);
+    connect(&m_timer, &QTimer::timeout, this, &FirmwareUpdate::tick);
+    connect(&m_terminal, &Terminal::firmwareBlockAccepted, this, &FirmwareUpdate::accepted);
+    connect(&m_terminal, &Terminal::firmwareBlockRefused, this, &FirmwareUpdate::refused);
+    connect(&m_terminal, &Terminal::identityChanged, this, &FirmwareUpdate::identityArrived);
+}
+
+void FirmwareUpdate::setAutoTick(bool on)
+{
+    m_autoTick = on;
+    if (!on)
+        m_timer.stop();
+}
+
+void FirmwareUpdate::reset()
+{
+    m_timer.stop();
+    m_terminal.link().FirmwareActive = false;
+    m_image = {};
+    m_sent = m_progress = m_seconds = 0;
+    m_finished = m_succeeded = false;
+    m_portOpenedAt = -1;
+    m_result.clear();
+    ShowFirmwareStage(Stage::Choose);
+}
+
+bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
+{
+    if (m_stage != Stage::Choose)
+        return false;
+    const DeviceIdentity identity = m_terminal.identity();
+    const FirmwareFile file = LoadFirmwareFile(path, kind, identity.type);
+    if (!file.ok()) {
+        if (m_prompter)
+            m_prompter->warn(QStringLiteral("Внимание!"), file.problem);
+        return false;
+    }
+    const QString question =
+        kind == FirmwareKind::Terminal
+            ? TerminalUpdateQuestion(identity.terminalFirmware.left(5), file.tag.version)
+            : QStringLiteral("Обновить ПО модуля GNSS?");
+    if (!m_prompter || !m_prompter->ask(Question, question))
+        return false;
+
+    m_kind = kind;
+    m_image = FirmwareImage::of(file.bytes);
+    m_newVersion = file.tag.version;
+    m_before = identity;
+    m_port = m_terminal.SerialComm1().Port();
+    m_sent = m_progress = m_seconds = 0;
+    m_terminal.link().FirmwareActive = true;
+    emit logLine(QStringLiteral("обновление %1: %2 байт, %3 блоков")
+                     .arg(kindName(kind))
+                     .arg(file.bytes.size())
+                     .arg(m_image.blockCount()));
+    sendNext();
+    ShowFirmwareStage(Stage::Sending);
+    m_terminal.stopMainTimer(); // nothing else may be written between blocks
+    if (m_autoTick)
+        m_timer.start();
+    return true;
+}
+
+void FirmwareUpdate::sendNext()
+{
+    m_terminal.SendFrame(m_image.block(m_sent, m_kind));
+    ++m_sent;
+    if (m_sent == m_image.blockCount())
+        emit progressChanged(100);
+}
+
+// The terminal took the last block sent; the next one goes only now.
+void FirmwareUpdate::accepted()
+{
+    if (m_stage != Stage::Sending)
+        return;
+    m_progress = int(std::lround(m_sent * 100.0 / m_image.blockCount()));
+    emit progressChanged(m_progress);
+    m_seconds = 0;
+    if (m_sent < m_image.blockCount()) {
+        sendNext();
+        return;
+    }
+    m_finished = true;
+    ShowFirmwareStage(Stage::Installing);
+    m_terminal.releaseMainPort(); // the terminal restarts to install
+    emit logLine(
+        QStringLiteral("обновление %1: файл передан, идет установка").arg(kindName(m_kind)));
+}
+
+void FirmwareUpdate::refused()
+{
+    if (m_stage != Stage::Sending)
+        return;
+    emit logLine(QStringLiteral("обновление %1: блок %2 отклонен терминалом")
+                     .arg(kindName(m_kind))
+                     .arg(m_sent));
+    stopSending();
+}
+
+void FirmwareUpdate::tick()
+{
+    ++m_seconds;
+    if (m_stage == Stage::Sending && m_seconds >= SendLimitSeconds) {
+        emit logLine(QStringLiteral("обновление %1: нет ответа терминала").arg(kindName(m_kind)));
+        stopSending();
+    } else if (m_stage == Stage::Installing) {
+        installTick();
+    }
+}
+
+// Sending ends; the link is watched again, as after any failure.
+void FirmwareUpdate::stopSending()
+{
+    m_seconds = 0;
+    m_timer.stop();
+    m_terminal.link().FirmwareActive = false;
+    ShowFirmwareStage(Stage::Error);
+    restartMainTimer();
+}
+
+void FirmwareUpdate::installTick()
+{
+    const int limit = m_kind == FirmwareKind::Terminal ? TerminalLimitSeconds : GnssLimitSeconds;
+    if (m_seconds >= limit) {
+        failInstall();
+        return;
+    }
+    if (m_seconds < ReopenFromSeconds)
+        return;
+    if (m_seconds == ReopenFromSeconds) {
+        m_ports = QStringList{m_port};
+        for (const QString &p : m_candidates())
+            if (!m_ports.contains(p))
+                m_ports << p;
+        m_portIndex = 0;
+        m_portOpenedAt = -1;
+    }
+    tryPort();
+    if (m_terminal.link().PortOpen)
+        m_terminal.SendFrame(Terminal::identityRequest());
+}
+
+// The terminal may come back under another name (its USB port is listed
+// anew); each candidate gets a few seconds to answer with the identity it had.
+void FirmwareUpdate::tryPort()
+{
+    if (m_terminal.link().PortOpen && m_seconds - m_portOpenedAt < SecondsPerPort)
+        return;
+    if (m_terminal.link().PortOpen) {
+        m_terminal.releaseMainPort();
+        m_portIndex = (m_portIndex + 1) % std::max<int>(1, m_ports.size());
+    }
+    if (m_ports.isEmpty())
+        return;
+    if (m_terminal.reopenMainPort(m_ports.at(m_portIndex)))
+        m_portOpenedAt = m_seconds;
+    else
+        m_portIndex = (m_portIndex + 1) % m_ports.size();
+}
+
+// Only the terminal that was updated, answering with its identity, counts;
+// after a GNSS update its receiver must report a version again.
+void FirmwareUpdate::identityArrived()
+{
+    if (m_stage != Stage::Installing || !m_terminal.link().PortOpen)
+        return;
+    const DeviceIdentity now = m_terminal.identity();
+    if (now.type != m_before.type || now.imei != m_before.imei)
+        return;
+    if (m_kind == FirmwareKind::Gnss && now.gnssFirmware.isEmpty())
+        return;
+    succeed(now);
+}
+
+void FirmwareUpdate::succeed(const DeviceIdentity &now)
+{
+    const bool terminal = m_kind == FirmwareKind::Terminal;
+    const QString before = terminal ? m_before.terminalFirmware : m_before.gnssFirmware;
+    const QString after = terminal ? now.terminalFirmware : now.gnssFirmware;
+    emit logLine(
+        QStringLiteral("%1 обновлено: версия %2 -> %3").arg(kindName(m_kind), before, after));
+    if (m_terminal.SerialComm1().Port() != m_port)
+        emit logLine(QStringLiteral("терминал снова найден на порту ") +
+                     m_terminal.SerialComm1().Port());
+    m_succeeded = true;
+    ShowFirmwareResult(Success);
+    m_terminal.link().LinkIdle = true;
+    m_terminal.link().NoAnswerTicks = 0;
+    restartMainTimer();
+}
+
+// The terminal did not come back: the tool goes offline, so the connect
+// button finds it again when it does.
+void FirmwareUpdate::failInstall()
+{
+    emit logLine(
+        QStringLiteral("обновление %1: терминал не ответил после установки").arg(kindName(m_kind)));
+    ShowFirmwareResult(Failure);
+    if (m_terminal.connected())
+        m_terminal.disconnectBySilence();
+}
+
+void FirmwareUpdate::ShowFirmwareResult(const QString &text)
+{
+    m_seconds = 0;
+    m_terminal.link().FirmwareActive = false;
+    m_timer.stop();
+    m_result = text;
+    ShowFirmwareStage(Stage::Result);
+}
+
+void FirmwareUpdate::ShowFirmwareStage(Stage stage)
+{
+    m_stage = stage;
+    emit stageChanged(stage);
+}
+
+bool FirmwareUpdate::mayClose()
+{
+    if (m_terminal.link().FirmwareActive) {
+        if (m_prompter &&
+            !m_prompter->ask(Question, QStringLiteral("Идет процес обновление ПО! Закрыть?")))
+            return false;
+        emit logLine(QStringLiteral("обновление %1 прервано").arg(kindName(m_kind)));
+        m_terminal.link().FirmwareActive = false;
+        m_timer.stop();
+        // A terminal left installing is not on the link any more.
+        if (m_stage == Stage::Installing && !m_terminal.link().PortOpen && m_terminal.connected())
+            m_terminal.disconnectBySilence();
+        else
+            restartMainTimer();
+    }
+    m_timer.stop();
+    return true;
+}
+
+void FirmwareUpdate::restartMainTimer()
+{
+    if (m_terminal.connected() && m_terminal.link().PortOpen)
+        m_terminal.startMainTimer();
+}
+
+} // namespace tk

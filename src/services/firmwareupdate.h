@@ -1,0 +1,113 @@
+#pragma once
+
+#include "dialogue/deviceidentity.h"
+#include "services/firmwarefile.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace tk {
+
+class Prompter;
+class Terminal;
+
+// A firmware update of the terminal or its GNSS module: the checks and the
+// question, the blocks (each sent when the one before was accepted), the
+// installation wait and an honest result. The firmware window shows its
+// stages; the command line drives the same object.
+class FirmwareUpdate : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Stage
+    {
+        Choose = 1,
+        Sending,
+        Error,
+        Installing,
+        Result,
+    };
+    static constexpr int TimerMs = 1000;
+    static constexpr int SendLimitSeconds = 100;
+    static constexpr int ReopenFromSeconds = 15;
+    static constexpr int TerminalLimitSeconds = 40;
+    static constexpr int GnssLimitSeconds = 120;
+    static constexpr int SecondsPerPort = 3; // a port that does not answer makes way for the next
+
+    explicit FirmwareUpdate(Terminal &terminal, QObject *parent = nullptr);
+
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // TimerFirm only calls tick(); tests turn it off and tick by hand.
+    void setAutoTick(bool on);
+    // Where the terminal may come back after its restart; the port it left
+    // is tried first.
+    void setPortCandidates(std::function<QStringList()> candidates)
+    {
+        m_candidates = std::move(candidates);
+    }
+
+    // Back to the first stage, as the window is shown.
+    void reset();
+    // Reads and checks the file, asks, and sends the first block. False,
+    // after saying why, when nothing was sent.
+    bool update(FirmwareKind kind, const QString &path);
+    // One second of TimerFirm.
+    void tick();
+    // The window wants to close: asks while blocks are being sent; false
+    // keeps it open.
+    bool mayClose();
+
+    Stage stage() const { return m_stage; }
+    FirmwareKind kind() const { return m_kind; }
+    int progress() const { return m_progress; }
+    int blocksSent() const { return m_sent; }
+    int blockCount() const { return m_image.blockCount(); }
+    QString resultText() const { return m_result; }
+    bool succeeded() const { return m_succeeded; }
+    bool installed() const { return m_finished; }
+
+signals:
+    void stageChanged(Stage stage);
+    void progressChanged(int percent);
+    void logLine(const QString &text);
+
+private:
+    void sendNext();
+    void accepted();
+    void refused();
+    void installTick();
+    void tryPort();
+    void identityArrived();
+    void succeed(const DeviceIdentity &now);
+    void failInstall();
+    void ShowFirmwareResult(const QString &text);
+    void ShowFirmwareStage(Stage stage);
+    void stopSending();
+    void restartMainTimer();
+
+    Terminal &m_terminal;
+    Prompter *m_prompter = nullptr;
+    std::function<QStringList()> m_candidates;
+    QTimer m_timer; // TimerFirm
+    bool m_autoTick = true;
+    Stage m_stage = Stage::Choose;
+    FirmwareKind m_kind = FirmwareKind::Terminal;
+    FirmwareImage m_image;
+    QString m_newVersion;
+    DeviceIdentity m_before;
+    QString m_port; // where the terminal was before its restart
+    QStringList m_ports;
+    int m_portIndex = 0;
+    int m_portOpenedAt = -1;
+    int m_sent = 0;
+    int m_progress = 0;
+    int m_seconds = 0;
+    bool m_finished = false;
+    bool m_succeeded = false;
+    QString m_result;
+};
+
+} // namespace tk
