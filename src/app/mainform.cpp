@@ -8,6 +8,7 @@
 #include "config/ui/configpages.h"
 #include "dialogue/ui/startform.h"
 #include "services/ui/blackboxform.h"
+#include "services/ui/firmwareform.h"
 #include "services/ui/loadfileform.h"
 #include "services/ui/telemetriaform.h"
 #include "update/ui/checkupdateform.h"
@@ -114,6 +115,7 @@ TMainForm::~TMainForm()
     delete m_startForm;
     delete m_blackBoxForm;
     delete m_loadFileForm;
+    delete m_firmwareForm;
 }
 
 void TMainForm::buildDownloadWindows()
@@ -134,6 +136,21 @@ void TMainForm::buildDownloadWindows()
     connect(m_blackBoxForm, &TBlackBoxForm::fileChosen, this, &TMainForm::useFolderOf);
     connect(&m_blackBox, &BlackBoxDownload::logLine, this, &TMainForm::log);
     connect(&m_images, &ImageDownload::logLine, this, &TMainForm::log);
+
+    m_firmwareForm = new TFirmwareForm(m_firmware, nullptr);
+    m_firmwareForm->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(m_firmwareForm, &TFirmwareForm::shownChanged, this,
+            [this](bool shown) { setFormEnabled(!shown); });
+    connect(m_firmwareForm, &TFirmwareForm::connectWanted, this, &TMainForm::openConnectionWindow);
+    connect(m_firmwareForm, &TFirmwareForm::offlineWanted, &m_terminal,
+            &Terminal::disconnectBySilence);
+    connect(&m_firmware, &FirmwareUpdate::logLine, this, &TMainForm::log);
+}
+
+void TMainForm::showFirmwareWindow(FirmwareKind kind)
+{
+    m_firmwareForm->setKind(kind);
+    m_firmwareForm->show();
 }
 
 // The file menu's items choose the kind the window asks for.
@@ -152,6 +169,7 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_commands.setPrompter(m_prompter);
     m_blackBox.setPrompter(m_prompter);
     m_images.setPrompter(m_prompter);
+    m_firmware.setPrompter(m_prompter);
     m_telemetriaForm->setPrompter(m_prompter);
 }
 
@@ -210,6 +228,10 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("RequestButton"), [this] { m_terminal.requestBalance(); });
     handlers.insert(QStringLiteral("TelemetriaButton"), [this] { TelemetriaButtonClick(); });
     handlers.insert(QStringLiteral("BlackBoxButton"), [this] { m_blackBoxForm->show(); });
+    handlers.insert(QStringLiteral("updateTermin"),
+                    [this] { showFirmwareWindow(FirmwareKind::Terminal); });
+    handlers.insert(QStringLiteral("updateRecive"),
+                    [this] { showFirmwareWindow(FirmwareKind::Gnss); });
     handlers.insert(QStringLiteral("RequestFileImageButton"),
                     [this] { showFileWindow(&LinkState::FileKindImages); });
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });

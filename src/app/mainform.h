@@ -9,6 +9,7 @@
 #include "dialogue/ui/messageboxprompter.h"
 #include "services/blackboxdownload.h"
 #include "services/devicecommands.h"
+#include "services/firmwareupdate.h"
 #include "services/imagedownload.h"
 #include "services/telemetrymonitor.h"
 #include "update/updateservice.h"
@@ -29,6 +30,7 @@ class TShowLinkForm;
 class TTelemetriaForm;
 class TBlackBoxForm;
 class TLoadFileForm;
+class TFirmwareForm;
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -53,6 +55,8 @@ public:
     TLoadFileForm &loadFileForm() { return *m_loadFileForm; }
     BlackBoxDownload &blackBoxDownload() { return m_blackBox; }
     ImageDownload &imageDownload() { return m_images; }
+    TFirmwareForm &firmwareForm() { return *m_firmwareForm; }
+    FirmwareUpdate &firmwareUpdate() { return m_firmware; }
     // Replaces the message boxes (tests answer in code).
     void setPrompter(Prompter *prompter);
 
@@ -87,6 +91,7 @@ private:
     void TelemetriaButtonClick();
     void buildDownloadWindows();
     void showFileWindow(bool LinkState::*kind);
+    void showFirmwareWindow(FirmwareKind kind);
 
     Terminal m_terminal;
     ConfigModel m_config;
@@ -102,6 +107,8 @@ private:
     // Windows of their own, so that disabling the main window leaves them on.
     TBlackBoxForm *m_blackBoxForm = nullptr;
     TLoadFileForm *m_loadFileForm = nullptr;
+    FirmwareUpdate m_firmware{m_terminal};
+    TFirmwareForm *m_firmwareForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

@@ -5,6 +5,7 @@
 #include "dialogue/ui/startform.h"
 #include "link/crc16.h"
 #include "services/ui/blackboxform.h"
+#include "services/ui/firmwareform.h"
 #include "services/ui/historyplot.h"
 #include "services/ui/loadfileform.h"
 #include "services/ui/telemetriaform.h"
@@ -140,6 +141,8 @@ private slots:
     void blackBoxIntoAChosenFile();
     void imagesIntoTheirFolder();
     void closingTheDownloadWindows();
+    void firmwareOfTheTerminal();
+    void firmwareBlockRefused();
 };
 
 void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
@@ -532,6 +535,79 @@ void TstSimJourneys::closingTheDownloadWindows()
     QVERIFY(tool.form.terminal().link().LinkIdle);
     QTest::qWait(1000); // the images arrive after the window closed
     QVERIFY(QDir(tool.downloads.path()).entryList({"image_*"}, QDir::Dirs).isEmpty());
+}
+
+// A terminal firmware file for type 4816 with version `version` in its tag.
+QString firmwareFile(const QTemporaryDir &dir, const QByteArray &version)
+{
+    QByteArray bytes(3000, '\x11');
+    const QByteArray tag = "d:4816 swv:" + version;
+    bytes.replace(60, 24, QByteArray(24, '\0'));
+    bytes.replace(60, tag.size(), tag);
+    QFile file(dir.filePath("tk4816.bin"));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+void TstSimJourneys::firmwareOfTheTerminal()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--install-seconds", "1"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    FirmwareUpdate &update = tool.form.firmwareUpdate();
+    update.setAutoTick(false);
+    TFirmwareForm &window = tool.form.firmwareForm();
+    const QString file = firmwareFile(tool.downloads, "02.40");
+    window.setFileChooser([&] { return file; });
+
+    tool.form.mainMenu().item("updateTermin")->trigger();
+    QVERIFY(window.isVisible() && !tool.form.isEnabled());
+    QCOMPARE(window.stageBox(FirmwareUpdate::Stage::Choose)->title(),
+             QStringLiteral(" Обновление ПО терминала "));
+    window.findChild<QPushButton *>("ChoiceFileButton")->click();
+    shoot(&window, "firmware-1-choose");
+    window.findChild<QPushButton *>("UpdateButton")->click();
+    QVERIFY(tool.prompter.shown.last().startsWith(
+        "Внимание!!!|Обновить прошивку терминала версии 01.30 на версию 02.40?"));
+    QTRY_COMPARE_WITH_TIMEOUT(update.stage(), FirmwareUpdate::Stage::Installing, 10000);
+    QVERIFY(window.findChild<QLabel *>("RzLabel3")->isVisible());
+    shoot(&window, "firmware-4-installing");
+    QTest::qWait(1500); // the simulator installs for a second
+    for (int i = 0; i < FirmwareUpdate::ReopenFromSeconds; ++i)
+        update.tick();
+    QTRY_COMPARE_WITH_TIMEOUT(update.stage(), FirmwareUpdate::Stage::Result, 5000);
+    QVERIFY(update.succeeded());
+    QCOMPARE(window.findChild<QLabel *>("RzLabel4")->text(),
+             QStringLiteral("Обновление ПО успешно завершено!"));
+    QVERIFY(tool.waitForLog("ПО терминала обновлено: версия 01.30 -> 02.40"));
+    QCOMPARE(tool.label("labelTerm"), QStringLiteral("02.40"));
+    shoot(&window, "firmware-5-result");
+    window.findChild<QPushButton *>("RzBitBtn1")->click();
+    QVERIFY(!window.isVisible() && tool.form.isEnabled());
+    QVERIFY(tool.form.terminal().mainTimerActive());
+}
+
+void TstSimJourneys::firmwareBlockRefused()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--refuse-firmware"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TFirmwareForm &window = tool.form.firmwareForm();
+    const QString file = firmwareFile(tool.downloads, "02.40");
+    window.setFileChooser([&] { return file; });
+    tool.form.mainMenu().item("updateTermin")->trigger();
+    window.findChild<QPushButton *>("ChoiceFileButton")->click();
+    window.findChild<QPushButton *>("UpdateButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tool.form.firmwareUpdate().stage(), FirmwareUpdate::Stage::Error,
+                              10000);
+    shoot(&window, "firmware-3-error");
+    QVERIFY(tool.form.terminal().mainTimerActive());
+    window.findChild<QPushButton *>("CancelButton")->click();
+    QVERIFY(!window.isVisible() && tool.form.isEnabled());
+    QVERIFY(tool.form.terminal().connected());
 }
 
 QTEST_MAIN(TstSimJourneys)
