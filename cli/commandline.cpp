@@ -17,6 +17,9 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     const QCommandLineOption yes(QStringLiteral("yes"));
     const QCommandLineOption no(QStringLiteral("no"));
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
+    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("TIME"));
+    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("TIME"));
+    const QCommandLineOption all(QStringLiteral("all"));
 
     QCommandLineParser parser;
     if (allowed & OptPort)
@@ -33,6 +36,10 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parser.addOption(yes);
     if (allowed & OptCount)
         parser.addOption(count);
+    if (allowed & OptRange)
+        parser.addOptions({from, to});
+    if (allowed & OptAll)
+        parser.addOption(all);
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
         return parser.errorText();
@@ -40,7 +47,8 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     {
         int flag;
         const QCommandLineOption &option;
-    } single[] = {{OptPort, port}, {OptOutput, output}, {OptCount, count}};
+    } single[] = {
+        {OptPort, port}, {OptOutput, output}, {OptCount, count}, {OptRange, from}, {OptRange, to}};
     for (const auto &s : single) {
         if ((allowed & s.flag) && parser.values(s.option).size() > 1)
             return QStringLiteral("option '%1' given more than once").arg(s.option.names().last());
@@ -51,6 +59,9 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     parsed.reset = (allowed & OptReset) && parser.isSet(reset);
     parsed.positional = parser.positionalArguments();
     parsed.yes = (allowed & (OptForm | OptYes)) && parser.isSet(yes);
+    parsed.from = (allowed & OptRange) ? parser.value(from) : QString();
+    parsed.to = (allowed & OptRange) ? parser.value(to) : QString();
+    parsed.all = (allowed & OptAll) && parser.isSet(all);
     if ((allowed & OptCount) && parser.isSet(count)) {
         bool isNumber = false;
         parsed.count = parser.value(count).toInt(&isNumber);
@@ -66,7 +77,9 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
             return QStringLiteral("--device-type is 4816 or standard");
     }
     if (((allowed & OptPort) && parser.isSet(port) && parsed.port.isEmpty()) ||
-        ((allowed & OptOutput) && parser.isSet(output) && parsed.output.isEmpty()))
+        ((allowed & OptOutput) && parser.isSet(output) && parsed.output.isEmpty()) ||
+        ((allowed & OptRange) && ((parser.isSet(from) && parsed.from.isEmpty()) ||
+                                  (parser.isSet(to) && parsed.to.isEmpty()))))
         return QStringLiteral("an option's value is empty");
     return {};
 }

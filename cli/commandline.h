@@ -8,13 +8,15 @@ namespace tk::cli {
 // The options a command may take.
 enum CommandOption
 {
-    OptPort = 1,   // -p, --port PORT
-    OptOutput = 2, // -o, --output FILE
-    OptJson = 4,   // --json
-    OptReset = 8,  // --reset
-    OptForm = 16,  // --device-type TYPE, --yes, --no: how the form is set up and answers
-    OptCount = 32, // --count N
-    OptYes = 64,   // --yes alone: the command's question is answered
+    OptPort = 1,    // -p, --port PORT
+    OptOutput = 2,  // -o, --output FILE
+    OptJson = 4,    // --json
+    OptReset = 8,   // --reset
+    OptForm = 16,   // --device-type TYPE, --yes, --no: how the form is set up and answers
+    OptCount = 32,  // --count N
+    OptYes = 64,    // --yes alone: the command's question is answered
+    OptRange = 128, // --from TIME, --to TIME: a time range of stored data
+    OptAll = 256,   // --all: all stored data
 };
 
 struct CommandArgs
@@ -26,6 +28,9 @@ struct CommandArgs
     QString deviceType; // "4816", "standard", or empty for the standard form
     bool yes = false;   // the answer to the form's questions
     int count = 0;      // --count: how many, 0 when not given
+    QString from;       // --from and --to as given, empty when not
+    QString to;
+    bool all = false;
     QStringList positional;
 };
 

@@ -21,6 +21,8 @@ int RunErrorLog(const CommandArgs &args, CliContext &cli);
 int RunProfile(const CommandArgs &args, CliContext &cli);
 int RunTelemetry(const CommandArgs &args, CliContext &cli);
 int RunDeviceCommand(const CommandArgs &args, CliContext &cli);
+int RunBlackBox(const CommandArgs &args, CliContext &cli);
+int RunImages(const CommandArgs &args, CliContext &cli);
 int RunUpdateCheck(const QStringList &arguments, CliContext &cli);
 
 // restart-gnss, switch-off or format.

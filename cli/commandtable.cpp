@@ -92,6 +92,32 @@ const Command CommandTable[] = {
      "time and date with \" prof_acceler\" or \" prof_track\", one file per profile,\n"
      "and prints the folder's path.\n",
      OptPort, true, false, 1, 1, RunProfile},
+    {"blackbox", "-p PORT -o FILE.bx [--from TIME --to TIME | --all]",
+     "Download the black-box records into FILE.bx, or onto stdout with -o -.",
+     "Downloads the records of the range, or all of them (--all, or no range), as the\n"
+     "black-box window does. They collect in FILE.bx.part and are joined to FILE.bx\n"
+     "only when the last chunk came: appended to an existing FILE.bx, or as a new\n"
+     "one. A download that fails or is interrupted leaves FILE.bx as it was and no\n"
+     ".part. With -o - the records go to stdout as they come, and nothing else does;\n"
+     "the exit code tells whether they are complete. Progress goes to stderr: a bar\n"
+     "on a terminal, else a line per 64 KB. Exit 1 when the terminal stops\n"
+     "answering (5 s), the link is lost or the file cannot be written.\n"
+     "\n"
+     "  --from TIME, --to TIME  the range in UTC, YYYY-MM-DD hh:mm:ss (or with a T\n"
+     "                          between date and time); --to after --from\n"
+     "  --all                   all records (the default)\n",
+     OptPort | OptOutput | OptRange | OptAll, true, true, 0, 0, RunBlackBox},
+    {"images", "-p PORT -o DIR [--from TIME --to TIME]", "Download the camera's pictures into DIR.",
+     "Downloads the pictures taken in the range, or all of them, as the file window\n"
+     "does, into DIR (made if missing) as NUMBER.jpeg, NUMBER counting the pictures of\n"
+     "this answer from 1. Each image is written as NUMBER.jpeg.part and renamed when\n"
+     "whole; the path of each saved image goes to stdout. Exit 0 when every image came\n"
+     "whole (or the range holds none), 1 otherwise; an interrupted download keeps the\n"
+     "whole images and drops the one still coming.\n"
+     "\n"
+     "  --from TIME, --to TIME  the range in UTC, YYYY-MM-DD hh:mm:ss (or with a T\n"
+     "                          between date and time); --to not before --from\n",
+     OptPort | OptOutput | OptRange, true, true, 0, 0, RunImages},
     {"telemetry", "-p PORT [--count N] [--json]",
      "Print the terminal's live state, one line per record.",
      "Polls the terminal as the telemetry window does: its state every second, its\n"

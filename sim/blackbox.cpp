@@ -5,6 +5,8 @@
 #include "statefolder.h"
 #include "telemetry.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 QByteArray BlackBoxRecord(std::uint32_t time)
@@ -32,6 +34,28 @@ QByteArray BlackBoxRecord(std::uint32_t time)
     return r;
 }
 
+namespace {
+
+constexpr std::uint32_t HourSeconds = 3600;
+
+// The records of the hour from `hour` on, as the flash holds them: each hour
+// is made once, so a download repeated costs only the line.
+const QByteArray &hourOfRecords(std::uint32_t hour)
+{
+    static QHash<std::uint32_t, QByteArray> made;
+    if (made.size() > 1000) // a simulator left running for weeks
+        made.clear();
+    QByteArray &records = made[hour];
+    if (records.isEmpty()) {
+        records.reserve(HourSeconds / BlackBoxRecordSeconds * BlackBoxRecordSize);
+        for (std::uint32_t t = hour; t < hour + HourSeconds; t += BlackBoxRecordSeconds)
+            records.append(BlackBoxRecord(t));
+    }
+    return records;
+}
+
+} // namespace
+
 QList<QByteArray> BlackBoxChunks(const StoredData &stored, std::uint32_t now, std::uint32_t start,
                                  std::uint32_t end)
 {
@@ -44,21 +68,25 @@ QList<QByteArray> BlackBoxChunks(const StoredData &stored, std::uint32_t now, st
     const std::uint64_t to = std::min(end, now);
 
     QList<QByteArray> chunks;
-    QByteArray hour;
-    const auto closeHour = [&chunks, &hour] {
+    for (std::uint64_t hour = from - from % HourSeconds; from <= to && hour <= to;
+         hour += HourSeconds) {
+        const std::uint64_t first = std::max(from, hour);
+        const std::uint64_t last = std::min<std::uint64_t>(to, hour + HourSeconds - 1);
+        const QByteArrayView records =
+            QByteArrayView(hourOfRecords(static_cast<std::uint32_t>(hour)))
+                .sliced((first - hour) / BlackBoxRecordSeconds * BlackBoxRecordSize,
+                        ((last - first) / BlackBoxRecordSeconds + 1) * BlackBoxRecordSize);
+        // Each hour in 1000-byte chunks and a short one, possibly empty.
         qsizetype at = 0;
-        for (; hour.size() - at >= 1000; at += 1000)
-            chunks.append(hour.mid(at, 1000));
-        chunks.append(hour.mid(at)); // the short one, possibly empty
-        hour.clear();
-    };
-    for (std::uint64_t t = from; t <= to; t += BlackBoxRecordSeconds) {
-        if (!hour.isEmpty() && t % 3600 < BlackBoxRecordSeconds)
-            closeHour();
-        hour.append(BlackBoxRecord(static_cast<std::uint32_t>(t)));
+        for (; records.size() - at >= 1000; at += 1000)
+            chunks.append(records.sliced(at, 1000).toByteArray());
+        chunks.append(records.sliced(at).toByteArray());
     }
-    if (!hour.isEmpty())
-        closeHour();
     chunks.append(QByteArray());
     return chunks;
+}
+
+void PrepareBlackBox(const StoredData &stored, std::uint32_t now)
+{
+    BlackBoxChunks(stored, now, 0, 0);
 }

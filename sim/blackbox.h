@@ -22,3 +22,7 @@ QByteArray BlackBoxRecord(std::uint32_t time);
 // short chunks, the count the download window measures its progress by.
 QList<QByteArray> BlackBoxChunks(const StoredData &stored, std::uint32_t now, std::uint32_t start,
                                  std::uint32_t end);
+
+// Makes the records held now, so that the first download too runs at the
+// speed of the line rather than of their making.
+void PrepareBlackBox(const StoredData &stored, std::uint32_t now);

@@ -1,3 +1,4 @@
+#include "blackbox.h"
 #include "common/devicetime.h"
 #include "exitwatch.h"
 #include "faultinjector.h"
@@ -10,6 +11,7 @@
 #include "trace.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -68,5 +70,8 @@ int main(int argc, char *argv[])
 
     std::printf("PORT %s\nSTATE %s\n", qPrintable(pty.path()), qPrintable(state.path()));
     std::fflush(stdout);
+    QTimer::singleShot(0, &app, [&state] {
+        PrepareBlackBox(state.stored(), tk::DeviceTime(tk::CurrentUtcTimeParts()));
+    });
     return app.exec();
 }

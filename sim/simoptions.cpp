@@ -105,6 +105,16 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
         flag("bad-config-crc", "Send a damaged configuration block on read."),
         flag("refuse-format", "Refuse a flash format at once (result 4); the data stays."),
         flag("silent-format", "Never answer a flash format; the data stays."),
+        value("stop-after-chunks",
+              "Send only the first N chunks of every download (configuration, journal,"
+              " profiles, black box, pictures); the rest and the result never come.",
+              "N"),
+        value("bad-chunk",
+              "Send the Nth chunk of every download with a wrong frame check value, so"
+              " the tool drops it.",
+              "N"),
+        value("zero-count-chunk",
+              "Send the Nth chunk of every picture download with an image count of 0.", "N"),
         value("install-seconds", "Silence while new firmware installs (default 20).", "N"),
         value("format-seconds", "Time a flash format takes before it is answered (default 5).",
               "N"),
@@ -171,6 +181,9 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     out.badConfigCrc = parser.isSet(QStringLiteral("bad-config-crc"));
     out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
     out.silentFormat = parser.isSet(QStringLiteral("silent-format"));
+    r.integer(QStringLiteral("stop-after-chunks"), out.stopAfterChunks, 1, 1000000);
+    r.integer(QStringLiteral("bad-chunk"), out.badChunk, 1, 1000000);
+    r.integer(QStringLiteral("zero-count-chunk"), out.zeroCountChunk, 1, 1000000);
     r.integer(QStringLiteral("install-seconds"), out.installSeconds, 0, 3600);
     r.integer(QStringLiteral("format-seconds"), out.formatSeconds, 0, 3600);
     r.integer(QStringLiteral("log-interval-ms"), out.logIntervalMs, 10, 600000);

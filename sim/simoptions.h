@@ -34,6 +34,10 @@ struct SimOptions
     bool badConfigCrc = false;
     bool refuseFormat = false;
     bool silentFormat = false;
+    // Chunks of every multi-chunk answer, counted from 1; 0: off.
+    int stopAfterChunks = 0;
+    int badChunk = 0;
+    int zeroCountChunk = 0;
     int installSeconds = 20;
     int formatSeconds = 5;
     int logIntervalMs = 500;

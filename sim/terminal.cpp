@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include "bytes.h"
 #include "common/devicetime.h"
 #include "link/sendframe.h"
 #include "simoptions.h"
@@ -12,6 +13,7 @@ Terminal::Terminal(StateFolder &state, const SimOptions &options, QObject *paren
     , m_options(options)
     , m_receiver(this)
     , m_bootAt(now())
+    , m_chunkFaults(options.stopAfterChunks, options.badChunk, options.zeroCountChunk)
 {
     m_logTimer.setInterval(options.logIntervalMs);
     connect(&m_logTimer, &QTimer::timeout, this, &Terminal::sendLogLine);
@@ -57,8 +59,47 @@ void Terminal::sendChunks(std::uint8_t code, std::uint8_t id, const QList<QByteA
 {
     for (qsizetype i = 0; i < data.size(); ++i) {
         const bool last = i + 1 == data.size();
-        send(QByteArray(1, char(code)) + char(last ? id | 0x80 : id) + data[i]);
+        sendChunk(QByteArray(1, char(code)) + char(last ? id | 0x80 : id) + data[i]);
     }
+}
+
+void Terminal::beginAnswer()
+{
+    m_chunkFaults.beginAnswer();
+}
+
+void Terminal::sendChunk(QByteArray payload)
+{
+    switch (m_chunkFaults.next()) {
+    case ChunkFaults::Fate::Withhold:
+        return;
+    case ChunkFaults::Fate::BadCheck:
+        return sendDamaged(payload);
+    case ChunkFaults::Fate::ZeroCounts:
+        if (payload.size() >= 4 && payload[0] == char(0x89))
+            PutU16(payload, 2, 0);
+        break;
+    case ChunkFaults::Fate::Send:
+        break;
+    }
+    send(payload);
+}
+
+void Terminal::sendDamaged(QByteArrayView payload)
+{
+    TraceFrame("tx (bad check)", payload);
+    tk::FrameBuffer frame;
+    const int size = tk::EncodeFrame(payload, frame);
+    if (size == 0 || !m_port)
+        return;
+    frame[size - 1] ^= 0xFF;
+    m_port->Write(reinterpret_cast<const char *>(frame.data()), size);
+}
+
+void Terminal::endAnswer(std::uint8_t requestClass)
+{
+    if (!m_chunkFaults.stopped())
+        sendResult(requestClass, 0);
 }
 
 void Terminal::handle(const QByteArray &r)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunkfaults.h"
 #include "firmwareupload.h"
 #include "link/framereceiver.h"
 #include "telemetry.h"
@@ -41,6 +42,12 @@ private:
     void send(const QByteArray &payload);
     void sendResult(std::uint8_t requestClass, std::uint8_t result);
     void sendChunks(std::uint8_t code, std::uint8_t id, const QList<QByteArray> &data);
+    // The chunks of a multi-chunk answer go through these, so that the fault
+    // options can stop or damage them; the result closes the answer.
+    void beginAnswer();
+    void sendChunk(QByteArray payload);
+    void sendDamaged(QByteArrayView payload);
+    void endAnswer(std::uint8_t requestClass);
     std::uint32_t now() const;
 
     // One per request class.
@@ -73,6 +80,7 @@ private:
     QByteArray m_configWrite;
     bool m_configWriteOpen = false;
     QElapsedTimer m_lastConfigChunk;
+    ChunkFaults m_chunkFaults;
     FirmwareUpload m_firmware;
     QElapsedTimer m_lastFirmwareBlock;
     std::uint8_t m_installedKind = 0;

@@ -30,6 +30,7 @@ void Terminal::fileRequest(const QByteArray &r)
 {
     if (r.size() < 2)
         return sendResult(0x02, 1);
+    beginAnswer();
     switch (static_cast<std::uint8_t>(r[1])) {
     case 0x01:
         sendConfig();
@@ -49,7 +50,7 @@ void Terminal::fileRequest(const QByteArray &r)
     default:
         return sendResult(0x02, 1);
     }
-    sendResult(0x02, 0);
+    endAnswer(0x02);
 }
 
 void Terminal::sendConfig()
@@ -69,8 +70,8 @@ void Terminal::sendProfiles(std::uint8_t kind)
             cut(ProfileFile(static_cast<ProfileKind>(kind), events[n]));
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             const bool last = i + 1 == pieces.size();
-            send(QByteArray(1, char(0x90)) + char(last ? kind | 0x80 : kind) + char(n + 1) +
-                 pieces[i]);
+            sendChunk(QByteArray(1, char(0x90)) + char(last ? kind | 0x80 : kind) + char(n + 1) +
+                      pieces[i]);
         }
     }
 }
@@ -79,16 +80,18 @@ void Terminal::blackBoxRequest(const QByteArray &r)
 {
     if (r.size() < 9)
         return sendResult(0x06, 1);
+    beginAnswer();
     sendChunks(0x82, 0x02, BlackBoxChunks(m_state.stored(), now(), GetU32(r, 1), GetU32(r, 5)));
-    sendResult(0x06, 0);
+    endAnswer(0x06);
 }
 
 void Terminal::storedFilesRequest(const QByteArray &r)
 {
     if (r.size() < 10 || r[1] != 0x02) // pictures are the only stored files
         return sendResult(0x07, 1);
+    beginAnswer();
     sendPictures(GetU32(r, 2), GetU32(r, 6));
-    sendResult(0x07, 0);
+    endAnswer(0x07);
 }
 
 void Terminal::sendPictures(std::uint32_t start, std::uint32_t end)
@@ -106,7 +109,7 @@ void Terminal::sendPictures(std::uint32_t start, std::uint32_t end)
             PutU16(head, 2, static_cast<unsigned>(times.size()));
             PutU16(head, 4, static_cast<unsigned>(n + 1));
             PutU16(head, 6, static_cast<unsigned>(pieces.size()));
-            send(head + piece);
+            sendChunk(head + piece);
         }
     }
 }

@@ -10,7 +10,16 @@
 #include "link/crc16.h"
 
 #include "support/encodedblock.h"
+
+// The simulator's own account of what it holds.
+#include "blackbox.h"
+#include "statefolder.h"
+#include "storedfiles.h"
+
+#include "common/devicetime.h"
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +45,7 @@ struct CliRun
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray rawOut; // stdout as bytes, for binary output
 };
 
 QByteArray readBytes(const QString &path)
@@ -106,6 +116,60 @@ FakeTerminal::Answer answerBy(int script, int resultCode)
     };
 }
 
+// What the simulator's storage.json says its stored data are.
+StoredData storedData(const QString &stateFolder)
+{
+    const QJsonObject o =
+        jsonObject(QString::fromUtf8(readBytes(stateFolder + QStringLiteral("/storage.json"))));
+    StoredData stored;
+    stored.createdAt = std::uint32_t(o.value(QStringLiteral("createdAt")).toInteger());
+    stored.dataSince = std::uint32_t(o.value(QStringLiteral("dataSince")).toInteger());
+    return stored;
+}
+
+std::uint32_t deviceNow()
+{
+    return DeviceTime(CurrentUtcTimeParts());
+}
+
+// A time as --from and --to take it, with `separator` between date and time.
+QString utc(std::uint32_t time, const QString &separator)
+{
+    return QDateTime::fromSecsSinceEpoch(time, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-dd'%1'hh:mm:ss").arg(separator));
+}
+
+std::uint32_t u32(const QByteArray &b, qsizetype at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | std::uint8_t(b[at + i]);
+    return v;
+}
+
+// The black box's answer to a range, as the simulator computes it.
+QList<QByteArray> blackBoxChunks(const StoredData &stored, std::uint32_t from, std::uint32_t to)
+{
+    return BlackBoxChunks(stored, deviceNow(), from, to);
+}
+
+QByteArray joined(const QList<QByteArray> &chunks)
+{
+    QByteArray bytes;
+    for (const QByteArray &c : chunks)
+        bytes += c;
+    return bytes;
+}
+
+// Every record from `first` to `last`, 30 s apart, as the simulator makes them.
+QByteArray recordsBetween(std::uint32_t first, std::uint32_t last)
+{
+    QByteArray bytes;
+    for (std::uint64_t t = first; t <= last; t += BlackBoxRecordSeconds)
+        bytes += BlackBoxRecord(std::uint32_t(t));
+    return bytes;
+}
+
 } // namespace
 
 class TstCli : public QObject
@@ -155,6 +219,20 @@ private slots:
     void deviceCommandAnswers();
     void questionOnATerminal_data();
     void questionOnATerminal();
+    void blackBox_data();
+    void blackBox();
+    void blackBoxFailures_data();
+    void blackBoxFailures();
+    void unwritableTargets_data();
+    void unwritableTargets();
+    void images_data();
+    void images();
+    void imageFailures_data();
+    void imageFailures();
+    void interrupted_data();
+    void interrupted();
+    void refusedDownloads_data();
+    void refusedDownloads();
 
 private:
     CliRun run(const QStringList &arguments, const QStringList &environment = {});
@@ -163,6 +241,13 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     // A file saved from the form as it is at start-up.
     QString startupFile();
+    // The files in the test's folder (or a folder in it), sorted.
+    QStringList files(const QString &folder = {}) const
+    {
+        QStringList names = QDir(path(folder)).entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -202,7 +287,8 @@ CliRun TstCli::run(const QStringList &arguments, const QStringList &environment)
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.rawOut = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.rawOut);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -249,6 +335,67 @@ void TstCli::usageErrors_data()
         << "command: the command is restart-gnss, switch-off or format";
     QTest::newRow("device command without its word")
         << QStringList{"command", "-p", "/dev/null"} << "command: missing arguments";
+    QTest::newRow("black box without -o")
+        << QStringList{"blackbox", "-p", "/dev/null"} << "blackbox: -o FILE is needed";
+    QTest::newRow("--from without --to")
+        << QStringList{"blackbox", "-p", "/dev/null", "-o", "a.bx", "--from", "2026-01-01 00:00:00"}
+        << "blackbox: --from and --to go together";
+    QTest::newRow("--all and a range")
+        << QStringList{"blackbox", "-p",     "/dev/null",           "-o",   "a.bx",
+                       "--all",    "--from", "2026-01-01 00:00:00", "--to", "2026-01-02 00:00:00"}
+        << "blackbox: --all excludes --from and --to";
+    QTest::newRow("a time without seconds")
+        << QStringList{"blackbox",         "-p",   "/dev/null",          "-o", "a.bx", "--from",
+                       "2026-01-01 00:00", "--to", "2026-01-02 00:00:00"}
+        << "blackbox: --from wants a UTC time as YYYY-MM-DD hh:mm:ss";
+    QTest::newRow("no such day") << QStringList{"blackbox",
+                                                "-p",
+                                                "/dev/null",
+                                                "-o",
+                                                "a.bx",
+                                                "--from",
+                                                "2026-01-01 00:00:00",
+                                                "--to",
+                                                "2026-02-30 00:00:00"}
+                                 << "blackbox: --to wants a UTC time as YYYY-MM-DD hh:mm:ss";
+    QTest::newRow("an empty black-box range")
+        << QStringList{"blackbox",
+                       "-p",
+                       "/dev/null",
+                       "-o",
+                       "a.bx",
+                       "--from",
+                       "2026-01-01 00:00:00",
+                       "--to",
+                       "2026-01-01T00:00:00"}
+        << "Конечное время должно быть больше чем начальное!\n"
+           "tk4816-cli: blackbox: --to must be after --from";
+    QTest::newRow("a year the clock cannot hold")
+        << QStringList{"blackbox",
+                       "-p",
+                       "/dev/null",
+                       "-o",
+                       "a.bx",
+                       "--from",
+                       "1969-12-31 23:00:00",
+                       "--to",
+                       "2026-01-01 00:00:00"}
+        << "Год должен быть от 1970 до 2105!\ntk4816-cli: blackbox: years run from 1970 to 2105";
+    QTest::newRow("images, the end before the start")
+        << QStringList{"images",
+                       "-p",
+                       "/dev/null",
+                       "-o",
+                       "shots",
+                       "--from",
+                       "2026-01-02 00:00:00",
+                       "--to",
+                       "2026-01-01 23:59:59"}
+        << "Конечное время должно быть больше или равно чем начальное!\n"
+           "tk4816-cli: images: --to must not be before --from";
+    QTest::newRow("images take no --all")
+        << QStringList{"images", "-p", "/dev/null", "-o", "shots", "--all"}
+        << "images: Unknown option 'all'";
     QTest::newRow("update check without a server")
         << QStringList{"update-check", "--program-version", "2.2.5"}
         << "update-check: --server needs an http or https address";
@@ -276,7 +423,7 @@ void TstCli::helpOnEveryCommand()
     }
     for (const char *expected :
          {"ports", "scan", "info", "read", "read-id", "write", "show", "new", "set", "diff",
-          "errlog", "profile", "telemetry", "command", "update-check"})
+          "errlog", "profile", "blackbox", "images", "telemetry", "command", "update-check"})
         QVERIFY2(names.contains(QLatin1String(expected)), expected);
     for (const QString &name : std::as_const(names)) {
         const CliRun help = run({name, "--help"});
@@ -1271,6 +1418,363 @@ void TstCli::questionOnATerminal()
         err += cli.readAllStandardError();
         QVERIFY2(err.contains("tk4816-cli: not confirmed; nothing sent\n"), err.constData());
     }
+}
+
+// Five and a half hours from the tenth hour of the records on: 23 chunks.
+constexpr std::uint32_t RangeStart = 10 * 3600 + 15;
+constexpr std::uint32_t RangeLength = 5 * 3600 + 1800;
+
+void TstCli::blackBox_data()
+{
+    QTest::addColumn<QString>("form"); // " " or "T": a range with that separator
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("earlier"); // what the target held before; null: no file
+
+    QTest::newRow("all, no range given") << ""
+                                         << "track.bx" << QByteArray();
+    QTest::newRow("--all onto stdout") << "--all"
+                                       << "-" << QByteArray();
+    QTest::newRow("a range") << " "
+                             << "track.bx" << QByteArray();
+    QTest::newRow("a range with T, appended") << "T"
+                                              << "track.bx" << QByteArray("older records");
+}
+
+// What the tool saves is what the simulator holds, byte for byte, after what
+// the file held before.
+void TstCli::blackBox()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, earlier);
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    const StoredData stored = storedData(sim.statePath());
+    QVERIFY(stored.dataSince > 0);
+    const bool ranged = form == QLatin1String(" ") || form == QLatin1String("T");
+    const std::uint32_t from = stored.dataSince + RangeStart;
+    QStringList arguments{"blackbox", "-p", sim.port(), "-o", target};
+    if (ranged)
+        arguments << "--from" << utc(from, form) << "--to" << utc(from + RangeLength, form);
+    else if (!form.isEmpty())
+        arguments << form;
+    if (!earlier.isNull())
+        QVERIFY(writeBytes(path(target), earlier));
+
+    const std::uint32_t before = deviceNow();
+    const CliRun r = run(arguments);
+    const std::uint32_t after = deviceNow();
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains("считан \"черный ящик\"\nустройство отключено\ntk4816-cli: "),
+             qPrintable(r.err));
+    QByteArray bx = r.rawOut;
+    if (target != QLatin1String("-")) {
+        QCOMPARE(r.rawOut, QByteArray());
+        QCOMPARE(files(), QStringList{target});
+        bx = readBytes(path(target));
+        QVERIFY(bx.startsWith(earlier));
+        bx.remove(0, earlier.size());
+    } else {
+        QCOMPARE(files(), QStringList());
+    }
+
+    if (ranged) {
+        const QByteArray expected = joined(blackBoxChunks(stored, from, from + RangeLength));
+        QCOMPARE(expected.size(), 660 * BlackBoxRecordSize);
+        QCOMPARE(bx, expected);
+        return;
+    }
+    // Five days of records, up to the moment of the request.
+    QVERIFY2(bx.size() > 450000 && bx.size() % BlackBoxRecordSize == 0,
+             qPrintable(QString::number(bx.size())));
+    const std::uint32_t first = u32(bx, 0);
+    const std::uint32_t last = u32(bx, bx.size() - BlackBoxRecordSize);
+    const auto oldest = [&stored](std::uint32_t now) {
+        return (stored.oldestKept(now) + BlackBoxRecordSeconds - 1) / BlackBoxRecordSeconds *
+               BlackBoxRecordSeconds;
+    };
+    QVERIFY(first == oldest(before) || first == oldest(after));
+    QVERIFY(last + BlackBoxRecordSeconds > before && last <= after);
+    QVERIFY(bx == recordsBetween(first, last));
+    // Not a terminal: a line per 64 KB.
+    QCOMPARE(r.err.count(QRegularExpression(QStringLiteral("^\\d+ bytes \\(\\d+ %\\)$"),
+                                            QRegularExpression::MultilineOption)),
+             bx.size() / 65536);
+}
+
+void TstCli::blackBoxFailures_data()
+{
+    QTest::addColumn<QStringList>("simOptions"); // LAST: the number of the range's last chunk
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("earlier"); // null: no file
+    QTest::addColumn<int>("chunksOut");      // chunks that reach stdout
+    QTest::addColumn<QString>("errTail");
+
+    const QString silence = "устройство отключено\n"
+                            "tk4816-cli: the terminal stopped answering (black-box download)\n";
+    QTest::newRow("stopped mid-download") << QStringList{"--stop-after-chunks", "10"} << "track.bx"
+                                          << QByteArray("older records") << 0 << silence;
+    QTest::newRow("the last chunk lost")
+        << QStringList{"--bad-chunk", "LAST"} << "track.bx" << QByteArray() << 0
+        << "устройство отключено\n"
+           "tk4816-cli: the terminal ended its answer before the last chunk\n";
+    QTest::newRow("onto stdout, stopped")
+        << QStringList{"--stop-after-chunks", "10"} << "-" << QByteArray() << 10
+        << silence + "tk4816-cli: what went to standard output is incomplete\n";
+}
+
+// A download that breaks off leaves the target as it was and no .part.
+void TstCli::blackBoxFailures()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, earlier);
+    QFETCH(int, chunksOut);
+    QFETCH(QString, errTail);
+    QTemporaryDir state;
+    StoredData stored = StoredData::freshAt(deviceNow());
+    {
+        // The state is made first, to count the range's chunks.
+        SimProcess probe;
+        QVERIFY2(probe.start({"--state", state.path()}), qPrintable(probe.error()));
+        stored = storedData(state.path());
+    }
+    const std::uint32_t from = stored.dataSince + RangeStart;
+    const QList<QByteArray> chunks = blackBoxChunks(stored, from, from + RangeLength);
+    simOptions.replaceInStrings(QStringLiteral("LAST"), QString::number(chunks.size()));
+    SimProcess sim;
+    QVERIFY2(sim.start(QStringList{"--state", state.path()} + simOptions), qPrintable(sim.error()));
+    if (!earlier.isNull())
+        QVERIFY(writeBytes(path(target), earlier));
+
+    const CliRun r = run({"blackbox", "-p", sim.port(), "-o", target, "--from", utc(from, " "),
+                          "--to", utc(from + RangeLength, " ")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.endsWith(errTail), qPrintable(r.err));
+    QCOMPARE(files(), earlier.isNull() ? QStringList() : QStringList{target});
+    if (!earlier.isNull())
+        QCOMPARE(readBytes(path(target)), earlier);
+    QCOMPARE(r.rawOut, joined(chunks.mid(0, chunksOut)));
+}
+
+void TstCli::unwritableTargets_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after -p PORT
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("black box into a folder that is missing")
+        << QStringList{"blackbox", "-o", "missing/track.bx"}
+        << "Невозможно сохранить файл!\ntk4816-cli: cannot write missing/track.bx: ";
+    QTest::newRow("black box onto a folder")
+        << QStringList{"blackbox", "-o", "shots"}
+        << "Невозможно сохранить файл!\ntk4816-cli: cannot write shots: ";
+    QTest::newRow("images into a file")
+        << QStringList{"images", "-o", "taken"}
+        << "Невозможно сохранить файл!\ntk4816-cli: cannot write into the folder taken\n";
+}
+
+// A target that cannot be written is told before anything is sent.
+void TstCli::unwritableTargets()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("shots")));
+    QVERIFY(writeBytes(path("taken"), "a file"));
+    FakeTerminal terminal([](FakeTerminal &, const QByteArray &) {});
+    QVERIFY(terminal.isValid());
+    const CliRun r = run(QStringList{arguments.at(0), "-p", terminal.path()} + arguments.mid(1));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(terminal.requests(), QList<QByteArray>());
+    QCOMPARE(files(), QStringList{"taken"});
+    QCOMPARE(files("shots"), QStringList());
+}
+
+void TstCli::images_data()
+{
+    QTest::addColumn<int>("fromHour"); // of the records; -1: all images
+    QTest::addColumn<int>("hours");
+    QTest::newRow("all") << -1 << 0;
+    QTest::newRow("two days") << 0 << 48;
+    QTest::newRow("before the records") << -2 << 1;
+}
+
+// Every picture of the range, numbered in order, each a whole JPEG; their
+// paths on stdout.
+void TstCli::images()
+{
+    QFETCH(int, fromHour);
+    QFETCH(int, hours);
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    const StoredData stored = storedData(sim.statePath());
+    QStringList arguments{"images", "-p", sim.port(), "-o", "shots/new"};
+    const std::uint32_t from = stored.dataSince + fromHour * 3600;
+    const std::uint32_t to = from + hours * 3600;
+    if (fromHour != -1)
+        arguments << "--from" << utc(from, "T") << "--to" << utc(to, "T");
+    const CliRun r = run(arguments);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    int count = 0;
+    for (std::uint32_t t : PictureTimes(stored, deviceNow()))
+        count += fromHour == -1 || (t >= from && t <= to);
+    QStringList expected;
+    QString listed;
+    for (int n = 1; n <= count; ++n) {
+        expected << QStringLiteral("%1.jpeg").arg(n);
+        listed += QStringLiteral("shots/new/%1.jpeg\n").arg(n);
+    }
+    expected.sort();
+    QCOMPARE(files("shots/new"), expected);
+    QCOMPARE(r.out, listed);
+    for (const QString &name : std::as_const(expected)) {
+        const QByteArray jpeg = readBytes(path("shots/new/" + name));
+        QVERIFY2(jpeg.startsWith("\xFF\xD8") && jpeg.endsWith("\xFF\xD9"), qPrintable(name));
+    }
+    if (count == 0) {
+        QVERIFY2(r.err.endsWith("tk4816-cli: the terminal holds no images in the range\n"),
+                 qPrintable(r.err));
+    } else {
+        QVERIFY(fromHour != 0 || count == 4);
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("устройство отключено\ntk4816-cli: %1 images, ").arg(count)),
+                 qPrintable(r.err));
+    }
+}
+
+void TstCli::imageFailures_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<QStringList>("lost"); // images that must not be there
+    QTest::addColumn<QString>("errPart");
+
+    QTest::newRow("a chunk with a bad check")
+        << QStringList{"--bad-chunk", "2"} << QStringList{"1.jpeg"}
+        << "tk4816-cli: 3 of 4 images came whole\n";
+    QTest::newRow("a chunk with no image count")
+        << QStringList{"--zero-count-chunk", "2"} << QStringList{"1.jpeg"}
+        << "изображения: блок с неверными номерами пропущен\n";
+    QTest::newRow("stopped mid-download")
+        << QStringList{"--stop-after-chunks", "10"} << QStringList{"2.jpeg", "3.jpeg", "4.jpeg"}
+        << "tk4816-cli: the terminal stopped answering (image download)\n";
+}
+
+// Only whole images are kept; stdout lists exactly those, and exit 1 says
+// that some are missing.
+void TstCli::imageFailures()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QStringList, lost);
+    QFETCH(QString, errPart);
+    SimProcess sim;
+    QVERIFY2(sim.start(simOptions), qPrintable(sim.error()));
+    const StoredData stored = storedData(sim.statePath());
+    const CliRun r =
+        run({"images", "-p", sim.port(), "-o", "shots", "--from", utc(stored.dataSince, " "),
+             "--to", utc(stored.dataSince + 48 * 3600, " ")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(errPart), qPrintable(r.err));
+    const QStringList kept = files("shots");
+    QVERIFY2(!kept.isEmpty(), qPrintable(r.err));
+    QVERIFY2(
+        r.err.endsWith(QStringLiteral("tk4816-cli: %1 of 4 images came whole\n").arg(kept.size())),
+        qPrintable(r.err));
+    QString listed;
+    for (const QString &name : kept) {
+        QVERIFY2(!lost.contains(name) && name.endsWith(".jpeg"), qPrintable(name));
+        listed += QStringLiteral("shots/") + name + QLatin1Char('\n');
+        const QByteArray jpeg = readBytes(path("shots/" + name));
+        QVERIFY2(jpeg.startsWith("\xFF\xD8") && jpeg.endsWith("\xFF\xD9"), qPrintable(name));
+    }
+    QCOMPARE(r.out, listed);
+}
+
+void TstCli::interrupted_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after -p PORT
+    QTest::addColumn<QString>("stopAfter");     // so that the download surely runs on
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("onStdout"); // what shows the download is under way
+    QTest::newRow("black box") << QStringList{"blackbox", "-o", "track.bx"} << "100"
+                               << "black-box download" << false;
+    QTest::newRow("images") << QStringList{"images", "-o", "shots"} << "20"
+                            << "image download" << true;
+}
+
+// Ctrl-C in the middle of a download: the .part goes, the target stays as it
+// was, whole images stay.
+void TstCli::interrupted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, stopAfter);
+    QFETCH(QString, step);
+    QFETCH(bool, onStdout);
+    SimProcess sim;
+    QVERIFY2(sim.start({"--stop-after-chunks", stopAfter}), qPrintable(sim.error()));
+    QVERIFY(writeBytes(path("track.bx"), "older records"));
+    QProcess cli;
+    prepare(cli);
+    cli.setArguments(QStringList{arguments.at(0), "-p", sim.port()} + arguments.mid(1));
+    cli.start();
+    QVERIFY(cli.waitForStarted(5000));
+    QByteArray out, err;
+    // Past the first 64 KB, or the first image saved.
+    QTRY_VERIFY_WITH_TIMEOUT(onStdout ? (out += cli.readAllStandardOutput()).contains('\n')
+                                      : (err += cli.readAllStandardError()).contains(" bytes ("),
+                             15000);
+    QVERIFY2(cli.state() == QProcess::Running && cli.processId() > 0, err.constData());
+    QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 130);
+    err += cli.readAllStandardError();
+    out += cli.readAllStandardOutput();
+    QVERIFY2(err.endsWith(QStringLiteral("tk4816-cli: interrupted (%1)\nустройство отключено\n")
+                              .arg(step)
+                              .toUtf8()),
+             err.constData());
+    QCOMPARE(files(), QStringList{"track.bx"});
+    QCOMPARE(readBytes(path("track.bx")), QByteArray("older records"));
+    QString listed;
+    for (const QString &name : files("shots"))
+        listed += QStringLiteral("shots/") + name + QLatin1Char('\n');
+    QCOMPARE(QString::fromUtf8(out), listed);
+    QVERIFY(!onStdout || !listed.isEmpty());
+}
+
+void TstCli::refusedDownloads_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after -p PORT
+    QTest::addColumn<int>("requestClass");
+    QTest::newRow("black box") << QStringList{"blackbox", "-o", "track.bx"} << 0x06;
+    QTest::newRow("images") << QStringList{"images", "-o", "shots"} << 0x07;
+}
+
+// A terminal that refuses the request ends the download at once, with
+// nothing saved, rather than after the silence watch.
+void TstCli::refusedDownloads()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, requestClass);
+    FakeTerminal terminal([requestClass](FakeTerminal &t, const QByteArray &request) {
+        if (request.startsWith(char(requestClass)))
+            t.result(requestClass, 3);
+    });
+    QVERIFY(terminal.isValid());
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun r = run(QStringList{arguments.at(0), "-p", terminal.path()} + arguments.mid(1));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(r.err.contains("устройство отключено\n"
+                            "tk4816-cli: the terminal refused the request (code 3)\n"),
+             qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(files(), QStringList());
+    QCOMPARE(files("shots"), QStringList());
+    QCOMPARE(terminal.requests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstCli)

@@ -133,6 +133,8 @@ private slots:
     void firmware();
     void faultsKeepGoodFramesIntact_data();
     void faultsKeepGoodFramesIntact();
+    void chunkFaults_data();
+    void chunkFaults();
     void stateSurvivesRestart();
     void modemDialogue();
 };
@@ -665,6 +667,64 @@ void TstSim::faultsKeepGoodFramesIntact()
     QVERIFY2(chunks > 0 && chunks < 3 * Rounds, qPrintable(QString::number(chunks)));
     QVERIFY2(identities > 0 && identities < Rounds, qPrintable(QString::number(identities)));
     QCOMPARE(link.stop(), 0);
+}
+
+void TstSim::chunkFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("pictures"); // else the black box
+    QTest::addColumn<int>("kept");      // chunks that arrive; -1: all but the damaged one
+    QTest::addColumn<bool>("result");
+
+    QTest::newRow("black box stopped") << "--stop-after-chunks" << false << 3 << false;
+    QTest::newRow("pictures stopped") << "--stop-after-chunks" << true << 3 << false;
+    QTest::newRow("black box, bad check") << "--bad-chunk" << false << -1 << true;
+    QTest::newRow("pictures, bad check") << "--bad-chunk" << true << -1 << true;
+    QTest::newRow("pictures, zero count") << "--zero-count-chunk" << true << 0 << true;
+}
+
+// Each answer of the faulty terminal is the plain terminal's answer with the
+// fault applied to its third chunk (or after it), and every answer anew.
+void TstSim::chunkFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, pictures);
+    QFETCH(int, kept);
+    QFETCH(bool, result);
+    constexpr int N = 3;
+    QTemporaryDir state;
+    const QStringList shared{QStringLiteral("--state"), state.path()};
+    SimLink plain;
+    QVERIFY2(plain.start(shared), qPrintable(plain.error()));
+    SimLink faulty;
+    QVERIFY2(faulty.start(shared + QStringList{fault, QString::number(N)}),
+             qPrintable(faulty.error()));
+    const std::uint32_t since =
+        stateFile(plain, "storage.json")[QStringLiteral("dataSince")].toInteger();
+    const int requestClass = pictures ? 7 : 6;
+    const QByteArray request = pictures ? hex("0702") + le32(since) + le32(since + 48 * 3600)
+                                        : hex("06") + le32(since + 36000) + le32(since + 55800);
+
+    QList<QByteArray> expected = plain.exchange(request, requestClass, 20000);
+    QVERIFY(expected.size() > N + 1);
+    if (kept > 0)
+        expected = expected.mid(0, kept);
+    else if (kept < 0)
+        expected.removeAt(N - 1);
+    else
+        expected[N - 1].replace(2, 2, QByteArray(2, '\0'));
+    QCOMPARE(expected.size() > 0 && isResult(expected.last(), requestClass, 0), result);
+
+    for (int round = 0; round < 2; ++round) {
+        faulty.frames.clear();
+        faulty.send(request);
+        faulty.drain();
+        QCOMPARE(faulty.frames, expected);
+    }
+    // The terminal goes on answering.
+    QCOMPARE(faulty.exchange(hex("0181010000"), 1).size(), 2);
+    QCOMPARE(faulty.stop(), 0);
+    QCOMPARE(plain.stop(), 0);
 }
 
 void TstSim::stateSurvivesRestart()
