@@ -142,8 +142,10 @@ void TMainForm::buildDownloadWindows()
     connect(m_firmwareForm, &TFirmwareForm::shownChanged, this,
             [this](bool shown) { setFormEnabled(!shown); });
     connect(m_firmwareForm, &TFirmwareForm::connectWanted, this, &TMainForm::openConnectionWindow);
-    connect(m_firmwareForm, &TFirmwareForm::offlineWanted, &m_terminal,
-            &Terminal::disconnectBySilence);
+    connect(m_firmwareForm, &TFirmwareForm::offlineWanted, this, [this] {
+        if (m_terminal.connected())
+            m_terminal.disconnectBySilence();
+    });
     connect(&m_firmware, &FirmwareUpdate::logLine, this, &TMainForm::log);
 }
 
@@ -319,7 +321,7 @@ void TMainForm::closeServiceWindows()
     m_showLinkForm->close();
     m_telemetriaForm->close();
     m_blackBoxForm->close();
-    m_loadFileForm->close();
+    m_firmwareForm->close();
 }
 
 // The same item opens the window and closes it.

@@ -421,11 +421,13 @@ void Terminal::requestOneWireId(int target)
 void Terminal::enterOfflineMode()
 {
     m_link.clearForOffline();
+    m_interactive = false;
     emit modeChanged(false);
 }
 
 void Terminal::enterInteractiveMode()
 {
+    m_interactive = true;
     emit modeChanged(true);
 }
 

@@ -63,6 +63,8 @@ public:
     void stopMainTimer();
     bool mainTimerActive() const { return m_timerOn; }
     bool connected() const { return m_connected; }
+    // Connected, its port open and not gone offline: the link may be watched.
+    bool linkUsable() const { return m_connected && m_interactive && m_link.PortOpen; }
 
     // The connection window's outcome: connect to the chosen port, or with
     // none chosen (or one that will not open, after saying so) go offline.
@@ -139,6 +141,7 @@ private:
     bool m_autoTick = true;
     bool m_timerOn = false;
     bool m_connected = false;
+    bool m_interactive = false;
     bool m_telemetryVisible = false;
     bool m_formatProgressVisible = false;
     PortWriter *m_output = nullptr;

@@ -189,11 +189,11 @@ void DeviceCommands::stopTimer()
     m_timer.stop();
 }
 
-// Only a terminal still connected is watched again; after a disconnect the
-// timer stays off as the disconnect left it.
+// Only a terminal still on the link is watched again; a disconnect (which
+// closes this window on its way) leaves the timer off.
 void DeviceCommands::restartMainTimer()
 {
-    if (m_terminal.connected())
+    if (m_terminal.linkUsable())
         m_terminal.startMainTimer();
 }
 

@@ -44,6 +44,25 @@ bool PartFileSink::append(QByteArrayView data, QString *error)
     return true;
 }
 
+namespace {
+
+bool copyAll(QFile &from, QSaveFile &to)
+{
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = from.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (to.write(buffer.constData(), n) != n)
+            return false;
+    }
+}
+
+} // namespace
+
+// On failure the data stay in the .part file, named in the error.
 bool PartFileSink::finish(QString *error)
 {
     if (!m_part || !m_part->flush()) {
@@ -59,18 +78,19 @@ bool PartFileSink::finish(QString *error)
     } else {
         // The old contents and the new, replacing the target in one step.
         QFile old(m_target);
-        QSaveFile joinedFile(m_target);
+        QSaveFile result(m_target);
         joined = old.open(QIODevice::ReadOnly) && m_part->open(QIODevice::ReadOnly) &&
-                 joinedFile.open(QIODevice::WriteOnly) && joinedFile.write(old.readAll()) >= 0 &&
-                 joinedFile.write(m_part->readAll()) >= 0 && joinedFile.commit();
+                 result.open(QIODevice::WriteOnly) && copyAll(old, result) &&
+                 copyAll(*m_part, result) && result.commit();
         if (!joined)
-            *error = joinedFile.errorString();
+            *error = result.errorString();
         m_part->close();
         if (joined)
             m_part->remove();
     }
-    if (joined)
-        m_part.reset();
+    if (!joined)
+        *error += QStringLiteral(" (the data are kept in %1)").arg(partPath());
+    m_part.reset(); // kept on failure: discard() no longer removes it
     return joined;
 }
 

@@ -220,15 +220,13 @@ void FirmwareUpdate::succeed(const DeviceIdentity &now)
     restartMainTimer();
 }
 
-// The terminal did not come back: the tool goes offline, so the connect
-// button finds it again when it does.
+// The terminal did not come back. The result stays shown; leaving it takes
+// the tool offline, so that connecting finds the terminal when it returns.
 void FirmwareUpdate::failInstall()
 {
     emit logLine(
         QStringLiteral("обновление %1: терминал не ответил после установки").arg(kindName(m_kind)));
     ShowFirmwareResult(Failure);
-    if (m_terminal.connected())
-        m_terminal.disconnectBySilence();
 }
 
 void FirmwareUpdate::ShowFirmwareResult(const QString &text)
@@ -255,11 +253,7 @@ bool FirmwareUpdate::mayClose()
         emit logLine(QStringLiteral("обновление %1 прервано").arg(kindName(m_kind)));
         m_terminal.link().FirmwareActive = false;
         m_timer.stop();
-        // A terminal left installing is not on the link any more.
-        if (m_stage == Stage::Installing && !m_terminal.link().PortOpen && m_terminal.connected())
-            m_terminal.disconnectBySilence();
-        else
-            restartMainTimer();
+        restartMainTimer();
     }
     m_timer.stop();
     return true;
@@ -267,7 +261,7 @@ bool FirmwareUpdate::mayClose()
 
 void FirmwareUpdate::restartMainTimer()
 {
-    if (m_terminal.connected() && m_terminal.link().PortOpen)
+    if (m_terminal.linkUsable())
         m_terminal.startMainTimer();
 }
 

@@ -68,6 +68,8 @@ public:
     QString resultText() const { return m_result; }
     bool succeeded() const { return m_succeeded; }
     bool installed() const { return m_finished; }
+    // The last block went and no terminal answered since: the link is gone.
+    bool terminalLost() const { return m_finished && !m_succeeded; }
 
 signals:
     void stageChanged(Stage stage);

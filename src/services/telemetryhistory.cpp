@@ -25,30 +25,33 @@ const HistoryQuantityInfo HistoryQuantities[10] = {
 };
 
 TelemetryHistory::TelemetryHistory(int capacity)
-    : m_entries(std::size_t(std::max(capacity, 1)))
+    : m_capacity(std::max(capacity, 1))
 {}
 
 void TelemetryHistory::append(qint64 receivedMs, const TelemetryRecord &record)
 {
-    const int n = capacity();
-    if (m_size < n) {
-        m_entries[std::size_t((m_first + m_size) % n)] = {receivedMs, record};
+    if (m_size < m_capacity) {
+        if (m_entries.size() == m_entries.capacity()) // never past the capacity
+            m_entries.reserve(std::size_t(std::min(m_capacity, std::max(64, m_size * 2))));
+        m_entries.push_back({receivedMs, record});
         ++m_size;
     } else {
         m_entries[std::size_t(m_first)] = {receivedMs, record};
-        m_first = (m_first + 1) % n;
+        m_first = (m_first + 1) % m_capacity;
     }
 }
 
 void TelemetryHistory::clear()
 {
+    m_entries.clear();
+    m_entries.shrink_to_fit();
     m_first = 0;
     m_size = 0;
 }
 
 const TelemetryHistory::Entry &TelemetryHistory::at(int i) const
 {
-    return m_entries[std::size_t((m_first + i) % capacity())];
+    return m_entries[std::size_t((m_first + i) % m_size)];
 }
 
 bool HistoryValue(const TelemetryRecord &r, HistoryQuantity quantity, double *value)

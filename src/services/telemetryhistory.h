@@ -52,12 +52,13 @@ public:
     void append(qint64 receivedMs, const TelemetryRecord &record);
     void clear();
     int size() const { return m_size; }
-    int capacity() const { return int(m_entries.size()); }
+    int capacity() const { return m_capacity; }
     bool isEmpty() const { return m_size == 0; }
     const Entry &at(int i) const; // 0 is the oldest
 
 private:
-    std::vector<Entry> m_entries;
+    std::vector<Entry> m_entries; // grows to the capacity, then turns
+    int m_capacity;
     int m_first = 0;
     int m_size = 0;
 };

@@ -83,6 +83,7 @@ private slots:
     void everyControlIsOnItsPage();
     void geozonesAndControlPoints();
     void layoutOfTheTerminalType();
+    void hiddenWindowsLeaveTheFormDisabled();
 };
 
 void TstMainForm::startsOfflineWithConnectionWindow()
@@ -371,6 +372,16 @@ void TstMainForm::layoutOfTheTerminalType()
     for (const char *name : {"AnalogInCheckBox3", "DigitalInCheckBox6", "UseDigInComboBox7",
                              "TimeActiveSignalDigInEdit4", "ProtokolComboBox"})
         QVERIFY2(form.findChild<QWidget *>(name)->isEnabled(), name);
+}
+
+// Closing the service windows on a disconnect must not enable the main
+// window that another window (the connection window) keeps disabled.
+void TstMainForm::hiddenWindowsLeaveTheFormDisabled()
+{
+    Form f;
+    f.form.setEnabled(false);
+    f.form.terminal().disconnectBySilence();
+    QVERIFY(!f.form.isEnabled());
 }
 
 QTEST_MAIN(TstMainForm)

@@ -351,6 +351,8 @@ void TstSimJourneys::deviceCommandsAndFormat()
     auto *ok = window.findChild<QPushButton *>("PBButton");
     window.findChild<QPushButton *>("FormatButton")->click();
     QVERIFY(panel->isVisible() && !ok->isVisible());
+    for (const char *command : {"RebootButton", "FormatButton", "ShutdownButton"})
+        QVERIFY(!window.findChild<QPushButton *>(command)->isEnabled());
     QVERIFY(!window.findChild<QWidget *>("RzPanel1")->isEnabled());
     QVERIFY(!terminal.mainTimerActive());
     QCOMPARE(window.findChild<QLabel *>("PBLabel")->text(),

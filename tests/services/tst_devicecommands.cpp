@@ -202,13 +202,22 @@ void TstDeviceCommands::closingDuringFormat()
     QVERIFY(x.answers.isEmpty());
 }
 
+// A disconnect closes the window on its way, before the link is marked down.
 void TstDeviceCommands::closingAfterDisconnect()
 {
-    CommandsFixture x;
-    QVERIFY(x.commands.formatFlash());
-    x.f.terminal.disconnectByUser();
-    x.commands.windowClosed();
-    QVERIFY(!x.f.terminal.mainTimerActive());
+    for (const bool bySilence : {false, true}) {
+        CommandsFixture x;
+        x.f.terminal.enterInteractiveMode();
+        QVERIFY(x.commands.formatFlash());
+        QObject::connect(&x.f.terminal, &Terminal::closeServiceWindows, &x.commands,
+                         &DeviceCommands::windowClosed);
+        if (bySilence)
+            x.f.terminal.disconnectBySilence();
+        else
+            x.f.terminal.disconnectByUser();
+        QVERIFY(!x.f.terminal.mainTimerActive());
+        QCOMPARE(x.commands.formatStage(), DeviceCommands::FormatStage::Idle);
+    }
 }
 
 void TstDeviceCommands::telemetryPolling()

@@ -105,6 +105,7 @@ private slots:
     void blackBoxTimeOutKeepsTheTarget();
     void blackBoxUnwritableTarget();
     void blackBoxWriteFailureStops();
+    void blackBoxKeptWhenItCannotTakeItsName();
     void imagesInTheirFolder();
     void imageProgress();
     void imageChunksOutsideADownload();
@@ -288,6 +289,20 @@ void TstDownloads::blackBoxWriteFailureStops()
     QVERIFY(d.f.terminal.link().LinkIdle);
     d.f.respond(blackBoxChunk("three", true));
     QCOMPARE(appends, 2);
+}
+
+// Something took the target's name meanwhile: the data are not thrown away.
+void TstDownloads::blackBoxKeptWhenItCannotTakeItsName()
+{
+    Downloads d;
+    QVERIFY(d.startBlackBox());
+    d.f.respond(blackBoxChunk("records", false));
+    QVERIFY(QDir(d.dir.path()).mkdir("BB.bx"));
+    d.f.respond(blackBoxChunk("", true));
+    QCOMPARE(d.blackBox.stage(), BbStage::Failed);
+    QCOMPARE(readAll(d.target() + ".part"), QByteArray("records"));
+    QVERIFY(d.log.last().contains(d.target() + ".part"));
+    QCOMPARE(d.f.prompter.shown, QStringList{"Внимание!|Невозможно сохранить файл!"});
 }
 
 void TstDownloads::imagesInTheirFolder()

@@ -274,9 +274,10 @@ void TstFirmware::noAnswerAfterInstalling()
     u.ticks(1);
     QCOMPARE(u.update.stage(), Stage::Result);
     QCOMPARE(u.update.resultText(), QStringLiteral("Ошибка обновления ПО!"));
-    QVERIFY(!u.update.succeeded());
-    // Offline, so that connecting again finds the terminal.
-    QVERIFY(!u.f.terminal.connected() && !u.f.terminal.link().PortOpen);
+    QVERIFY(!u.update.succeeded() && u.update.terminalLost());
+    // The link is not watched until the user has seen the result (leaving it
+    // takes the tool offline).
+    QVERIFY(!u.f.terminal.mainTimerActive());
 }
 
 void TstFirmware::foundAgainUnderANewName()

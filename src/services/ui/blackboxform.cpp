@@ -148,7 +148,8 @@ void TBlackBoxForm::showEvent(QShowEvent *event)
 // A running download goes on; only the main window comes back.
 void TBlackBoxForm::closeEvent(QCloseEvent *event)
 {
-    emit shownChanged(false);
+    if (isVisible())
+        emit shownChanged(false);
     QWidget::closeEvent(event);
 }
 

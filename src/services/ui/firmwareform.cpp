@@ -103,13 +103,9 @@ TFirmwareForm::TFirmwareForm(FirmwareUpdate &update, QWidget *parent)
     connect(choice, &QPushButton::clicked, this, &TFirmwareForm::ChoiceFileButtonClick);
     connect(m_updateButton, &QPushButton::clicked, this,
             [this] { m_update.update(m_kind, m_file); });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (m_update.installed())
-            emit offlineWanted();
-        close();
-    });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(done, &QPushButton::clicked, this, [this] {
-        const bool searchAgain = m_update.installed() && !m_update.succeeded();
+        const bool searchAgain = m_update.terminalLost();
         close();
         if (searchAgain)
             emit connectWanted();
@@ -192,12 +188,17 @@ void TFirmwareForm::showEvent(QShowEvent *event)
 
 void TFirmwareForm::closeEvent(QCloseEvent *event)
 {
+    if (!isVisible())
+        return;
     if (!m_update.mayClose()) {
         event->ignore();
         return;
     }
     m_file.clear();
     m_fileEdit->clear();
+    // A terminal left installing is not on the link any more.
+    if (m_update.terminalLost())
+        emit offlineWanted();
     emit shownChanged(false);
     QWidget::closeEvent(event);
 }

@@ -33,7 +33,7 @@ signals:
     void shownChanged(bool shown);
     // The result's OK after a terminal that did not come back: search again.
     void connectWanted();
-    // The error's OK after the terminal was left installing: go offline.
+    // Leaving the window after the terminal was left installing: go offline.
     void offlineWanted();
 
 protected:

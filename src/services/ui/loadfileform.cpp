@@ -72,19 +72,19 @@ TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidge
     buttons->addWidget(m_all);
     buttons->addWidget(m_some);
     requestLayout->addLayout(buttons);
+    m_status = new QLabel(m_requestBox);
+    m_status->setObjectName(QStringLiteral("Label1"));
+    requestLayout->addWidget(m_status);
 
     m_answerBox = new QGroupBox(this);
     m_answerBox->setObjectName(QStringLiteral("AnswerGroupBox"));
     auto *answer = new QGridLayout(m_answerBox);
-    m_status = new QLabel(m_answerBox);
-    m_status->setObjectName(QStringLiteral("Label1"));
     m_info = new QLabel(QStringLiteral("0/0"), m_answerBox);
     m_info->setObjectName(QStringLiteral("InfoLabel"));
     m_bytes = new QLabel(m_answerBox);
     m_bytes->setObjectName(QStringLiteral("ReciveByteLabel"));
     m_image = bar("ProgressBar1", m_answerBox);
     m_total = bar("ProgressBar2", m_answerBox);
-    answer->addWidget(m_status, 0, 0, 1, 2);
     answer->addWidget(new QLabel(QStringLiteral("Изображение"), m_answerBox), 1, 0);
     answer->addWidget(m_info, 1, 1);
     answer->addWidget(m_image, 2, 0, 1, 2);
@@ -111,7 +111,9 @@ QString TLoadFileForm::imageFolder() const
     const QDateTime now = QDateTime::currentDateTime();
     QString time = locale.toString(now.time(), QLocale::ShortFormat);
     time.replace(QLatin1Char(':'), QLatin1Char('.'));
-    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    // A date written with slashes would make folders of its own.
+    QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    date.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('\\'), QLatin1Char('.'));
     return QDir(m_folder()).filePath(QStringLiteral("image_") + time + QLatin1Char('-') + date);
 }
 
@@ -187,9 +189,12 @@ void TLoadFileForm::showEvent(QShowEvent *event)
         m_answerBox->setTitle(QString::fromUtf8(k.answer));
         m_images = m_images || k.flag == &LinkState::FileKindImages;
     }
-    m_answerBox->setVisible(m_download.running());
+    m_answerBox->setVisible(m_download.stage() == ImageDownload::Stage::Receiving);
+    m_status->clear();
     m_range->setNow();
-    resize(width(), WaitingHeight);
+    layout()->activate();
+    setMinimumHeight(0);
+    resize(width(), std::max(WaitingHeight, minimumSizeHint().height()));
 }
 
 // Closing ends the image download (which gives the link back); the images
@@ -197,6 +202,8 @@ void TLoadFileForm::showEvent(QShowEvent *event)
 // black-box download has a window of its own.
 void TLoadFileForm::closeEvent(QCloseEvent *event)
 {
+    if (!isVisible())
+        return;
     m_download.abandon();
     LinkState &link = m_terminal.link();
     link.FileKindImages = link.FileKindAccel = link.FileKindTrajectory = link.FileKindRaw = false;

@@ -88,8 +88,6 @@ TTelemetriaForm::TTelemetriaForm(TelemetryMonitor &monitor, DeviceCommands &comm
     auto *current = new QWidget(m_pages);
     auto *currentLayout = new QVBoxLayout(current);
     currentLayout->addWidget(buildDataPanel(), 1);
-    currentLayout->addWidget(buildParameterPanel());
-    currentLayout->addWidget(buildCommands());
     m_pages->addTab(current, QStringLiteral("Текущие данные"));
     m_pages->addTab(buildHistory(), QStringLiteral("История"));
     auto *layout = new QVBoxLayout(this);
@@ -155,6 +153,9 @@ QWidget *TTelemetriaForm::buildDataPanel()
     mode->addWidget(value);
     mode->addStretch();
     grid->addLayout(mode, 3, 0, 1, 3);
+    // Inside the panel, so that a format in progress disables them too.
+    grid->addWidget(buildParameterPanel(), 4, 0, 1, 3);
+    grid->addWidget(buildCommands(), 5, 0, 1, 3);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
     return m_dataPanel;
@@ -312,7 +313,7 @@ QWidget *TTelemetriaForm::buildCommands()
          &DeviceCommands::formatFlash},
         {"ShutdownButton", "reboot", "Выключить устройство", &DeviceCommands::switchOff},
     };
-    auto *row = new QWidget(this);
+    auto *row = new QWidget(m_dataPanel);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     for (const Button &b : Buttons) {
@@ -330,7 +331,7 @@ QWidget *TTelemetriaForm::buildCommands()
 // Kept for the terminals that take option bits; not shown in this version.
 QWidget *TTelemetriaForm::buildParameterPanel()
 {
-    auto *panel = new QWidget(this);
+    auto *panel = new QWidget(m_dataPanel);
     panel->setObjectName(QStringLiteral("ParameterPanel"));
     auto *layout = new QGridLayout(panel);
     for (int i = 0; i < int(std::size(ParameterCaptions)); ++i) {

@@ -113,7 +113,7 @@ TimeParts TimeRangeEdit::partsOf(const End &end)
             end.hour->value(), end.minute->value(),           end.second->value()};
 }
 
-void TimeRangeEdit::show(const End &end, const TimeParts &t)
+void TimeRangeEdit::showParts(const End &end, const TimeParts &t)
 {
     end.day->setCurrentIndex(t.day - 1);
     end.month->setCurrentIndex(t.month - 1);
@@ -130,8 +130,8 @@ DownloadRange TimeRangeEdit::range() const
 
 void TimeRangeEdit::setRange(const DownloadRange &range)
 {
-    show(m_from, range.from);
-    show(m_to, range.to);
+    showParts(m_from, range.from);
+    showParts(m_to, range.to);
 }
 
 void TimeRangeEdit::setNow()

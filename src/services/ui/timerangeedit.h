@@ -34,7 +34,7 @@ private:
     };
     End makeEnd(const QString &suffix);
     static TimeParts partsOf(const End &end);
-    static void show(const End &end, const TimeParts &t);
+    static void showParts(const End &end, const TimeParts &t);
 
     End m_from;
     End m_to;
