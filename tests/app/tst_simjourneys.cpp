@@ -101,8 +101,10 @@ struct Tool
 void shoot(QWidget *w, const char *name)
 {
     const QString dir = qEnvironmentVariable("TK_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + '/' + name + ".png");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(100); // the window system's resize of a growing window
+    w->grab().save(dir + '/' + name + ".png");
 }
 
 // One simulated terminal with a state of its own, the only port the tool searches.
