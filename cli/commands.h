@@ -23,6 +23,8 @@ int RunTelemetry(const CommandArgs &args, CliContext &cli);
 int RunDeviceCommand(const CommandArgs &args, CliContext &cli);
 int RunBlackBox(const CommandArgs &args, CliContext &cli);
 int RunImages(const CommandArgs &args, CliContext &cli);
+int RunFirmwareInfo(const CommandArgs &args, CliContext &cli);
+int RunFirmware(const CommandArgs &args, CliContext &cli);
 int RunUpdateCheck(const QStringList &arguments, CliContext &cli);
 
 // restart-gnss, switch-off or format.

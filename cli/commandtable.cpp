@@ -146,6 +146,37 @@ const Command CommandTable[] = {
      "\n"
      "  --yes             answer the question Yes (for scripts)\n",
      OptPort | OptYes, true, false, 1, 1, RunDeviceCommand},
+    {"firmware-info", "FILE [--json]", "Tell what a firmware file's tag says and whether it fits.",
+     "Reads the tag of FILE (24 bytes at offset 60) and its size, never more, and\n"
+     "prints NAME = VALUE lines, or one JSON object with --json: the file, its size,\n"
+     "whether it fits (at most 524280 bytes), the blocks it takes (1000 bytes each,\n"
+     "with the 8 bytes of size and byte sum before the file), whether the tag is\n"
+     "there (the file reaches offset 84), whether it is a terminal's file (\"d:\"),\n"
+     "its terminal type and its version (\"swv:\"); \"-\" (JSON null) when the tag\n"
+     "does not say. Exit 0 when the file could be read, 1 when not.\n",
+     OptJson, false, false, 1, 1, RunFirmwareInfo},
+    {"firmware", "-p PORT terminal|gnss FILE [--yes]",
+     "Update the terminal's or its GNSS module's firmware from FILE.",
+     "Checks FILE against the terminal on PORT as the firmware window does (size, and\n"
+     "for the terminal the type in the file's tag; a terminal's file is never sent\n"
+     "to the GNSS module): an unsuitable file is told on stderr and nothing is sent\n"
+     "(exit 2). Then asks, on the terminal the tool runs in, \"Обновить прошивку\n"
+     "терминала версии A на версию B?\" (or \"Обновить ПО модуля GNSS?\") [y/N];\n"
+     "without a terminal to ask and without --yes nothing is sent (exit 2).\n"
+     "\n"
+     "The blocks go one per acknowledgement; stderr shows a bar on a terminal (else\n"
+     "a line per tenth of the blocks), the time the blocks took, then the seconds\n"
+     "of the installation. From the 15th second the port, or another candidate\n"
+     "port (see 'ports': the terminal's USB port may come back under a new name),\n"
+     "is opened and asked for the identity every second. Exit 0 only when the same\n"
+     "terminal (type and IMEI) answered, for a GNSS update with a GNSS version; the\n"
+     "versions before and after go to stderr, \"Обновление ПО успешно завершено!\"\n"
+     "to stdout. Exit 1 when a block is refused, nothing is acknowledged for 100 s,\n"
+     "or the terminal is not back within 40 s (GNSS: 120 s; stdout then says\n"
+     "\"Ошибка обновления ПО!\"). Ctrl-C abandons the update (exit 130).\n"
+     "\n"
+     "  --yes             answer the question Yes (for scripts)\n",
+     OptPort | OptYes, true, false, 2, 2, RunFirmware},
     {"update-check",
      "--server URL [--program-version A.B.C]\n"
      "         [--terminal-version V --hardware H] [--gnss-version \"TYPE VERSION\"]\n"
@@ -171,7 +202,7 @@ void printUsage(QTextStream &s)
 {
     s << "Usage: tk4816-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Command &c : CommandTable)
-        s << "  " << QString::fromUtf8(c.name).leftJustified(13) << QString::fromUtf8(c.summary)
+        s << "  " << QString::fromUtf8(c.name).leftJustified(14) << QString::fromUtf8(c.summary)
           << '\n';
     s << "\n'tk4816-cli COMMAND --help' tells more. Exit codes: 0 success, 1 a check or\n"
          "transfer failed (the message says which), 2 usage error, 130 interrupted by\n"
@@ -209,6 +240,9 @@ QString checkArgs(const Command &c, const CommandArgs &args)
         return QStringLiteral("the profile is accel or track");
     if (c.run == RunDeviceCommand && !IsDeviceCommandWord(args.positional.at(0)))
         return QStringLiteral("the command is restart-gnss, switch-off or format");
+    if (c.run == RunFirmware && args.positional.at(0) != QLatin1String("terminal") &&
+        args.positional.at(0) != QLatin1String("gnss"))
+        return QStringLiteral("the firmware is terminal or gnss");
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include "common/devicetime.h"
 #include "exitwatch.h"
 #include "faultinjector.h"
+#include "inputline.h"
 #include "modemfront.h"
 #include "outputline.h"
 #include "ptyline.h"
@@ -35,40 +36,66 @@ int main(int argc, char *argv[])
         Warn(error);
         return 1;
     }
-    PtyLine pty;
-    if (!pty.open(options.linkPath, &error)) {
+    auto pty = std::make_unique<PtyLine>();
+    if (!pty->open(options.linkPath, &error)) {
         Warn(error);
         return 1;
     }
 
-    OutputLine line(
-        &pty, FaultInjector(options.dropProbability, options.corruptProbability, options.seed));
+    OutputLine line(pty.get(), FaultInjector(options.dropProbability, options.corruptProbability,
+                                             options.seed));
     line.setLatencyMs(options.latencyMs);
     line.setBaud(options.throttleBaud);
+    InputLine input;
+    input.setBaud(options.throttleBaud);
     Terminal terminal(state, options);
     std::unique_ptr<ModemFront> modem;
     if (options.modem) {
         modem = std::make_unique<ModemFront>(&line, options);
         terminal.setPort(modem.get());
-        QObject::connect(&pty, &PtyLine::received, modem.get(), &ModemFront::feed);
+        QObject::connect(&input, &InputLine::received, modem.get(), &ModemFront::feed);
         QObject::connect(modem.get(), &ModemFront::callData, &terminal, &Terminal::feed);
     } else {
         terminal.setPort(&line);
-        QObject::connect(&pty, &PtyLine::received, &terminal, &Terminal::feed);
+        QObject::connect(&input, &InputLine::received, &terminal, &Terminal::feed);
     }
-    QObject::connect(&pty, &PtyLine::peerChanged, &line, [&](bool present) {
-        TraceText(present ? QStringLiteral("port opened") : QStringLiteral("port closed"));
-        if (present)
-            return;
-        line.clear(); // nobody listens: what was still to go is lost
-        if (modem)
-            modem->hangUp();
-    });
+    const auto attach = [&](PtyLine *p) {
+        QObject::connect(p, &PtyLine::received, &input, &InputLine::feed);
+        QObject::connect(p, &PtyLine::peerChanged, &line, [&](bool present) {
+            TraceText(present ? QStringLiteral("port opened") : QStringLiteral("port closed"));
+            if (present)
+                return;
+            line.clear(); // nobody listens: what was still to go is lost
+            input.clear();
+            if (modem)
+                modem->hangUp();
+        });
+    };
+    attach(pty.get());
+    if (options.newPortAfterInstall) {
+        // The new pty is made before the old one goes, so it gets another name.
+        QObject::connect(&terminal, &Terminal::installed, &app, [&] {
+            auto next = std::make_unique<PtyLine>();
+            pty->keepLink();
+            QString why;
+            if (!next->open(options.linkPath, &why)) {
+                Warn(why);
+                return;
+            }
+            line.setPty(next.get());
+            input.clear();
+            attach(next.get());
+            pty = std::move(next);
+            TraceText(QStringLiteral("new port ") + pty->path());
+            std::printf("PORT %s\n", qPrintable(pty->path()));
+            std::fflush(stdout);
+        });
+    }
 
     ExitWatch exitWatch(!options.ignoreStdin);
     QObject::connect(&exitWatch, &ExitWatch::exitRequested, &app, &QCoreApplication::quit);
 
-    std::printf("PORT %s\nSTATE %s\n", qPrintable(pty.path()), qPrintable(state.path()));
+    std::printf("PORT %s\nSTATE %s\n", qPrintable(pty->path()), qPrintable(state.path()));
     std::fflush(stdout);
     QTimer::singleShot(0, &app, [&state] {
         PrepareBlackBox(state.stored(), tk::DeviceTime(tk::CurrentUtcTimeParts()));

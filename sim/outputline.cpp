@@ -6,13 +6,21 @@
 
 OutputLine::OutputLine(PtyLine *pty, const FaultInjector &faults, QObject *parent)
     : QObject(parent)
-    , m_pty(pty)
     , m_faults(faults)
 {
     m_clock.start();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &OutputLine::pump);
+    setPty(pty);
+}
+
+void OutputLine::setPty(PtyLine *pty)
+{
+    clear();
+    if (m_pty)
+        disconnect(m_pty, nullptr, this, nullptr);
+    m_pty = pty;
     connect(m_pty, &PtyLine::writable, this, [this] {
         m_waitingForPty = false;
         pump();

@@ -28,6 +28,8 @@ public:
     int baud() const { return m_baud; }
     // Drops what is still queued (the peer went away).
     void clear();
+    // Writes to another pty from now on; what was queued is dropped.
+    void setPty(PtyLine *pty);
 
 private:
     struct Piece
@@ -39,7 +41,7 @@ private:
     void pump();
     void scheduleIn(qint64 ns);
 
-    PtyLine *m_pty;
+    PtyLine *m_pty = nullptr;
     FaultInjector m_faults;
     int m_latencyMs = 0;
     int m_baud = 0;

@@ -22,6 +22,8 @@ public:
     bool open(const QString &linkPath, QString *error);
     QString path() const { return m_path; }
     bool peerPresent() const { return m_peer; }
+    // The link is left in place at exit: a new line has taken it over.
+    void keepLink() { m_link.clear(); }
 
     // Writes what the pty takes now; returns the count taken (all of it
     // while no peer is there), 0 when full. writable() follows a 0.

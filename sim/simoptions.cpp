@@ -102,6 +102,13 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               "N"),
         flag("silent", "Receive requests but never answer."),
         flag("refuse-firmware", "Refuse every firmware block (result 4)."),
+        value("silent-after-blocks",
+              "Acknowledge the first N firmware blocks, then answer nothing at all, as a"
+              " terminal that hung mid-upload.",
+              "N"),
+        flag("new-port-after-install",
+             "Come back from a firmware install on a new pty, as a USB port listed anew:"
+             " prints \"PORT <path>\" again, moves the --link and drops the old pty."),
         flag("bad-config-crc", "Send a damaged configuration block on read."),
         flag("refuse-format", "Refuse a flash format at once (result 4); the data stays."),
         flag("silent-format", "Never answer a flash format; the data stays."),
@@ -178,6 +185,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     r.integer(QStringLiteral("throttle-baud"), out.throttleBaud, 0, 100000000);
     out.silent = parser.isSet(QStringLiteral("silent"));
     out.refuseFirmware = parser.isSet(QStringLiteral("refuse-firmware"));
+    r.integer(QStringLiteral("silent-after-blocks"), out.silentAfterBlocks, 1, 1000000);
+    out.newPortAfterInstall = parser.isSet(QStringLiteral("new-port-after-install"));
     out.badConfigCrc = parser.isSet(QStringLiteral("bad-config-crc"));
     out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
     out.silentFormat = parser.isSet(QStringLiteral("silent-format"));
@@ -193,6 +202,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     r.integer(QStringLiteral("dial-ms"), out.dialMs, 0, 600000);
     if (out.modemSilent && !out.modem)
         r.error = QStringLiteral("--modem-silent needs --modem");
+    if (out.refuseFirmware && out.silentAfterBlocks > 0)
+        r.error = QStringLiteral("--refuse-firmware and --silent-after-blocks exclude each other");
     if (out.refuseFormat && out.silentFormat)
         r.error = QStringLiteral("--refuse-format and --silent-format exclude each other");
 

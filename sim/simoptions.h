@@ -31,6 +31,8 @@ struct SimOptions
     int throttleBaud = 0; // 0: as fast as the pty takes it
     bool silent = false;
     bool refuseFirmware = false;
+    int silentAfterBlocks = 0; // firmware blocks answered before the terminal hangs; 0: off
+    bool newPortAfterInstall = false;
     bool badConfigCrc = false;
     bool refuseFormat = false;
     bool silentFormat = false;

@@ -40,7 +40,7 @@ void Terminal::StoreResponse(const std::uint8_t *payload, int length)
 {
     const QByteArray request(reinterpret_cast<const char *>(payload), length);
     TraceFrame("rx", request);
-    if (!m_options.silent)
+    if (!m_options.silent && !m_hung)
         handle(request);
 }
 

@@ -30,6 +30,10 @@ public:
     void feed(const QByteArray &bytes);
     void StoreResponse(const std::uint8_t *payload, int length) override;
 
+signals:
+    // The new firmware runs; the terminal answers again.
+    void installed();
+
 private:
     enum class Power
     {
@@ -83,6 +87,8 @@ private:
     ChunkFaults m_chunkFaults;
     FirmwareUpload m_firmware;
     QElapsedTimer m_lastFirmwareBlock;
+    int m_firmwareBlocks = 0; // received in this run, for --silent-after-blocks
+    bool m_hung = false;
     std::uint8_t m_installedKind = 0;
     QString m_installedVersion;
 

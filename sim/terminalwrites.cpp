@@ -63,6 +63,11 @@ void Terminal::firmwareBlock(std::uint8_t id, QByteArrayView data)
         m_firmware.reset();
         return sendResult(0x03, 4);
     }
+    if (m_options.silentAfterBlocks > 0 && ++m_firmwareBlocks > m_options.silentAfterBlocks) {
+        TraceText(QStringLiteral("firmware block %1: hung").arg(m_firmwareBlocks));
+        m_hung = true;
+        return;
+    }
     if (m_firmware.open() && m_lastFirmwareBlock.hasExpired(FirmwareAbandonedMs))
         m_firmware.reset();
     m_lastFirmwareBlock.start();
@@ -103,4 +108,5 @@ void Terminal::finishInstall()
     m_power = Power::On;
     TraceText(
         QStringLiteral("firmware installed: %1, GNSS %2").arg(identity.firmware, identity.gnss));
+    emit installed();
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+
+// What the tool sends reaches the terminal no faster than a serial line of
+// the chosen speed carries it, so that an upload paced by acknowledgements
+// takes as long as on the real line.
+class InputLine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit InputLine(QObject *parent = nullptr);
+
+    void setBaud(int baud) { m_baud = baud; } // 0: unpaced
+    void feed(const QByteArray &bytes);
+    // Drops what is still on its way (the pty went away).
+    void clear();
+
+signals:
+    void received(const QByteArray &bytes);
+
+private:
+    struct Piece
+    {
+        QByteArray bytes;
+        qint64 dueNs;
+    };
+
+    void release();
+
+    int m_baud = 0;
+    std::deque<Piece> m_queue;
+    qint64 m_lineFreeNs = 0; // when the line has carried everything fed so far
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
