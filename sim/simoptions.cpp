@@ -97,7 +97,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               "n"),
         value("latency-ms", "Delay everything sent by N ms (default 0).", "N"),
         value("throttle-baud",
-              "Pace output like a serial line of N baud, 8N1; 7372800 is the"
+              "Pace both ways like a serial line of N baud, 8N1; 7372800 is the"
               " terminal's USB line (default 0: unpaced).",
               "N"),
         flag("silent", "Receive requests but never answer."),
