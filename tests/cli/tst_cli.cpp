@@ -1,6 +1,7 @@
 #include "../update/httptestserver.h"
 #include "faketerminal.h"
 #include "link/ptypair.h"
+#include "support/clirun.h"
 #include "support/simprocess.h"
 
 #include "common/cp1251.h"
@@ -39,14 +40,6 @@
 using namespace tk;
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QByteArray rawOut; // stdout as bytes, for binary output
-};
 
 QByteArray readBytes(const QString &path)
 {
@@ -258,39 +251,16 @@ void TstCli::init()
     QVERIFY(m_dir->isValid());
 }
 
-// Runs the tool in the test's folder, with a configuration folder of its own.
-// The event loop runs meanwhile, so a server in this process can answer it.
 void TstCli::prepare(QProcess &process, const QStringList &environment)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TK4816_PORTS"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-    for (const QString &pair : environment)
-        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(m_dir->path());
-    process.setProgram(QStringLiteral(TK_CLI_PATH));
+    PrepareCli(process, m_dir->path(), environment);
 }
 
 CliRun TstCli::run(const QStringList &arguments, const QStringList &environment)
 {
     QProcess process;
     prepare(process, environment);
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.setArguments(arguments);
-    process.start();
-    CliRun result;
-    if (!process.waitForStarted(5000) || !finished.wait(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.err = QStringLiteral("did not end");
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.rawOut = process.readAllStandardOutput();
-    result.out = QString::fromUtf8(result.rawOut);
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return FinishCli(process, arguments, 60000);
 }
 
 QString TstCli::startupFile()

@@ -1,3 +1,4 @@
+#include "support/clirun.h"
 #include "support/simprocess.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@
 #include <signal.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // A firmware file of `size` bytes with `tag` at offset 60 (none when null).
 QByteArray firmwareFile(int size, const char *tag)
@@ -66,14 +60,7 @@ void TstFirmwareCli::init()
 
 void TstFirmwareCli::prepare(QProcess &process, const QStringList &environment)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TK4816_PORTS"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-    for (const QString &pair : environment)
-        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(m_dir->path());
-    process.setProgram(QStringLiteral(TK_CLI_PATH));
+    PrepareCli(process, m_dir->path(), environment);
     // Not a terminal: no question can be asked.
     process.setStandardInputFile(QProcess::nullDevice());
 }
@@ -82,20 +69,7 @@ CliRun TstFirmwareCli::run(const QStringList &arguments, const QStringList &envi
 {
     QProcess process;
     prepare(process, environment);
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.setArguments(arguments);
-    process.start();
-    CliRun result;
-    if (!process.waitForStarted(5000) || !finished.wait(90000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.err = QStringLiteral("did not end");
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return FinishCli(process, arguments, 90000);
 }
 
 QString TstFirmwareCli::write(const QString &name, const QByteArray &bytes)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+
+// What one run of the command-line tool left.
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QByteArray rawOut; // stdout as bytes, for binary output
+};
+
+// The tool in `folder`, with a configuration folder of its own there, no
+// TK4816_PORTS from the caller's environment, and NAME=VALUE pairs added.
+inline void PrepareCli(QProcess &process, const QString &folder, const QStringList &environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TK4816_PORTS"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(folder).filePath(QStringLiteral("config")));
+    for (const QString &pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.setProgram(QStringLiteral(TK_CLI_PATH));
+}
+
+// Runs a prepared process to its end; the event loop runs meanwhile, so a
+// server in the test's process can answer it.
+inline CliRun FinishCli(QProcess &process, const QStringList &arguments, int limitMs)
+{
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.setArguments(arguments);
+    process.start();
+    CliRun result;
+    if (!process.waitForStarted(5000) || !finished.wait(limitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.err = QStringLiteral("did not end");
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.rawOut = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.rawOut);
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
