@@ -87,6 +87,20 @@ bool DeviceCommands::formatFlash()
     return true;
 }
 
+bool DeviceCommands::run(Command command)
+{
+    switch (command) {
+    case Command::RestartGnss:
+        return restartGnss();
+    case Command::SwitchOff:
+        return switchOff();
+    case Command::Format:
+        return formatFlash();
+    default:
+        return false;
+    }
+}
+
 void DeviceCommands::sendParameters(std::uint8_t options)
 {
     send(Command::Parameters, options, 0);

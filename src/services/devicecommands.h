@@ -49,6 +49,8 @@ public:
     bool formatFlash();
     // The hidden option panel: each bit one option, CB0 = bit 0.
     void sendParameters(std::uint8_t options);
+    // The command's button: restart, switch off or format.
+    bool run(Command command);
 
     // One 200 ms tick of the format time-out.
     void tick();

@@ -304,14 +304,14 @@ QWidget *TTelemetriaForm::buildCommands()
         const char *name;
         const char *caption;
         const char *tip;
-        bool (DeviceCommands::*run)();
+        DeviceCommands::Command command;
     };
     static constexpr Button Buttons[] = {
         {"RebootButton", "reboot GNSS", "Перезапустить приемник GNSS",
-         &DeviceCommands::restartGnss},
+         DeviceCommands::Command::RestartGnss},
         {"FormatButton", "format FLASH", "Форматировать flash память",
-         &DeviceCommands::formatFlash},
-        {"ShutdownButton", "reboot", "Выключить устройство", &DeviceCommands::switchOff},
+         DeviceCommands::Command::Format},
+        {"ShutdownButton", "reboot", "Выключить устройство", DeviceCommands::Command::SwitchOff},
     };
     auto *row = new QWidget(m_dataPanel);
     auto *layout = new QHBoxLayout(row);
@@ -321,7 +321,8 @@ QWidget *TTelemetriaForm::buildCommands()
         button->setObjectName(QLatin1String(b.name));
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setMinimumWidth(110);
-        connect(button, &QPushButton::clicked, this, [this, run = b.run] { (m_commands.*run)(); });
+        connect(button, &QPushButton::clicked, this,
+                [this, command = b.command] { m_commands.run(command); });
         layout->addWidget(button);
     }
     layout->addStretch();
