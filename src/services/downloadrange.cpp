@@ -55,6 +55,16 @@ std::uint32_t ExpectedBlackBoxBlocks(const std::optional<DownloadRange> &range)
     return (DeviceTime(range->to) - DeviceTime(range->from)) / 3600 + 2;
 }
 
+QString ImageFolderName(const QDateTime &now, const QLocale &locale)
+{
+    QString time = locale.toString(now.time(), QLocale::ShortFormat);
+    time.replace(QLatin1Char(':'), QLatin1Char('.'));
+    // A date written with slashes would make folders of its own.
+    QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    date.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('\\'), QLatin1Char('.'));
+    return QStringLiteral("image_") + time + QLatin1Char('-') + date;
+}
+
 QString ReceivedSizeText(std::uint32_t bytes)
 {
     QString text;

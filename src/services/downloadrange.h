@@ -3,6 +3,8 @@
 #include "common/devicetime.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -46,6 +48,10 @@ QByteArray BlackBoxRequestPayload(const std::optional<DownloadRange> &range);
 QByteArray ImageRequestPayload(const std::optional<DownloadRange> &range);
 // Chunks the terminal is expected to send for a range: an hour each and two more.
 std::uint32_t ExpectedBlackBoxBlocks(const std::optional<DownloadRange> &range);
+
+// The folder name of one image request: "image_" and the local time and
+// date as `locale` writes them short, with no character that separates paths.
+QString ImageFolderName(const QDateTime &now, const QLocale &locale);
 
 // A byte count as the file window shows it: empty up to 1024 bytes, then KB,
 // MB (1 024 000 bytes) or GB (1 024 000 000 bytes) with three decimals.

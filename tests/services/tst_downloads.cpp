@@ -98,6 +98,8 @@ private slots:
     void requests();
     void refusedRanges_data();
     void refusedRanges();
+    void imageFolderName_data();
+    void imageFolderName();
     void receivedSize_data();
     void receivedSize();
     void blackBoxWhole();
@@ -183,6 +185,24 @@ void TstDownloads::refusedRanges()
     QCOMPARE(d.f.prompter.shown,
              imageMessage.isEmpty() ? QStringList() : QStringList{"Внимание!|" + imageMessage});
     QCOMPARE(d.f.port.takePayloads().size(), imageMessage.isEmpty() ? 1 : 0);
+}
+
+void TstDownloads::imageFolderName_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Russian") << "ru_RU"
+                             << "image_09.05-16.12.2026";
+    QTest::newRow("slashes in the date") << "en_US"
+                                         << "image_9.05 AM-12.16.26";
+}
+
+void TstDownloads::imageFolderName()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    const QDateTime now(QDate(2026, 12, 16), QTime(9, 5, 7));
+    QCOMPARE(ImageFolderName(now, QLocale(locale)).replace(QChar(0x202F), ' '), name);
 }
 
 void TstDownloads::receivedSize_data()

@@ -107,14 +107,7 @@ TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidge
 // "image_" and the local time and date, as the system writes them short.
 QString TLoadFileForm::imageFolder() const
 {
-    const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
-    QString time = locale.toString(now.time(), QLocale::ShortFormat);
-    time.replace(QLatin1Char(':'), QLatin1Char('.'));
-    // A date written with slashes would make folders of its own.
-    QString date = locale.toString(now.date(), QLocale::ShortFormat);
-    date.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('\\'), QLatin1Char('.'));
-    return QDir(m_folder()).filePath(QStringLiteral("image_") + time + QLatin1Char('-') + date);
+    return QDir(m_folder()).filePath(ImageFolderName(QDateTime::currentDateTime(), QLocale()));
 }
 
 void TLoadFileForm::request(bool all)
