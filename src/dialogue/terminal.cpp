@@ -69,6 +69,25 @@ void Terminal::SerialComm1DataAvailable(const QByteArray &batch)
     emit mainPortBytesArrived();
 }
 
+void Terminal::ModemDataAvailable(const QByteArray &batch)
+{
+    static const QByteArray NoCarrier = QByteArrayLiteral("NO CARRIER");
+    for (char c : batch) {
+        if (m_receiver.betweenFrames()) {
+            m_modemText.append(c);
+            if (m_modemText.endsWith(NoCarrier)) {
+                m_modemText.clear();
+                emit modemCarrierLost();
+                return;
+            }
+            if (m_modemText.size() > NoCarrier.size())
+                m_modemText.remove(0, m_modemText.size() - NoCarrier.size());
+        }
+        ReceiveByte(std::uint8_t(c));
+    }
+    emit mainPortBytesArrived();
+}
+
 void Terminal::SendFrame(QByteArrayView payload)
 {
     PortWriter *port = m_modem ? m_modem : (m_output ? m_output : &m_serial);
@@ -180,6 +199,7 @@ void Terminal::finishConfigWrite()
     stopMainTimer();
     m_link.LinkIdle = true;
     closeMainPort();
+    dropModemCall();
     emit closeServiceWindows();
     emit logLine(QStringLiteral("устройство отключено"));
     setConnected(false);
@@ -333,13 +353,54 @@ void Terminal::setConnected(bool connected)
     emit connectButtonChanged(connected);
 }
 
+// The modem window hangs up when asked; its call is gone at once.
+void Terminal::dropModemCall()
+{
+    if (m_modem) {
+        m_modem = nullptr;
+        emit modemHangUpRequested();
+    }
+}
+
+void Terminal::connectThroughModem(PortWriter *modemPort)
+{
+    closeMainPort();
+    m_modem = modemPort;
+    m_modemText.clear();
+    m_receiver.ResetReceiver();
+    beginSession();
+}
+
+void Terminal::endModemCall()
+{
+    if (!m_modem)
+        return;
+    m_modem = nullptr;
+    if (!m_connected)
+        return;
+    enterOfflineMode();
+    stopMainTimer();
+    emit closeServiceWindows();
+    emit logLine(QStringLiteral("устройство отключено"));
+    setConnected(false);
+}
+
 bool Terminal::connectToPort(const QString &port)
 {
     closeMainPort();
+    dropModemCall();
     m_serial.SetPort(port);
     if (!m_serial.Open())
         return false;
     m_link.PortOpen = true;
+    beginSession();
+    emit searchLeft(true);
+    return true;
+}
+
+// The connect steps: the identity is asked for, the link watched.
+void Terminal::beginSession()
+{
     setConnected(true);
     emit logLine(QStringLiteral("устройство подключено"));
     SendFrame(identityRequest());
@@ -348,8 +409,6 @@ bool Terminal::connectToPort(const QString &port)
     startMainTimer();
     m_link.DeviceTypeSetupPending = true;
     m_link.LinkIdle = true;
-    emit searchLeft(true);
-    return true;
 }
 
 bool Terminal::reopenMainPort(const QString &port)
@@ -378,6 +437,7 @@ void Terminal::cancelSearch()
 {
     enterOfflineMode();
     closeMainPort();
+    dropModemCall();
     setConnected(false);
     emit searchLeft(false);
 }
@@ -387,6 +447,7 @@ void Terminal::disconnectBySilence()
     enterOfflineMode();
     emit closeServiceWindows();
     closeMainPort();
+    dropModemCall();
     emit logLine(QStringLiteral("устройство отключено"));
     setConnected(false);
     stopMainTimer();
@@ -397,8 +458,7 @@ void Terminal::disconnectByUser()
     enterOfflineMode();
     stopMainTimer();
     closeMainPort();
-    if (modemCallUp())
-        emit modemHangUpRequested();
+    dropModemCall();
     emit closeServiceWindows();
     emit logLine(QStringLiteral("устройство отключено"));
     setConnected(false);

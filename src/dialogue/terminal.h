@@ -38,8 +38,11 @@ public:
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     // Where frames go instead of the main port (an in-memory port in tests).
     void setOutputPort(PortWriter *port) { m_output = port; }
-    // While a modem data call is up, frames go to the modem's port.
-    void setModemCall(PortWriter *modemPort) { m_modem = modemPort; }
+    // A modem's data call came up: the connect steps of a direct link run
+    // over it, and frames go to the modem's port until the call ends.
+    void connectThroughModem(PortWriter *modemPort);
+    // The call ended (hung up in the modem window, or lost): the link ends.
+    void endModemCall();
     bool modemCallUp() const { return m_modem != nullptr; }
     // The main timer only calls tick(); tests turn it off and tick by hand.
     void setAutoTick(bool on);
@@ -54,6 +57,9 @@ public:
 
     void ReceiveByte(std::uint8_t x);
     void SerialComm1DataAvailable(const QByteArray &batch);
+    // Bytes of the modem's data call; the modem's own NO CARRIER between
+    // frames tells that the call came down.
+    void ModemDataAvailable(const QByteArray &batch);
     void SendFrame(QByteArrayView payload);
     void DispatchResponse(std::uint8_t code);
 
@@ -64,7 +70,10 @@ public:
     bool mainTimerActive() const { return m_timerOn; }
     bool connected() const { return m_connected; }
     // Connected, its port open and not gone offline: the link may be watched.
-    bool linkUsable() const { return m_connected && m_interactive && m_link.PortOpen; }
+    bool linkUsable() const
+    {
+        return m_connected && m_interactive && (m_link.PortOpen || modemCallUp());
+    }
 
     // The connection window's outcome: connect to the chosen port, or with
     // none chosen (or one that will not open, after saying so) go offline.
@@ -100,6 +109,7 @@ signals:
     // The last duty of each tick: the update service's countdown.
     void updateDuties();
     void modemHangUpRequested();
+    void modemCarrierLost();
     void mainPortBytesArrived();
 
     // Steps of the transfers and windows that are built on this dialogue.
@@ -130,6 +140,8 @@ private:
     void dispatchProfile(std::uint8_t kind);
     void finishConfigWrite();
     void closeMainPort();
+    void dropModemCall();
+    void beginSession();
     void setConnected(bool connected);
     void linkDuties();
 
@@ -146,6 +158,7 @@ private:
     bool m_formatProgressVisible = false;
     PortWriter *m_output = nullptr;
     PortWriter *m_modem = nullptr;
+    QByteArray m_modemText; // the call's latest bytes outside frames
     Prompter *m_prompter = nullptr;
     DeviceSearch *m_search = nullptr;
 };

@@ -40,6 +40,9 @@ public:
     // frame, after the payload has been handed to the sink; otherwise 0.
     std::uint8_t FeedByte(std::uint8_t x);
 
+    // No frame has begun: the bytes seen now belong to none.
+    bool betweenFrames() const { return m_primary.step == Step::Hunt; }
+
     // For the fuzzer: every position the receiver keeps lies inside its buffer.
     bool invariantsHold() const;
 

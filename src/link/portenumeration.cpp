@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSerialPortInfo>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -32,7 +33,9 @@ QStringList EnvironmentPorts(const QString &value)
 
 #ifdef Q_OS_WIN
 // Value names of this key may hold backslashes, which QSettings cannot read.
-static QStringList usbSerialPorts()
+// The ports whose value name `wanted` accepts.
+template<typename Wanted>
+static QStringList serialCommPorts(Wanted wanted)
 {
     QStringList ports;
     HKEY key = nullptr;
@@ -52,7 +55,7 @@ static QStringList usbSerialPorts()
         if (rc != ERROR_SUCCESS || type != REG_SZ)
             continue;
         const QString valueName = QString::fromWCharArray(name, int(nameLength));
-        if (!valueName.contains(QLatin1String("USBSER")))
+        if (!wanted(valueName))
             continue;
         const auto *text = reinterpret_cast<const wchar_t *>(data);
         QString port = QString::fromWCharArray(text, int(dataLength / sizeof(wchar_t)));
@@ -65,18 +68,45 @@ static QStringList usbSerialPorts()
 }
 #endif
 
-QStringList ListTerminalPorts()
+static QStringList withEnvironmentPorts(QStringList ports)
 {
-#ifdef Q_OS_WIN
-    QStringList ports = usbSerialPorts();
-#else
-    QStringList ports = CdcAcmPorts();
-#endif
     for (const QString &extra : EnvironmentPorts(qEnvironmentVariable("TK4816_PORTS"))) {
         if (!ports.contains(extra))
             ports << extra;
     }
     return ports;
+}
+
+QStringList ListTerminalPorts()
+{
+#ifdef Q_OS_WIN
+    QStringList ports = serialCommPorts(
+        [](const QString &valueName) { return valueName.contains(QLatin1String("USBSER")); });
+#else
+    QStringList ports = CdcAcmPorts();
+#endif
+    return withEnvironmentPorts(ports);
+}
+
+bool IsBluetoothPortName(const QString &name)
+{
+    return name.contains(QLatin1String("Bth")) || name.contains(QLatin1String("bth")) ||
+           name.contains(QLatin1String("rfcomm"));
+}
+
+QStringList ListModemPorts()
+{
+#ifdef Q_OS_WIN
+    QStringList ports =
+        serialCommPorts([](const QString &valueName) { return !IsBluetoothPortName(valueName); });
+#else
+    QStringList ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (!IsBluetoothPortName(info.portName()))
+            ports << info.systemLocation();
+    }
+#endif
+    return withEnvironmentPorts(ports);
 }
 
 QStringList ProbePorts(TSerialComm &port, const QStringList &candidates)

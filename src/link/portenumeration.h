@@ -18,6 +18,14 @@ QStringList EnvironmentPorts(const QString &value);
 // then those named by TK4816_PORTS (a simulator's pty, a socat link).
 QStringList ListTerminalPorts();
 
+// A Bluetooth serial port: its name holds "Bth" or "bth" (Windows) or
+// "rfcomm" (Linux). A modem is never looked for there.
+bool IsBluetoothPortName(const QString &name);
+
+// The ports that may carry a GSM modem, before probing: the serial ports
+// that are not Bluetooth ports, then those named by TK4816_PORTS.
+QStringList ListModemPorts();
+
 // Keeps the candidates that `port` can open (each is closed again at once);
 // a port held by another program is skipped. Leaves `port` closed.
 QStringList ProbePorts(TSerialComm &port, const QStringList &candidates);

@@ -376,7 +376,7 @@ void TstCli::usageErrors()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     const CliRun r = run(arguments);
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE_EXIT(r, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.out, QString());
 }
@@ -385,7 +385,7 @@ void TstCli::usageErrors()
 void TstCli::helpOnEveryCommand()
 {
     const CliRun general = run({"--help"});
-    QCOMPARE(general.exitCode, 0);
+    QCOMPARE_EXIT(general, 0);
     QStringList names;
     for (const QString &line : general.out.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("  ")))
@@ -397,7 +397,7 @@ void TstCli::helpOnEveryCommand()
         QVERIFY2(names.contains(QLatin1String(expected)), expected);
     for (const QString &name : std::as_const(names)) {
         const CliRun help = run({name, "--help"});
-        QCOMPARE(help.exitCode, 0);
+        QCOMPARE_EXIT(help, 0);
         QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tk4816-cli ") + name),
                  qPrintable(name));
     }
@@ -421,16 +421,16 @@ void TstCli::scan()
     const QStringList env{QStringLiteral("TK4816_PORTS=") + sim.port()};
 
     const CliRun ports = run({"ports"}, env);
-    QCOMPARE(ports.exitCode, 0);
+    QCOMPARE_EXIT(ports, 0);
     QVERIFY(ports.out.split(QLatin1Char('\n')).contains(sim.port()));
 
     const CliRun found = run({"scan"}, env);
     if (silent) {
-        QCOMPARE(found.exitCode, 1);
+        QCOMPARE_EXIT(found, 1);
         QCOMPARE(found.out, QString());
         QVERIFY2(found.err.contains(QLatin1String("no terminal answered")), qPrintable(found.err));
     } else {
-        QCOMPARE(found.exitCode, 0);
+        QCOMPARE_EXIT(found, 0);
         QVERIFY2(found.out.contains(sim.port() + QStringLiteral("\t861234050099999\n")),
                  qPrintable(found.out));
     }
@@ -456,13 +456,13 @@ void TstCli::readThenShowMatchesTheTerminal()
     SimProcess sim;
     QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
     const CliRun read = run({"read", "-p", sim.port(), "-o", "terminal.cfg"});
-    QCOMPARE(read.exitCode, 0);
+    QCOMPARE_EXIT(read, 0);
     QCOMPARE(read.err, QStringLiteral("устройство подключено\nфайл конфигурации считан\n"
                                       "устройство отключено\n"));
     QCOMPARE(readBytes(path("terminal.cfg")), block);
 
     const CliRun shown = run({"show", "--json", "terminal.cfg"});
-    QCOMPARE(shown.exitCode, 0);
+    QCOMPARE_EXIT(shown, 0);
     QStringList members = shownControls();
     members << QStringLiteral("ControlPoints") << QStringLiteral("CanFilters")
             << QStringLiteral("Geozones");
@@ -479,7 +479,7 @@ void TstCli::readThenShowMatchesTheTerminal()
     QCOMPARE(state.value("SendMessageIGNOffEdit").toString(), QStringLiteral("300"));
 
     const CliRun lines = run({"show", "terminal.cfg"});
-    QCOMPARE(lines.exitCode, 0);
+    QCOMPARE_EXIT(lines, 0);
     QVERIFY(lines.out.contains(QLatin1String("\nTypeTCComboBox = 5\nBenzinCheckBox = false\n"
                                              "DieselCheckBox = true\n")));
     // Then the tables: each one's current record, and 32 control points and 8
@@ -496,7 +496,7 @@ void TstCli::setWriteReadDiff()
 
     // The simulator's block is as the configurator writes it: taken back unchanged.
     const CliRun same = run({"set", "factory.cfg", "-o", "unchanged.cfg"});
-    QCOMPARE(same.exitCode, 0);
+    QCOMPARE_EXIT(same, 0);
     QCOMPARE(same.err, QString());
     QCOMPARE(readBytes(path("unchanged.cfg")), readBytes(path("factory.cfg")));
 
@@ -507,9 +507,9 @@ void TstCli::setWriteReadDiff()
          "DieselCheckBox=true", "IPTelematServerMaskEdit=10.1.2.3",
          "PortTelematServerMaskEdit=8080", "TelephoneNumberEmeregencyCalEdit=112", "MCCBLEdit1=250",
          "MNCBLEdit1=1"});
-    QCOMPARE(set.exitCode, 0);
+    QCOMPARE_EXIT(set, 0);
     const CliRun write = run({"write", "-p", sim.port(), "fleet.cfg"});
-    QCOMPARE(write.exitCode, 0);
+    QCOMPARE_EXIT(write, 0);
     QVERIFY2(write.err.contains(QStringLiteral("файл конфигурации записан\n")),
              qPrintable(write.err));
     QCOMPARE(readBytes(path("state/config.bin")), readBytes(path("fleet.cfg")));
@@ -518,7 +518,7 @@ void TstCli::setWriteReadDiff()
     QCOMPARE(readBytes(path("again.cfg")), readBytes(path("fleet.cfg")));
 
     const CliRun diff = run({"diff", "factory.cfg", "again.cfg"});
-    QCOMPARE(diff.exitCode, 1);
+    QCOMPARE_EXIT(diff, 1);
     QCOMPARE(
         diff.out,
         QStringLiteral(
@@ -538,7 +538,7 @@ void TstCli::setWriteReadDiff()
             "MNCBLEdit1\t\t  1\tЭРА ГЛОНАСС / Черный список / Сети, в которых услуга Экстренного "
             "Вызова не предоставляется / Сеть №1\n"));
     const CliRun none = run({"diff", "fleet.cfg", "again.cfg"});
-    QCOMPARE(none.exitCode, 0);
+    QCOMPARE_EXIT(none, 0);
     QCOMPARE(none.out, QString());
 }
 
@@ -552,7 +552,7 @@ void TstCli::textsStayOnTheirLine()
     QVERIFY(writeBytes(path("odd.cfg"), encoded(form)));
 
     const CliRun lines = run({"show", "odd.cfg"});
-    QCOMPARE(lines.exitCode, 0);
+    QCOMPARE_EXIT(lines, 0);
     QVERIFY2(lines.out.contains(QStringLiteral("\nnumberTC = A\\tB\\nC\\\\D\"\\x01Ж\n")),
              qPrintable(lines.out));
     // Then the tables: each one's current record, and 32 control points and 8
@@ -563,7 +563,7 @@ void TstCli::textsStayOnTheirLine()
     QCOMPARE(jsonObject(json.out).value("numberTC").toString(), odd);
 
     const CliRun diff = run({"diff", startupFile(), "odd.cfg"});
-    QCOMPARE(diff.exitCode, 1);
+    QCOMPARE_EXIT(diff, 1);
     QCOMPARE(
         diff.out,
         QStringLiteral("numberTC\t\tA\\tB\\nC\\\\D\"\\x01Ж\tЭРА ГЛОНАСС / Параметры ТС / VIN\n"));
@@ -613,7 +613,7 @@ void TstCli::refusedFiles()
     };
     for (const QStringList &command : commands) {
         const CliRun r = run(command);
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE_EXIT(r, 1);
         QCOMPARE(r.err, message);
         QCOMPARE(r.out, QString());
     }
@@ -662,7 +662,7 @@ void TstCli::failedDownloadsLeaveNoFile()
     message.replace(QLatin1String("%1"), sim.port());
 
     const CliRun r = run(arguments);
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     // The system's reason for a port that cannot be opened follows the message.
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     QCOMPARE(readBytes(path(target)), QByteArray("earlier"));
@@ -730,7 +730,7 @@ void TstCli::transferFailures()
         a.replace(QLatin1String("%1"), terminal.path()).replace(QLatin1String("%2"), good);
 
     const CliRun r = run(arguments);
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QCOMPARE(r.err, QStringLiteral("устройство подключено\n") + message +
                         QStringLiteral("устройство отключено\n"));
     QCOMPARE(r.out, QString());
@@ -791,9 +791,9 @@ void TstCli::edits()
     QFETCH(QString, control);
     QFETCH(QVariant, shown);
     const CliRun made = run(QStringList{"new", "-o", "edited.cfg"} + edits);
-    QCOMPARE(made.exitCode, 0);
+    QCOMPARE_EXIT(made, 0);
     const CliRun show = run({"show", "--json", "edited.cfg"});
-    QCOMPARE(show.exitCode, 0);
+    QCOMPARE_EXIT(show, 0);
     QCOMPARE(jsonObject(show.out).value(control).toVariant(), shown);
 }
 
@@ -851,12 +851,12 @@ void TstCli::refusedEdits()
     const QByteArray before = readBytes(file);
 
     const CliRun set = run(QStringList{"set", file, "-o", file} + edits);
-    QCOMPARE(set.exitCode, 2);
+    QCOMPARE_EXIT(set, 2);
     QVERIFY2(set.err.contains(message), qPrintable(set.err));
     QCOMPARE(readBytes(file), before);
 
     const CliRun made = run(QStringList{"new", "-o", "new.cfg"} + edits);
-    QCOMPARE(made.exitCode, 2);
+    QCOMPARE_EXIT(made, 2);
     QVERIFY2(made.err.contains(message), qPrintable(made.err));
     QVERIFY(!QFile::exists(path("new.cfg")));
 }
@@ -873,7 +873,7 @@ void TstCli::clicksAndNotes()
     QVERIFY(writeBytes(path("wide.cfg"), block));
 
     const CliRun set = run({"set", "wide.cfg", "-o", "out.cfg", "OdometrEdit=70000"});
-    QCOMPARE(set.exitCode, 0);
+    QCOMPARE_EXIT(set, 0);
     QVERIFY2(set.err.contains("note: CourseEdit: the block holds 200, written as 180\n"),
              qPrintable(set.err));
     QVERIFY2(set.err.contains("note: OdometrEdit: given \"70000\", stored \"65000\"\n"),
@@ -881,7 +881,7 @@ void TstCli::clicksAndNotes()
     QCOMPARE(readBytes(path("out.cfg")).at(25), char(180));
 
     const CliRun click = run({"click", "out.cfg", "-o", "on.cfg", "ERAButton"});
-    QCOMPARE(click.exitCode, 0);
+    QCOMPARE_EXIT(click, 0);
     QCOMPARE(readBytes(path("on.cfg")).at(776), char(1));
     const CliRun shown = run({"show", "--json", "on.cfg"});
     QCOMPARE(jsonObject(shown.out).value("ERAButton").toString(),
@@ -889,10 +889,10 @@ void TstCli::clicksAndNotes()
     // Read back, the caption says the service is on while its controls stay
     // off: the next click follows the caption and switches it off.
     const CliRun refused = run({"set", "on.cfg", "-o", "vin.cfg", "numberTC=XTA"});
-    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE_EXIT(refused, 2);
     const CliRun twice = run(
         {"set", "on.cfg", "-o", "vin.cfg", "click:ERAButton", "click:ERAButton", "numberTC=XTA"});
-    QCOMPARE(twice.exitCode, 0);
+    QCOMPARE_EXIT(twice, 0);
     QCOMPARE(readBytes(path("vin.cfg")).mid(31, 4), QByteArray("XTA\0", 4));
 }
 
@@ -904,7 +904,7 @@ void TstCli::controlPointsAndGeozones()
         run({"new", "-o", "cp.cfg", "InputNumberCPEdit=5", "MaskEdit_sh=55°30.1234N",
              "CPCommentEdit=ворота", "click:AddCP", "NumberGeoZoneCheckBox2=1",
              "click:TypeGeoZoneLabel2", "RadEdit2=900"});
-    QCOMPARE(made.exitCode, 0);
+    QCOMPARE_EXIT(made, 0);
     const QJsonObject shown = jsonObject(run({"show", "--json", "cp.cfg"}).out);
     const QJsonArray points = shown.value("ControlPoints").toObject().value("records").toArray();
     QCOMPARE(points.size(), 32);
@@ -922,19 +922,19 @@ void TstCli::controlPointsAndGeozones()
 
     const CliRun again = run(
         {"set", "cp.cfg", "-o", "twice.cfg", "InputNumberCPEdit=05", "click:AddCP", "RadEdit=10"});
-    QCOMPARE(again.exitCode, 2);
+    QCOMPARE_EXIT(again, 2);
     QVERIFY2(again.err.contains("Такая контрольная точка уже существует!\n"),
              qPrintable(again.err));
     QVERIFY(!QFile::exists(path("twice.cfg")));
     const CliRun unnumbered = run({"click", "cp.cfg", "-o", "twice.cfg", "AddCP"});
-    QCOMPARE(unnumbered.exitCode, 2);
+    QCOMPARE_EXIT(unnumbered, 2);
     QVERIFY2(unnumbered.err.contains("Задайте номер контрольной точки!\n"),
              qPrintable(unnumbered.err));
     QCOMPARE(run({"click", "cp.cfg", "-o", "none.cfg", "DeleteCPButton"}).exitCode, 2);
 
     const CliRun deleted = run(
         {"set", "cp.cfg", "-o", "empty.cfg", "CPListBox=КТ №05 / ворота", "click:DeleteCPButton"});
-    QCOMPARE(deleted.exitCode, 0);
+    QCOMPARE_EXIT(deleted, 0);
     const QByteArray empty = readBytes(path("empty.cfg"));
     QCOMPARE(empty.mid(1160, 4), QByteArray(4, '\0'));
     QCOMPARE(empty.mid(1228, 16), QByteArray(16, '\0'));
@@ -953,7 +953,7 @@ void TstCli::layoutByDeviceType()
     QCOMPARE(shown.value("UseDigInComboBox5").toInt(), 7);
     // The standard lists lack the counting codes: they are kept as read.
     const CliRun standard = run({"set", "t.cfg", "-o", "s.cfg", "UseDigInComboBox1=7"});
-    QCOMPARE(standard.exitCode, 0);
+    QCOMPARE_EXIT(standard, 0);
     QCOMPARE(readBytes(path("s.cfg")).mid(1806, 10), QByteArray::fromHex("000b0000000000080007"));
     // A kept code is not an index of the list: it prints, and is taken back, as a code.
     const CliRun plain = run({"show", "s.cfg"});
@@ -962,7 +962,7 @@ void TstCli::layoutByDeviceType()
     QCOMPARE(readBytes(path("s2.cfg")).at(1813), char(8));
     const CliRun refused =
         run({"set", "--device-type", "4816", "t.cfg", "-o", "x.cfg", "AnalogInCheckBox3=1"});
-    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE_EXIT(refused, 2);
     QVERIFY2(refused.err.contains("the terminal type 4816"), qPrintable(refused.err));
 }
 
@@ -973,7 +973,7 @@ void TstCli::identifierRead()
     SimProcess sim;
     QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
     const CliRun read = run({"read-id", "-p", sim.port(), "5"});
-    QCOMPARE(read.exitCode, 0);
+    QCOMPARE_EXIT(read, 0);
     const QString id = read.out.trimmed();
     QVERIFY2(QRegularExpression("^[0-9A-F]{16}$").match(id).hasMatch(), qPrintable(read.out));
     QCOMPARE(run({"new", "-o", "id.cfg", "WireGroupBox=1", "UseWireSensorGroupBox1=1",
@@ -995,7 +995,7 @@ void TstCli::resetUsesTheConfiguratorsFactoryPin()
     QCOMPARE(run({"new", "-o", "startup.cfg"}).exitCode, 0);
     QCOMPARE(run({"new", "--reset", "-o", "reset.cfg"}).exitCode, 0);
     const CliRun diff = run({"diff", "startup.cfg", "reset.cfg"});
-    QCOMPARE(diff.exitCode, 1);
+    QCOMPARE_EXIT(diff, 1);
     QCOMPARE(diff.out,
              QStringLiteral(
                  "PINCodeMaskEdit\t0000\t4321\tОбщие / Разное / SIM / PIN\n"
@@ -1039,7 +1039,7 @@ void TstCli::errorLog()
     SimProcess sim;
     QVERIFY2(sim.start({}), qPrintable(sim.error()));
     const CliRun r = run(QStringList{"errlog", "-p", sim.port()} + output);
-    QCOMPARE(r.exitCode, 0);
+    QCOMPARE_EXIT(r, 0);
     QCOMPARE(r.err, QStringLiteral(
                         "устройство подключено\nсчитан \"лог ошибок\"\nустройство отключено\n"));
     // The terminal's own bytes: Windows-1251 text, one event per line.
@@ -1076,7 +1076,7 @@ void TstCli::profiles()
     SimProcess sim;
     QVERIFY2(sim.start({}), qPrintable(sim.error()));
     const CliRun r = run({"profile", "-p", sim.port(), kind});
-    QCOMPARE(r.exitCode, 0);
+    QCOMPARE_EXIT(r, 0);
     QVERIFY2(r.err.contains(logLine), qPrintable(r.err));
 
     const QStringList folders = QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -1113,13 +1113,13 @@ void TstCli::updateCheck()
     }
     const CliRun r = run({"update-check", "--server", address, "--program-version", "2.2.5"});
     if (reachable) {
-        QCOMPARE(r.exitCode, 0);
+        QCOMPARE_EXIT(r, 0);
         // The link itself is the update service's to make.
         const QString line = QStringLiteral("program\t2.3.0\t%1/downloads/TK-4816/").arg(address);
         QVERIFY2(r.out.startsWith(line) && r.out.count(QLatin1Char('\n')) == 1, qPrintable(r.out));
         QCOMPARE(r.err, QString());
     } else {
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE_EXIT(r, 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(r.err, QStringLiteral("Ошибка обновления!\n"));
     }
@@ -1142,7 +1142,7 @@ void TstCli::telemetry()
     if (json)
         arguments << "--json";
     const CliRun r = run(arguments);
-    QCOMPARE(r.exitCode, 0);
+    QCOMPARE_EXIT(r, 0);
     QVERIFY2(r.out.endsWith(QLatin1Char('\n')), qPrintable(r.out));
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
@@ -1234,7 +1234,7 @@ void TstCli::shortTelemetryRecords()
     });
     QVERIFY(terminal.isValid());
     const CliRun r = run({"telemetry", "-p", terminal.path()});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("устройство подключено\n"
                                    "телеметрия: ответ 132 короче записи (20 байт), не показан\n"
@@ -1295,7 +1295,7 @@ void TstCli::deviceCommands()
     QVERIFY(!before.isEmpty());
 
     const CliRun r = run(QStringList{"command", "-p", sim.port()} + arguments);
-    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE_EXIT(r, exitCode);
     QCOMPARE(r.out, out);
     QVERIFY2(r.err.contains(errPart), qPrintable(r.err));
     QCOMPARE(readBytes(storage) != before, formatted);
@@ -1338,7 +1338,7 @@ void TstCli::deviceCommandAnswers()
     });
     QVERIFY(terminal.isValid());
     const CliRun r = run(QStringList{"command", "-p", terminal.path()} + arguments);
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QCOMPARE(r.out, out);
     QCOMPARE(r.err, err);
     QCOMPARE(terminal.requests().count(sent), 1);
@@ -1519,7 +1519,7 @@ void TstCli::blackBoxFailures()
 
     const CliRun r = run({"blackbox", "-p", sim.port(), "-o", target, "--from", utc(from, " "),
                           "--to", utc(from + RangeLength, " ")});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QVERIFY2(r.err.endsWith(errTail), qPrintable(r.err));
     QCOMPARE(files(), earlier.isNull() ? QStringList() : QStringList{target});
     if (!earlier.isNull())
@@ -1553,7 +1553,7 @@ void TstCli::unwritableTargets()
     FakeTerminal terminal([](FakeTerminal &, const QByteArray &) {});
     QVERIFY(terminal.isValid());
     const CliRun r = run(QStringList{arguments.at(0), "-p", terminal.path()} + arguments.mid(1));
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
     QCOMPARE(r.out, QString());
     QCOMPARE(terminal.requests(), QList<QByteArray>());
@@ -1644,7 +1644,7 @@ void TstCli::imageFailures()
     const CliRun r =
         run({"images", "-p", sim.port(), "-o", "shots", "--from", utc(stored.dataSince, " "),
              "--to", utc(stored.dataSince + 48 * 3600, " ")});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QVERIFY2(r.err.contains(errPart), qPrintable(r.err));
     const QStringList kept = files("shots");
     QVERIFY2(!kept.isEmpty(), qPrintable(r.err));
@@ -1736,7 +1736,7 @@ void TstCli::refusedDownloads()
     QElapsedTimer clock;
     clock.start();
     const CliRun r = run(QStringList{arguments.at(0), "-p", terminal.path()} + arguments.mid(1));
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE_EXIT(r, 1);
     QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(r.err.contains("устройство отключено\n"
                             "tk4816-cli: the terminal refused the request (code 3)\n"),

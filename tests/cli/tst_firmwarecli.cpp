@@ -141,9 +141,9 @@ void TstFirmwareCli::info()
                  file);
 
     const CliRun plain = run({"firmware-info", file});
-    QCOMPARE(plain.exitCode, exitCode);
+    QCOMPARE_EXIT(plain, exitCode);
     const CliRun asJson = run({"firmware-info", file, "--json"});
-    QCOMPARE(asJson.exitCode, exitCode);
+    QCOMPARE_EXIT(asJson, exitCode);
     if (exitCode != 0) {
         QCOMPARE(plain.out, QString());
         QVERIFY2(plain.err.startsWith("tk4816-cli: cannot read " + file), qPrintable(plain.err));

@@ -49,3 +49,12 @@ inline CliRun FinishCli(QProcess &process, const QStringList &arguments, int lim
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
+
+// Compares a run's exit code, showing what the tool said on stderr when it
+// is not the one expected: a failure far away in CI must explain itself.
+#define QCOMPARE_EXIT(run, code)                                                                   \
+    QVERIFY2((run).exitCode == (code),                                                             \
+             qPrintable(QStringLiteral("exit %1, expected %2; stderr: %3")                         \
+                            .arg((run).exitCode)                                                   \
+                            .arg(code)                                                             \
+                            .arg((run).err)))

@@ -1,0 +1,307 @@
+#include "link/modemdialogue.h"
+
+namespace tk {
+
+namespace {
+
+const QByteArray AtCommand("AT\r", 4);
+const QByteArray FloCommand("AT+flo=0\r", 10);
+const QByteArray HangUpCommand("ATH\r", 5);
+const QByteArray EndConnect("end_connect", 12);
+const QByteArray Escape("+++");
+// Replies that end a dial attempt without a call.
+const char *const DialRefusals[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE"};
+
+} // namespace
+
+ModemDialogue::ModemDialogue(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(TimerMs);
+    connect(&m_timer, &QTimer::timeout, this, &ModemDialogue::tick);
+    connect(&m_port, &TSerialComm::OnDataAvailable, this, &ModemDialogue::CSDPortDataAvailable);
+    connect(&m_port, &TSerialComm::OnErrorOccurred, this, [this] {
+        if (m_stage != Stage::Idle)
+            carrierLost();
+    });
+}
+
+void ModemDialogue::setAutoTick(bool on)
+{
+    m_autoTick = on;
+    if (!on)
+        m_timer.stop();
+    else if (m_stage != Stage::Idle && m_stage != Stage::CallUp)
+        m_timer.start();
+}
+
+QByteArray ModemDialogue::DialCommand(const QString &number)
+{
+    QByteArray field = number.toLatin1();
+    if (field.size() < NumberField)
+        field.append(QByteArray(NumberField - field.size(), ' '));
+    return QByteArray("ATD") + field + QByteArray("\r", 2);
+}
+
+bool ModemDialogue::ConnectButtonClick(const QString &port, qint32 baudRate, const QString &number,
+                                       int attemptLimit)
+{
+    if (number.isEmpty() || m_stage != Stage::Idle)
+        return false;
+    m_dial = DialCommand(number);
+    m_attemptLimit = attemptLimit;
+    m_attempts = 0;
+    if (!m_output) {
+        m_port.SetPort(port);
+        m_port.SetBaudRate(baudRate);
+        if (!m_port.Open()) {
+            emit memoLine(QStringLiteral("Не открывется порт модема..."));
+            return true;
+        }
+    }
+    emit memoLine(QStringLiteral("Подключение..."));
+    command(Stage::At, AtCommand);
+    return true;
+}
+
+void ModemDialogue::write(const QByteArray &bytes)
+{
+    callPort()->Write(bytes.constData(), bytes.size());
+}
+
+void ModemDialogue::setStage(Stage stage)
+{
+    m_stage = stage;
+    m_reply.clear();
+    m_stageTicks = 0;
+    emit stageChanged(stage);
+}
+
+void ModemDialogue::startTimer()
+{
+    if (m_autoTick && !m_timer.isActive())
+        m_timer.start();
+}
+
+// A command and its time-outs: TimerCSD's silence count and the stage's own.
+void ModemDialogue::command(Stage stage, const QByteArray &bytes)
+{
+    setStage(stage);
+    m_silentTicks = 0;
+    m_awaitingFirstBytes = true;
+    startTimer();
+    write(bytes);
+}
+
+void ModemDialogue::CSDPortDataAvailable(const QByteArray &batch)
+{
+    if (m_stage == Stage::CallUp) {
+        emit callData(batch);
+        return;
+    }
+    if (m_stage == Stage::Idle)
+        return;
+    m_awaitingFirstBytes = false;
+    m_silentTicks = 0;
+    // The replies are searched as text: a NUL among them must not end it.
+    QByteArray bytes = batch.first(qMin(batch.size(), ReplyBufferSize - m_reply.size()));
+    bytes.replace('\0', '\r');
+    m_reply.append(bytes);
+    examineReply();
+}
+
+bool ModemDialogue::replyHas(const char *text) const
+{
+    return m_reply.contains(text);
+}
+
+void ModemDialogue::examineReply()
+{
+    switch (m_stage) {
+    case Stage::At:
+        if (replyHas("AT\r") && replyHas("OK\r")) {
+            emit memoLine(QStringLiteral("OK"));
+            command(Stage::Flo, FloCommand);
+        }
+        break;
+    case Stage::Flo:
+        if (replyHas("AT+flo=0\r") && replyHas("OK\r")) {
+            emit memoLine(QStringLiteral("-> Звонок..."));
+            command(Stage::Dialling, m_dial);
+        }
+        break;
+    case Stage::Dialling:
+        examineDialReply();
+        break;
+    case Stage::Ending:
+        // The terminal's last frames may still come; only the modem's word
+        // ends the call.
+        if (replyHas("NO CARRIER"))
+            closePort();
+        break;
+    case Stage::HangingUp:
+        if (replyHas("NO CARRIER") || replyHas("OK\r"))
+            closePort();
+        break;
+    case Stage::Escaping:
+        if (replyHas("OK\r")) {
+            emit memoLine(QStringLiteral("ath"));
+            command(Stage::HangingUp, HangUpCommand);
+        }
+        break;
+    case Stage::Idle:
+    case Stage::CallUp:
+        break;
+    }
+}
+
+void ModemDialogue::examineDialReply()
+{
+    if (replyHas("CONNECT") && replyHas("9600")) {
+        setStage(Stage::CallUp);
+        m_timer.stop();
+        emit memoLine(QStringLiteral("Соединение установлено"));
+        emit callStarted();
+        return;
+    }
+    if (!m_reply.contains(m_dial.chopped(1)))
+        return;
+    for (const char *refusal : DialRefusals) {
+        if (replyHas(refusal))
+            return dialFailed();
+    }
+}
+
+void ModemDialogue::dialFailed()
+{
+    emit memoLine(QStringLiteral("     Занято"));
+    ++m_attempts;
+    if (m_attempts == m_attemptLimit) {
+        emit memoLine(QStringLiteral("Нету ответа"));
+        closePort();
+        return;
+    }
+    emit memoLine(QStringLiteral("-> Звонок..."));
+    command(Stage::Dialling, m_dial);
+}
+
+void ModemDialogue::tick()
+{
+    ++m_stageTicks;
+    // Leaving a call has limits of its own below.
+    const bool dialogue =
+        m_stage == Stage::At || m_stage == Stage::Flo || m_stage == Stage::Dialling;
+    if (dialogue && m_awaitingFirstBytes && ++m_silentTicks >= SilenceTicks)
+        return abandon(QStringLiteral("Модем не отвечает..."));
+    switch (m_stage) {
+    case Stage::At:
+    case Stage::Flo:
+        if (m_stageTicks >= CommandLimitTicks)
+            abandon(QStringLiteral("Модем не отвечает..."));
+        break;
+    case Stage::Dialling:
+        if (m_stageTicks >= DialLimitTicks) {
+            emit memoLine(QStringLiteral("Нету ответа"));
+            abandon({});
+        }
+        break;
+    case Stage::Ending:
+        if (m_stageTicks >= EndWaitTicks)
+            escape();
+        break;
+    case Stage::Escaping:
+        if (m_stageTicks >= EscapeWaitTicks) {
+            emit memoLine(QStringLiteral("ath"));
+            command(Stage::HangingUp, HangUpCommand);
+        }
+        break;
+    case Stage::HangingUp:
+        if (m_stageTicks >= HangUpWaitTicks)
+            closePort();
+        break;
+    case Stage::Idle:
+    case Stage::CallUp:
+        m_timer.stop();
+        break;
+    }
+}
+
+// The modem failed mid-dialogue: a dial that may be under way is stopped
+// (any character does) and the port closes.
+void ModemDialogue::abandon(const QString &line)
+{
+    if (!line.isEmpty())
+        emit memoLine(line);
+    if (m_stage == Stage::Dialling)
+        write(HangUpCommand);
+    closePort();
+}
+
+void ModemDialogue::OffButtonClick()
+{
+    switch (m_stage) {
+    case Stage::Idle:
+    case Stage::Ending:
+    case Stage::Escaping:
+    case Stage::HangingUp:
+        return;
+    case Stage::CallUp:
+        emit memoLine(QStringLiteral("Отключение..."));
+        write(EndConnect);
+        emit memoLine(QStringLiteral("+++"));
+        setStage(Stage::Ending);
+        m_awaitingFirstBytes = false;
+        startTimer();
+        emit callEnded();
+        return;
+    case Stage::At:
+    case Stage::Flo:
+    case Stage::Dialling:
+        emit memoLine(QStringLiteral("Отключение..."));
+        write(HangUpCommand);
+        emit memoLine(QStringLiteral("ath"));
+        closePort();
+        return;
+    }
+}
+
+// The terminal did not end the call: the modem is taken back to its commands
+// after a second of quiet on our side, and told to hang up.
+void ModemDialogue::escape()
+{
+    setStage(Stage::Escaping);
+    m_silentTicks = 0;
+    m_awaitingFirstBytes = true;
+    write(Escape);
+}
+
+void ModemDialogue::carrierLost()
+{
+    if (m_stage == Stage::Idle)
+        return;
+    emit memoLine(QStringLiteral("Соединение разорвано"));
+    closePort();
+}
+
+void ModemDialogue::endAtExit()
+{
+    if (m_stage == Stage::CallUp)
+        write(EndConnect.chopped(1));
+    if (m_stage != Stage::Idle)
+        closePort();
+}
+
+void ModemDialogue::closePort()
+{
+    m_timer.stop();
+    m_awaitingFirstBytes = false;
+    if (!m_output)
+        m_port.Close();
+    const bool wasUp = m_stage == Stage::CallUp;
+    setStage(Stage::Idle);
+    m_reply.clear();
+    if (wasUp)
+        emit callEnded();
+}
+
+} // namespace tk
