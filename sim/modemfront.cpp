@@ -19,23 +19,29 @@ ModemFront::ModemFront(OutputLine *line, const SimOptions &options, QObject *par
 {
     m_dialTimer.setSingleShot(true);
     connect(&m_dialTimer, &QTimer::timeout, this, &ModemFront::dialAnswered);
+    m_escapeTimer.setSingleShot(true);
+    m_escapeTimer.setInterval(m_options.escapeGuardMs);
+    connect(&m_escapeTimer, &QTimer::timeout, this, [this] {
+        TraceText(QStringLiteral("modem: escape, the call waits for commands"));
+        m_state = State::CallCommand;
+        m_command.clear();
+        reply("OK");
+    });
+    m_dropTimer.setSingleShot(true);
+    connect(&m_dropTimer, &QTimer::timeout, this, [this] {
+        if (m_state == State::Call || m_state == State::CallCommand) {
+            TraceText(QStringLiteral("modem: carrier lost"));
+            endCall(true);
+        }
+    });
 }
 
 void ModemFront::feed(const QByteArray &bytes)
 {
     if (m_options.modemSilent)
         return;
-    if (m_state == State::Call) {
-        emit callData(bytes);
-        m_recent = (m_recent + bytes).right(EndConnect.size() + bytes.size());
-        if (m_recent.contains(EndConnect)) {
-            TraceText(QStringLiteral("modem: end_connect, call ended"));
-            endCall(true);
-        } else {
-            m_recent = m_recent.right(EndConnect.size() - 1);
-        }
-        return;
-    }
+    if (m_state == State::Call)
+        return callBytes(bytes);
     if (m_state == State::Dialling)
         return;
 
@@ -58,6 +64,28 @@ void ModemFront::feed(const QByteArray &bytes)
     m_line->write(echo);
 }
 
+// "+++" alone after a quiet second, and a quiet second after it, is the
+// escape; anything else is the call's data.
+void ModemFront::callBytes(const QByteArray &bytes)
+{
+    const bool quietBefore =
+        !m_sinceCallBytes.isValid() || m_sinceCallBytes.elapsed() >= m_options.escapeGuardMs;
+    m_sinceCallBytes.start();
+    m_escapeTimer.stop();
+    if (bytes == "+++" && quietBefore) {
+        m_escapeTimer.start();
+        return;
+    }
+    emit callData(bytes);
+    m_recent = (m_recent + bytes).right(EndConnect.size() + bytes.size());
+    if (m_recent.contains(EndConnect) && !m_options.ignoreEndConnect) {
+        TraceText(QStringLiteral("modem: end_connect, call ended"));
+        endCall(true);
+    } else {
+        m_recent = m_recent.right(EndConnect.size() - 1);
+    }
+}
+
 void ModemFront::command(const QByteArray &line)
 {
     // Like a Hayes modem, it waits for "AT": noise before it on the line is
@@ -68,6 +96,16 @@ void ModemFront::command(const QByteArray &line)
         return;
     upper = upper.mid(at);
     TraceText(QStringLiteral("modem < %1").arg(QString::fromLatin1(line.mid(at))));
+    if (m_state == State::CallCommand) {
+        if (upper.startsWith("ATH")) {
+            TraceText(QStringLiteral("modem: ATH, call ended"));
+            endCall(false);
+        } else if (upper.startsWith("ATO")) {
+            m_state = State::Call;
+            return reply("CONNECT 9600");
+        }
+        return reply("OK");
+    }
     if (upper.startsWith("ATD")) {
         m_state = State::Dialling;
         m_dialTimer.start(m_options.dialMs);
@@ -84,19 +122,38 @@ void ModemFront::reply(const char *text)
 
 void ModemFront::dialAnswered()
 {
-    if (++m_dials <= m_options.busyAttempts) {
+    ++m_dials;
+    if (const char *word = refusal()) {
         m_state = State::Command;
-        return reply("NO CARRIER");
+        return reply(word);
     }
     reply("CONNECT 9600");
     m_state = State::Call;
     m_recent.clear();
+    m_sinceCallBytes.invalidate();
+    if (m_options.dropCallAfterS > 0)
+        m_dropTimer.start(m_options.dropCallAfterS * 1000);
     m_baudOutsideCall = m_line->baud();
     m_line->setBaud(m_baudOutsideCall > 0 ? qMin(m_baudOutsideCall, CallBaud) : CallBaud);
 }
 
+const char *ModemFront::refusal() const
+{
+    const int busyUntil = m_options.busyAttempts;
+    const int noAnswerUntil = busyUntil + m_options.noAnswerAttempts;
+    if (m_dials <= busyUntil)
+        return "BUSY";
+    if (m_dials <= noAnswerUntil)
+        return "NO ANSWER";
+    if (m_dials <= noAnswerUntil + m_options.noCarrierAttempts)
+        return "NO CARRIER";
+    return nullptr;
+}
+
 void ModemFront::endCall(bool tellLine)
 {
+    m_escapeTimer.stop();
+    m_dropTimer.stop();
     m_line->setBaud(m_baudOutsideCall);
     m_state = State::Command;
     m_command.clear();
@@ -107,7 +164,7 @@ void ModemFront::endCall(bool tellLine)
 void ModemFront::hangUp()
 {
     m_dialTimer.stop();
-    if (m_state == State::Call)
+    if (m_state == State::Call || m_state == State::CallCommand)
         endCall(false);
     m_state = State::Command;
     m_command.clear();
@@ -117,5 +174,5 @@ qint64 ModemFront::Write(const char *data, qint64 count)
 {
     if (m_state == State::Call)
         return m_line->Write(data, count);
-    return count; // no carrier: the terminal's words go nowhere
+    return count; // no carrier, or the modem listens for commands: the terminal's words go nowhere
 }

@@ -3,6 +3,7 @@
 #include "link/sendframe.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -11,7 +12,8 @@ struct SimOptions;
 
 // A GSM modem in front of the terminal: it answers AT commands on the line,
 // dials on ATD, and while the data call is up carries bytes both ways until
-// "end_connect" comes through or the line is dropped.
+// "end_connect" comes through, the escape "+++" and ATH end it, or the line
+// is dropped.
 class ModemFront : public QObject, public tk::PortWriter
 {
     Q_OBJECT
@@ -32,13 +34,16 @@ private:
     {
         Command,
         Dialling,
-        Call
+        Call,
+        CallCommand // escaped from a call that is still up
     };
 
     void command(const QByteArray &line);
     void reply(const char *text);
     void dialAnswered();
     void endCall(bool tellLine);
+    void callBytes(const QByteArray &bytes);
+    const char *refusal() const;
 
     OutputLine *m_line;
     const SimOptions &m_options;
@@ -48,4 +53,7 @@ private:
     int m_dials = 0;
     int m_baudOutsideCall = 0;
     QTimer m_dialTimer;
+    QTimer m_escapeTimer; // the quiet second after "+++"
+    QTimer m_dropTimer;
+    QElapsedTimer m_sinceCallBytes;
 };

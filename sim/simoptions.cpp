@@ -127,7 +127,16 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               "N"),
         value("log-interval-ms", "Time between two LOG stream lines (default 500).", "N"),
         flag("modem", "Behave as a GSM modem: AT dialogue, then a data call to the terminal."),
-        value("busy", "Answer the first N dial attempts with NO CARRIER (default 0).", "N"),
+        value("busy", "Answer the first N dial attempts with BUSY (default 0).", "N"),
+        value("no-answer", "Then answer N dial attempts with NO ANSWER (default 0).", "N"),
+        value("no-carrier", "Then answer N dial attempts with NO CARRIER (default 0).", "N"),
+        value("drop-call-after",
+              "Lose the carrier S seconds into each call (NO CARRIER; default never).", "S"),
+        value("escape-guard-ms", "The quiet time before and after the escape +++ (default 1000).",
+              "N"),
+        flag(
+            "ignore-end-connect",
+            "The terminal keeps the call after end_connect; only the escape (+++) and ATH end it."),
         value("dial-ms", "Time from a dial command to its answer (default 2000).", "N"),
         flag("modem-silent", "In modem mode, never answer anything."),
     });
@@ -199,9 +208,16 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     out.modem = parser.isSet(QStringLiteral("modem"));
     out.modemSilent = parser.isSet(QStringLiteral("modem-silent"));
     r.integer(QStringLiteral("busy"), out.busyAttempts, 0, 1000000);
+    r.integer(QStringLiteral("no-answer"), out.noAnswerAttempts, 0, 1000000);
+    r.integer(QStringLiteral("no-carrier"), out.noCarrierAttempts, 0, 1000000);
+    r.integer(QStringLiteral("drop-call-after"), out.dropCallAfterS, 0, 86400);
+    r.integer(QStringLiteral("escape-guard-ms"), out.escapeGuardMs, 0, 10000);
+    out.ignoreEndConnect = parser.isSet(QStringLiteral("ignore-end-connect"));
     r.integer(QStringLiteral("dial-ms"), out.dialMs, 0, 600000);
-    if (out.modemSilent && !out.modem)
-        r.error = QStringLiteral("--modem-silent needs --modem");
+    const bool modemFaults = out.modemSilent || out.busyAttempts || out.noAnswerAttempts ||
+                             out.noCarrierAttempts || out.dropCallAfterS || out.ignoreEndConnect;
+    if (modemFaults && !out.modem)
+        r.error = QStringLiteral("the modem's fault options need --modem");
     if (out.refuseFirmware && out.silentAfterBlocks > 0)
         r.error = QStringLiteral("--refuse-firmware and --silent-after-blocks exclude each other");
     if (out.refuseFormat && out.silentFormat)

@@ -46,7 +46,13 @@ struct SimOptions
 
     bool modem = false;
     bool modemSilent = false;
+    // Dial attempts refused before one connects, in this order.
     int busyAttempts = 0;
+    int noAnswerAttempts = 0;
+    int noCarrierAttempts = 0;
+    int dropCallAfterS = 0; // 0: the carrier holds
+    bool ignoreEndConnect = false;
+    int escapeGuardMs = 1000; // the quiet time around "+++"
     int dialMs = 2000;
 };
 

@@ -137,6 +137,8 @@ private slots:
     void chunkFaults();
     void stateSurvivesRestart();
     void modemDialogue();
+    void modemCallEnds_data();
+    void modemCallEnds();
 };
 
 void TstSim::answers_data()
@@ -761,8 +763,8 @@ void TstSim::stateSurvivesRestart()
 void TstSim::modemDialogue()
 {
     SimLink link;
-    QVERIFY2(link.start({QStringLiteral("--modem"), QStringLiteral("--busy"), QStringLiteral("1"),
-                         QStringLiteral("--dial-ms"), QStringLiteral("50")}),
+    QVERIFY2(link.start({"--modem", "--busy", "1", "--no-answer", "1", "--no-carrier", "1",
+                         "--dial-ms", "50"}),
              qPrintable(link.error()));
     // Outside a call the terminal cannot be reached.
     QCOMPARE(link.exchange(hex("0181010000"), 1, 500).size(), 0);
@@ -776,6 +778,8 @@ void TstSim::modemDialogue()
         {QByteArray("AT\r", 4), "AT\r"},
         {QByteArray(), "OK\r"},
         {QByteArray("AT+flo=0\r", 10), "AT+flo=0\r\r\nOK\r"},
+        {dial + '\0', dial + "\r\nBUSY\r"},
+        {dial + '\0', dial + "\r\nNO ANSWER\r"},
         {dial + '\0', dial + "\r\nNO CARRIER\r"},
         {dial + '\0', dial + "\r\nCONNECT 9600\r"},
     };
@@ -791,6 +795,41 @@ void TstSim::modemDialogue()
     link.raw.clear();
     link.sendRaw(QByteArray("end_connect", 12));
     QVERIFY(link.waitForRaw("NO CARRIER"));
+    QCOMPARE(link.exchange(hex("0181010000"), 1, 500).size(), 0);
+    QCOMPARE(link.stop(), 0);
+}
+
+void TstSim::modemCallEnds_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("the carrier is lost") << QStringList{"--drop-call-after", "1"};
+    QTest::newRow("escape and ATH")
+        << QStringList{"--ignore-end-connect", "--escape-guard-ms", "0"};
+}
+
+// A call that the terminal does not end: lost by the line, or ended by the
+// escape and ATH.
+void TstSim::modemCallEnds()
+{
+    QFETCH(QStringList, options);
+    SimLink link;
+    QVERIFY2(link.start(QStringList{"--modem", "--dial-ms", "10"} + options),
+             qPrintable(link.error()));
+    link.sendRaw(QByteArray("ATD+70000000000 \r", 18));
+    QVERIFY2(link.waitForRaw("CONNECT 9600"), qPrintable(QString::fromLatin1(link.raw)));
+    QCOMPARE(link.exchange(hex("0181010000"), 1).size(), 2);
+    link.raw.clear();
+    if (options.contains("--ignore-end-connect")) {
+        link.sendRaw(QByteArray("end_connect", 12));
+        QCOMPARE(link.exchange(hex("0181010000"), 1).size(), 2); // still up
+        link.raw.clear();
+        link.sendRaw("+++");
+        QVERIFY2(link.waitForRaw("\r\nOK\r\n"), qPrintable(QString::fromLatin1(link.raw)));
+        link.sendRaw(QByteArray("ATH\r", 5));
+        QVERIFY2(link.waitForRaw("ATH\r\r\nOK"), qPrintable(QString::fromLatin1(link.raw)));
+    } else {
+        QVERIFY2(link.waitForRaw("\r\nNO CARRIER\r\n"), qPrintable(QString::fromLatin1(link.raw)));
+    }
     QCOMPARE(link.exchange(hex("0181010000"), 1, 500).size(), 0);
     QCOMPARE(link.stop(), 0);
 }
