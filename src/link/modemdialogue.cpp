@@ -43,6 +43,24 @@ QByteArray ModemDialogue::DialCommand(const QString &number)
     return QByteArray("ATD") + field + QByteArray("\r", 2);
 }
 
+bool ModemDialogue::IsNumberText(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digit && !(c == QLatin1Char('+') && i == 0))
+            return false;
+    }
+    return true;
+}
+
+QString ModemDialogue::WithLeadingPlus(const QString &text)
+{
+    if (text.isEmpty() || text.startsWith(QLatin1Char('+')))
+        return text;
+    return QLatin1Char('+') + text;
+}
+
 bool ModemDialogue::ConnectButtonClick(const QString &port, qint32 baudRate, const QString &number,
                                        int attemptLimit)
 {

@@ -65,6 +65,10 @@ public:
     // spaces, or the whole number when it is longer (a 14- or 15-character
     // international number would otherwise be dialled cut).
     static QByteArray DialCommand(const QString &number);
+    // What the telephone number edit may hold: digits 0-9, "+" only as the
+    // first character; a number typed without it gets it in front.
+    static bool IsNumberText(const QString &text);
+    static QString WithLeadingPlus(const QString &text);
 
     // Connect: false (and nothing opened) without a number; the outcome of
     // opening the port is told in the memo. `attemptLimit` 0 redials until

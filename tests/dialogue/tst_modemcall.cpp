@@ -71,6 +71,8 @@ class TstModemCall : public QObject
 private slots:
     void dialCommand_data();
     void dialCommand();
+    void numberText_data();
+    void numberText();
     void dialogueUpToTheCall();
     void emptyNumberOpensNothing();
     void dialRefusals_data();
@@ -111,6 +113,30 @@ void TstModemCall::dialCommand()
     QFETCH(QString, number);
     QFETCH(QByteArray, command);
     QCOMPARE(ModemDialogue::DialCommand(number), command);
+}
+
+void TstModemCall::numberText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shown"); // after a plus is put in front
+    QTest::newRow("a digit into the empty edit") << "7" << true << "+7";
+    QTest::newRow("a plus into the empty edit") << "+" << true << "+";
+    QTest::newRow("a plus into a number") << "+7+" << false << "";
+    QTest::newRow("a plus before a number") << "++7" << false << "";
+    QTest::newRow("a letter") << "+7a" << false << "";
+    QTest::newRow("a digit of another script") << QStringLiteral(u"+7\u0663") << false << "";
+    QTest::newRow("a number") << "+79161234567" << true << "+79161234567";
+}
+
+void TstModemCall::numberText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shown);
+    QCOMPARE(ModemDialogue::IsNumberText(typed), accepted);
+    if (accepted)
+        QCOMPARE(ModemDialogue::WithLeadingPlus(typed), shown);
 }
 
 // Replies come in pieces, with NULs among them; the call comes up on
