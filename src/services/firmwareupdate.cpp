@@ -58,6 +58,15 @@ bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
 {
     if (m_stage != Stage::Choose)
         return false;
+    // The terminal restarts to install, which ends a modem's call: the
+    // result could never be confirmed.
+    if (m_terminal.modemCallUp()) {
+        if (m_prompter)
+            m_prompter->warn(QStringLiteral("Внимание!"),
+                             QStringLiteral("Обновление ПО через модем (CSD) невозможно: "
+                                            "подключите терминал по USB."));
+        return false;
+    }
     const DeviceIdentity identity = m_terminal.identity();
     const FirmwareFile file = LoadFirmwareFile(path, kind, identity.type);
     if (!file.ok()) {

@@ -107,6 +107,7 @@ private slots:
     void foundAgainUnderANewName();
     void gnssUpdate();
     void closingAsksWhileSending();
+    void notThroughAModemCall();
 };
 
 void TstFirmware::imageAndBlocks_data()
@@ -334,6 +335,20 @@ void TstFirmware::closingAsksWhileSending()
     u.f.port.takePayloads();
     u.f.respond(QByteArray::fromHex("800300"));
     QVERIFY(u.f.port.takePayloads().isEmpty());
+}
+
+// The restart that installs ends a modem's call, so nothing is sent.
+void TstFirmware::notThroughAModemCall()
+{
+    Update u;
+    RecordingPort modem;
+    u.f.terminal.connectThroughModem(&modem);
+    modem.frames.clear();
+    QVERIFY(!u.update.update(FirmwareKind::Terminal, u.write(firmwareFile(2500, Tag4816))));
+    QCOMPARE(u.update.stage(), Stage::Choose);
+    QVERIFY(modem.frames.isEmpty() && u.f.port.frames.isEmpty());
+    QCOMPARE(u.f.prompter.shown.size(), 1);
+    QVERIFY(u.f.prompter.shown.first().contains(QStringLiteral("CSD")));
 }
 
 QTEST_GUILESS_MAIN(TstFirmware)
