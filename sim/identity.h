@@ -13,9 +13,9 @@ struct SimOptions;
 struct TerminalIdentity
 {
     QString type = QStringLiteral("4816");
-    // Its low byte is zero, so a reader that runs the full four-character
-    // type text on into the identifier still ends it at "4816".
-    std::uint32_t identifier = 1232896;
+    // Its low byte is not zero, so a reader that runs the full
+    // four-character type text on into the identifier shows the fault.
+    std::uint32_t identifier = 1232897;
     QString hardware = QStringLiteral("11.2");
     QString firmware = QStringLiteral("01.30");
     QString gnss = QStringLiteral("CSM5 01.03");

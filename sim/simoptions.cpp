@@ -82,7 +82,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
                            QStringLiteral("One line on stderr per frame received and sent.")),
         flag("ignore-stdin", "Keep serving when standard input closes (background jobs)."),
         value("type", "Device type text (default 4816).", "text"),
-        value("identifier", "Device identifier, 32-bit (default 1232896).", "n"),
+        value("identifier", "Device identifier, 32-bit (default 1232897).", "n"),
         value("hardware", "Hardware platform version (default 11.2).", "text"),
         value("firmware", "Terminal firmware version (default 01.30).", "text"),
         value("gnss", "GNSS module firmware version (default \"CSM5 01.03\").", "text"),

@@ -23,31 +23,27 @@ std::uint32_t ReadU32(QByteArrayView bytes, int offset)
     return v;
 }
 
+// Each text ends at its first zero byte or at its field's end, never in the
+// next field: a type of four characters stays "4816".
 DeviceIdentity DeviceIdentity::decode(QByteArrayView body)
 {
     DeviceIdentity id;
-    id.type = ReadZeroTerminated(body, 0, MaxText);
+    id.type = ReadZeroTerminated(body, 0, 4);
     id.identifier = ReadU32(body, 4);
-    id.hardware = ReadZeroTerminated(body, 8, MaxText);
-    id.terminalFirmware = ReadZeroTerminated(body, 16, MaxText);
-    id.gnssFirmware = ReadZeroTerminated(body, 36, MaxText);
-    id.gsmFirmware = ReadZeroTerminated(body, 52, MaxText);
-    id.imei = ReadZeroTerminated(body, 68, MaxText);
+    id.hardware = ReadZeroTerminated(body, 8, 8);
+    id.terminalFirmware = ReadZeroTerminated(body, 16, 20);
+    id.gnssFirmware = ReadZeroTerminated(body, 36, 16);
+    id.gsmFirmware = ReadZeroTerminated(body, 52, 16);
+    id.imei = ReadZeroTerminated(body, 68, 16);
     id.mileage = ReadU32(body, 84);
     return id;
 }
 
-static QString fitted(const QString &text, int field)
-{
-    return text.size() > field ? QStringLiteral("err") : text;
-}
-
 QStringList DeviceIdentity::labelTexts() const
 {
-    return {fitted(type, 4),          QString::number(identifier),
-            fitted(hardware, 8),      fitted(terminalFirmware, 20),
-            fitted(gnssFirmware, 16), fitted(gsmFirmware, 16),
-            fitted(imei, 16),         QString::number(mileage)};
+    return {
+        type, QString::number(identifier), hardware, terminalFirmware, gnssFirmware, gsmFirmware,
+        imei, QString::number(mileage)};
 }
 
 } // namespace tk

@@ -12,7 +12,6 @@ namespace tk {
 struct DeviceIdentity
 {
     static constexpr int BodySize = 88;
-    static constexpr int MaxText = 39; // a text with no zero byte in reach is cut here
     // The identity panel's value labels, in the order of labelTexts().
     static constexpr const char *LabelNames[] = {"labelTip",  "labelIdent", "labelAppar",
                                                  "labelTerm", "labelGNSS",  "labelGSM",
@@ -27,12 +26,11 @@ struct DeviceIdentity
     QString imei;
     std::uint32_t mileage = 0;
 
-    // `body` is the identity buffer; a text that fills its field runs on
-    // into the next one, as the terminal's layout is read.
+    // `body` is the identity buffer; each text is bounded by its field.
     static DeviceIdentity decode(QByteArrayView body);
 
     // The texts of labelTip, labelIdent, labelAppar, labelTerm, labelGNSS,
-    // labelGSM, labelIMEI and labelTC, with "err" for a text too long for its field.
+    // labelGSM, labelIMEI and labelTC.
     QStringList labelTexts() const;
     // How the connection window lists the terminal.
     QString searchCaption() const { return imei.isEmpty() ? type : imei; }

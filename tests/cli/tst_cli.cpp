@@ -195,6 +195,8 @@ private slots:
     void controlPointsAndGeozones();
     void layoutByDeviceType();
     void identifierRead();
+    void info_data();
+    void info();
     void errorLog_data();
     void errorLog();
     void profiles_data();
@@ -964,6 +966,42 @@ void TstCli::layoutByDeviceType()
         run({"set", "--device-type", "4816", "t.cfg", "-o", "x.cfg", "AnalogInCheckBox3=1"});
     QCOMPARE_EXIT(refused, 2);
     QVERIFY2(refused.err.contains("the terminal type 4816"), qPrintable(refused.err));
+}
+
+void TstCli::info_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("lines") << false;
+    QTest::newRow("json") << true;
+}
+
+// Every identity text ends with its field: the type "4816" fills its four
+// bytes and the identifier after it starts with a byte that is not zero.
+void TstCli::info()
+{
+    QFETCH(bool, json);
+    SimProcess sim;
+    QVERIFY2(sim.start({"--identifier", "305419896", "--imei", ""}), qPrintable(sim.error()));
+    QStringList arguments{"info", "-p", sim.port()};
+    if (json)
+        arguments << "--json";
+    const CliRun r = run(arguments);
+    QCOMPARE_EXIT(r, 0);
+    QMap<QString, QString> labels;
+    if (json) {
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            labels.insert(it.key(), it.value().toString());
+    } else {
+        for (const QString &line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            labels.insert(line.section(QStringLiteral(" = "), 0, 0),
+                          line.section(QStringLiteral(" = "), 1));
+    }
+    QCOMPARE(labels.size(), 8);
+    QCOMPARE(labels.value("labelTip"), QStringLiteral("4816"));
+    QCOMPARE(labels.value("labelIdent"), QStringLiteral("305419896"));
+    QCOMPARE(labels.value("labelTerm"), QStringLiteral("01.30"));
+    QCOMPARE(labels.value("labelIMEI"), QString());
 }
 
 // The identifier at the simulated reader, ready for a step of 'set'.

@@ -220,7 +220,8 @@ void TstTerminal::identityOnlyOutsideSearch()
 void TstTerminal::deviceTypeSetupOncePerConnect()
 {
     TerminalFixture f;
-    const QByteArray answer = char(RespDeviceInfo) + identityBody("4816", "1");
+    // The identifier's first byte is not zero: the type text must end at its field.
+    const QByteArray answer = char(RespDeviceInfo) + identityBody("4816", "1", 123457);
     f.terminal.link().DeviceTypeSetupPending = true;
     f.respond(answer);
     f.respond(answer);
@@ -245,11 +246,11 @@ void TstTerminal::identityTexts_data()
         << full
         << QStringList{"4816", "12345600", "11.2", "01.30", "CSM5 01.03", "SIM800C R", "", "10000"}
         << "4816";
-    // A type that fills its field runs on into the identifier's bytes.
-    QTest::newRow("type running on into the identifier is err")
-        << identityBody("4816", "1", 123457)
-        << QStringList{"err", "123457", "11.2", "01.30", "CSM5 01.03", "SIM800C R", "1", "10000"}
-        << "1";
+    // A type that fills its field ends there, whatever the identifier's bytes.
+    QTest::newRow("type filling its field")
+        << identityBody("4816", "", 123457)
+        << QStringList{"4816", "123457", "11.2", "01.30", "CSM5 01.03", "SIM800C R", "", "10000"}
+        << "4816";
     QByteArray cyrillic = identityBody("4816", "1");
     cyrillic.replace(16, 6, QByteArray::fromHex("c2e5f0f1e8ff")); // "Версия"
     QTest::newRow("Windows-1251 text")
@@ -257,10 +258,12 @@ void TstTerminal::identityTexts_data()
                                    "CSM5 01.03", "SIM800C R", "1",    "10000"}
         << "1";
     QByteArray noZeros(200, 'x');
-    QTest::newRow("texts without zero bytes are cut")
-        << noZeros << QStringList{"err", QString::number(0x78787878u), "err", "err", "err", "err",
-                                  "err", QString::number(0x78787878u)}
-        << QString(39, 'x');
+    QTest::newRow("texts without zero bytes end with their fields")
+        << noZeros << QStringList{QString(4, 'x'),  QString::number(0x78787878u),
+                                  QString(8, 'x'),  QString(20, 'x'),
+                                  QString(16, 'x'), QString(16, 'x'),
+                                  QString(16, 'x'), QString::number(0x78787878u)}
+        << QString(16, 'x');
 }
 
 void TstTerminal::identityTexts()
