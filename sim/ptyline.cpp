@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,7 +17,8 @@ PtyLine::PtyLine(QObject *parent)
     : QObject(parent)
 {
     // A closed far end makes the master report a hang-up on every poll, so
-    // while it lasts the read notifier rests and this timer looks for a peer.
+    // while it lasts the read notifier rests. An open of the far end is
+    // noticed at once (inotify); this timer is the fallback without it.
     m_peerWatch.setInterval(20);
     connect(&m_peerWatch, &QTimer::timeout, this, &PtyLine::checkPeer);
 }
@@ -27,6 +29,30 @@ PtyLine::~PtyLine()
         QFile::remove(m_link);
     if (m_master >= 0)
         ::close(m_master);
+    if (m_opens >= 0)
+        ::close(m_opens);
+}
+
+// The first request comes with the open: answering it must not wait for the
+// fallback's next look.
+void PtyLine::watchOpens()
+{
+    m_opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_opens < 0)
+        return;
+    if (inotify_add_watch(m_opens, m_path.toLocal8Bit().constData(), IN_OPEN) < 0) {
+        ::close(m_opens);
+        m_opens = -1;
+        return;
+    }
+    m_openNotifier = new QSocketNotifier(m_opens, QSocketNotifier::Read, this);
+    connect(m_openNotifier, &QSocketNotifier::activated, this, [this] {
+        char events[4096];
+        while (::read(m_opens, events, sizeof events) > 0) {
+        }
+        if (!m_peer)
+            checkPeer();
+    });
 }
 
 bool PtyLine::open(const QString &linkPath, QString *error)
@@ -67,6 +93,7 @@ bool PtyLine::open(const QString &linkPath, QString *error)
         emit writable();
     });
     m_readNotifier->setEnabled(false);
+    watchOpens();
     m_peerWatch.start();
     return true;
 }

@@ -38,6 +38,7 @@ private:
     void readAvailable();
     void checkPeer();
     void setPeer(bool present);
+    void watchOpens();
 
     int m_master = -1;
     QString m_path;
@@ -46,4 +47,6 @@ private:
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     QTimer m_peerWatch;
+    int m_opens = -1; // inotify: the far end is opened
+    QSocketNotifier *m_openNotifier = nullptr;
 };
