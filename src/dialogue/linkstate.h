@@ -47,6 +47,10 @@ struct LinkState
 
     int WriteRetryTicks = 0;
     int WriteRetries = 0;
+    // Copies of the current chunk sent, and acknowledgements still due for
+    // copies of the chunk before it: these carry no chunk number.
+    int WriteCopies = 0;
+    int WriteStaleAcks = 0;
 
     // The update check's flags and countdown live with the update service.
 

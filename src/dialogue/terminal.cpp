@@ -156,6 +156,11 @@ void Terminal::dispatchFileWriteResult(int result)
         if (m_link.FirmwareActive)
             emit firmwareBlockAccepted();
         if (m_link.ConfigWriteActive) {
+            if (m_link.WriteStaleAcks > 0) {
+                --m_link.WriteStaleAcks;
+                break;
+            }
+            m_link.WriteStaleAcks = m_link.WriteCopies - 1;
             if (m_link.ConfigWriteLastSent) {
                 finishConfigWrite();
             } else {

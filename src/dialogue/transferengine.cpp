@@ -43,7 +43,7 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
     m_timerAnsw.setInterval(AnswerTimeoutMs);
     connect(&m_timerAnsw, &QTimer::timeout, this, &TransferEngine::TimerAnswTimer);
 
-    connect(&terminal, &Terminal::configWriteNextChunk, this, &TransferEngine::sendWriteChunk);
+    connect(&terminal, &Terminal::configWriteNextChunk, this, &TransferEngine::nextWriteChunk);
     connect(&terminal, &Terminal::configReadStep, this, &TransferEngine::configReadStep);
     connect(&terminal, &Terminal::errorLogStep, this, &TransferEngine::errorLogStep);
     connect(&terminal, &Terminal::accelProfileStep, this, [this] {
@@ -94,10 +94,19 @@ bool TransferEngine::startConfigWrite()
     link.ConfigWriteLastSent = false;
     link.ConfigWriteActive = true;
     link.LinkIdle = false;
+    link.WriteStaleAcks = 0;
+    nextWriteChunk();
+    return true;
+}
+
+// A chunk's time and resends are its own.
+void TransferEngine::nextWriteChunk()
+{
+    LinkState &link = m_terminal.link();
     link.WriteRetryTicks = 0;
     link.WriteRetries = 0;
+    link.WriteCopies = 0;
     sendWriteChunk();
-    return true;
 }
 
 void TransferEngine::sendWriteChunk()
@@ -117,6 +126,7 @@ void TransferEngine::sendWriteChunk()
     QByteArray payload;
     payload.reserve(remaining + 2);
     payload.append(char(ReqFileWrite)).append(char(id)).append(m_writeBlock.mid(offset, remaining));
+    ++link.WriteCopies;
     m_terminal.SendFrame(payload);
 }
 

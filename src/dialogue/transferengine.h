@@ -77,6 +77,7 @@ signals:
 
 private:
     void sendWriteChunk();
+    void nextWriteChunk();
     void configReadStep();
     void errorLogStep();
     void profileStep(const QString &folderSuffix, const QString &extension, bool trajectory);

@@ -153,21 +153,28 @@ void TstTransfers::writeStopsWhenTheFormCannotBeEncoded()
 // Each frame sent as "tick:what": a chunk number of the block, or the keep-alive.
 void TstTransfers::writeResendTimeline_data()
 {
-    QTest::addColumn<int>("ackAtTick");
+    QTest::addColumn<QList<int>>("ackTicks");
     QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("endTick");
 
     // The third resend ends the write; the keep-alive then runs every 6 ticks.
     QTest::newRow("no acknowledgement")
-        << 0 << QStringList{"15:1", "30:1", "45:1", "52:keep-alive", "58:keep-alive"};
-    // The resend count runs from the start of the write, not from the last ack.
+        << QList<int>{} << QStringList{"15:1", "30:1", "45:1", "52:keep-alive", "58:keep-alive"}
+        << 45;
+    // Each chunk's 3 s run from its own sending.
     QTest::newRow("first chunk acknowledged on tick 5")
-        << 5 << QStringList{"5:2", "15:2", "30:2", "45:2", "52:keep-alive", "58:keep-alive"};
+        << QList<int>{5} << QStringList{"5:2", "20:2", "35:2", "50:2", "57:keep-alive"} << 50;
+    // The resent copy's acknowledgement may come after the first one's: it is
+    // not taken for the next chunk, which is resent in its own time.
+    QTest::newRow("a resent chunk acknowledged twice")
+        << QList<int>{16, 17} << QStringList{"15:1", "16:2", "31:2", "46:2", "61:2"} << 61;
 }
 
 void TstTransfers::writeResendTimeline()
 {
-    QFETCH(int, ackAtTick);
+    QFETCH(QList<int>, ackTicks);
     QFETCH(QStringList, sent);
+    QFETCH(int, endTick);
 
     TransferFixture f;
     const QByteArray block = f.codec.form;
@@ -176,9 +183,9 @@ void TstTransfers::writeResendTimeline()
     f.terminal.startMainTimer();
 
     QStringList seen;
-    for (int tick = 1; tick <= 60; ++tick) {
+    for (int tick = 1; tick <= 62; ++tick) {
         f.terminal.tick();
-        if (tick == ackAtTick)
+        if (ackTicks.contains(tick))
             f.respond(Ack);
         for (const QByteArray &p : f.port.takePayloads()) {
             QString what = QStringLiteral("?");
@@ -190,8 +197,8 @@ void TstTransfers::writeResendTimeline()
             }
             seen << QStringLiteral("%1:%2").arg(tick).arg(what);
         }
-        QCOMPARE(f.terminal.link().ConfigWriteActive, tick < 45);
-        QCOMPARE(f.terminal.link().LinkIdle, tick >= 45);
+        QCOMPARE(f.terminal.link().ConfigWriteActive, tick < endTick);
+        QCOMPARE(f.terminal.link().LinkIdle, tick >= endTick);
     }
     QCOMPARE(seen, sent);
     QCOMPARE(f.log, QStringList{"ошибка перед. файла конфиг."});
