@@ -200,6 +200,9 @@ void TransferEngine::requestErrorLog()
     emit closeErrorLogWindow();
     m_timerAnsw.start();
     link.ErrorLogAwaited = true;
+    // Busy as for every transfer: a keep-alive answer amid the chunks would
+    // only slow it, and the wait below watches the link meanwhile.
+    link.LinkIdle = false;
 }
 
 void TransferEngine::errorLogStep()
@@ -214,19 +217,33 @@ void TransferEngine::errorLogStep()
         link.ErrorLogRestart = false;
     }
     // The terminal's bytes go to the file unchanged, line ends included.
-    if (!appendToFile(path, chunkData(RespFileData, 1)))
+    if (!appendToFile(path, chunkData(RespFileData, 1))) {
+        endErrorLog();
+        warn(QStringLiteral("Невозможно сохранить файл!"));
         return;
+    }
     if (id == (ErrorLogFileId | LastChunk)) {
+        endErrorLog();
         emit logLine(QStringLiteral("считан \"лог ошибок\""));
         emit errorLogReceived(path);
+    } else {
+        m_timerAnsw.start(); // each chunk has its own wait
     }
+}
+
+void TransferEngine::endErrorLog()
+{
+    LinkState &link = m_terminal.link();
+    link.ErrorLogAwaited = link.ErrorLogReceiving = false;
+    link.LinkIdle = true;
+    m_timerAnsw.stop();
 }
 
 void TransferEngine::TimerAnswTimer()
 {
     LinkState &link = m_terminal.link();
-    if (link.ErrorLogAwaited) {
-        link.ErrorLogAwaited = false;
+    if (link.ErrorLogAwaited || link.ErrorLogReceiving) {
+        endErrorLog();
         warn(QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!"));
     }
     // An abandoned configuration transfer hands the link back to the keep-alive.

@@ -78,6 +78,7 @@ signals:
 private:
     void sendWriteChunk();
     void nextWriteChunk();
+    void endErrorLog();
     void configReadStep();
     void errorLogStep();
     void profileStep(const QString &folderSuffix, const QString &extension, bool trajectory);

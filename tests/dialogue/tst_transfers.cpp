@@ -290,9 +290,9 @@ void TstTransfers::answerTimer_data()
     const QString logFailed = Attention + "Ошибка при получении файла \"журнал ошибок\"!";
     QTest::newRow("error log unanswered") << QStringList{"errorlog"} << QStringList{logFailed};
     QTest::newRow("error log answered") << QStringList{"errorlog", "chunk:85"} << QStringList{};
-    // Its failure means that no chunk came at all.
-    QTest::newRow("error log still arriving")
-        << QStringList{"errorlog", "chunk:05"} << QStringList{};
+    // Each chunk restarts the wait: a download that stops midway fails too.
+    QTest::newRow("error log stopped midway")
+        << QStringList{"errorlog", "chunk:05"} << QStringList{logFailed};
     QTest::newRow("configuration transfers unanswered")
         << QStringList{"write", "read", "errorlog"}
         << QStringList{logFailed, Attention + "Ошибка при записи файла конфигурации!",
@@ -315,14 +315,15 @@ void TstTransfers::answerTimer()
         else
             f.respond(QByteArray::fromHex("82" + step.section(':', 1).toLatin1() + "6c6f67"));
     }
-    QVERIFY(f.engine.answerTimerActive());
+    QCOMPARE(f.engine.answerTimerActive(), !boxes.isEmpty());
     QVERIFY(f.prompter.shown.isEmpty());
 
     f.engine.TimerAnswTimer();
     QCOMPARE(f.prompter.shown, boxes);
     QVERIFY(!f.engine.answerTimerActive());
     const LinkState &link = f.terminal.link();
-    QVERIFY(!link.ErrorLogAwaited && !link.ConfigWriteActive && !link.ConfigReadActive);
+    QVERIFY(!link.ErrorLogAwaited && !link.ErrorLogReceiving);
+    QVERIFY(!link.ConfigWriteActive && !link.ConfigReadActive);
     QVERIFY(link.LinkIdle);
 }
 
@@ -358,9 +359,12 @@ void TstTransfers::errorLogChunks()
     f.engine.requestErrorLog();
     QCOMPARE(f.port.takePayloads(), QByteArrayList{QByteArray::fromHex("0205")});
     for (int i = 0; i < chunks.size(); ++i) {
+        // The keep-alive and the silence watch wait while the log comes.
+        QCOMPARE(f.terminal.link().LinkIdle, i >= readyAfter);
         f.respond(chunks[i]);
         QCOMPARE(f.errorLogReady.size(), i + 1 >= readyAfter ? 1 : 0);
     }
+    QVERIFY(f.terminal.link().LinkIdle);
     const QString path = f.inWorkingFolder("LogError.txt");
     QCOMPARE(f.errorLogReady.first().first().toString(), path);
     QCOMPARE(readFile(path), file);
