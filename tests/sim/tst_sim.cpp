@@ -196,7 +196,9 @@ void TstSim::identityAndRecords()
     QCOMPARE(identity.size(), 89);
     const QByteArray body = identity.mid(1);
     QCOMPARE(text(body, 0, 4), QStringLiteral("4816"));
-    QCOMPARE(body[4], '\0'); // the type text ends where a reader may run on into the identifier
+    // The identifier's first byte is not zero: a reader that runs the full type
+    // text on into it shows the fault.
+    QVERIFY(body[4] != '\0');
     QCOMPARE(text(body, 8, 8), QStringLiteral("11.2"));
     QCOMPARE(text(body, 16, 20), QStringLiteral("01.27"));
     QCOMPARE(text(body, 36, 16), QStringLiteral("CSM5 01.03"));
