@@ -1,4 +1,5 @@
 #include "config/configblock.h"
+#include "dialogue/profileend.h"
 #include "dialogue/responsecodes.h"
 #include "dialogue/transferengine.h"
 #include "terminalfixture.h"
@@ -104,6 +105,8 @@ private slots:
     void read();
     void answerTimer_data();
     void answerTimer();
+    void profileEnd_data();
+    void profileEnd();
     void errorLogChunks_data();
     void errorLogChunks();
     void secondErrorLogReplacesTheFirst();
@@ -325,6 +328,44 @@ void TstTransfers::answerTimer()
     QVERIFY(!link.ErrorLogAwaited && !link.ErrorLogReceiving);
     QVERIFY(!link.ConfigWriteActive && !link.ConfigReadActive);
     QVERIFY(link.LinkIdle);
+}
+
+void TstTransfers::profileEnd_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QStringList>("chunks"); // "kind in hex:ms"
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("state");
+    using S = ProfileEnd::State;
+    const int usb = 7372800;
+    QTest::newRow("nothing yet") << usb << QStringList{} << 60000 << int(S::Receiving);
+    QTest::newRow("a closed profile, not yet a second")
+        << usb << QStringList{"01:0", "81:10"} << 1009 << int(S::Receiving);
+    QTest::newRow("a closed profile, then a second of quiet")
+        << usb << QStringList{"01:0", "81:10"} << 1010 << int(S::Complete);
+    QTest::newRow("two profiles, the second cut off")
+        << usb << QStringList{"81:0", "02:10"} << 1010 << int(S::PossiblyIncomplete);
+    QTest::newRow("gaps of 900 ms: the quiet grows with them")
+        << usb << QStringList{"01:0", "01:900", "81:1800"} << 5399 << int(S::Receiving);
+    QTest::newRow("gaps of 900 ms, then four of them quiet")
+        << usb << QStringList{"01:0", "01:900", "81:1800"} << 5400 << int(S::Complete);
+    QTest::newRow("9600 baud: four chunk times")
+        << 9600 << QStringList{"01:0"} << 4219 << int(S::Receiving);
+    QTest::newRow("9600 baud, then quiet")
+        << 9600 << QStringList{"01:0"} << 4220 << int(S::PossiblyIncomplete);
+}
+
+void TstTransfers::profileEnd()
+{
+    QFETCH(int, baud);
+    QFETCH(QStringList, chunks);
+    QFETCH(int, at);
+    QFETCH(int, state);
+    ProfileEnd end(baud);
+    for (const QString &c : chunks)
+        end.chunk(std::uint8_t(c.section(':', 0, 0).toUInt(nullptr, 16)),
+                  c.section(':', 1).toInt());
+    QCOMPARE(int(end.at(at)), state);
 }
 
 void TstTransfers::errorLogChunks_data()
