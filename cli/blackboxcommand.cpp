@@ -43,7 +43,7 @@ int RunBlackBox(const CommandArgs &args, CliContext &cli)
     sink->discard();
 
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     CliPrompter prompter(cli);
     BlackBoxDownload download(session.terminal());

@@ -1,8 +1,59 @@
 #include "commandline.h"
 
+#include "link/modemdialogue.h"
+
 #include <QCommandLineParser>
 
 namespace tk::cli {
+
+namespace {
+
+const QStringList ModemBaudRates{"4800",   "9600",   "19200",  "38400", "57600",
+                                 "115200", "230400", "460800", "921600"};
+
+struct ModemOptions
+{
+    QCommandLineOption port{QStringLiteral("modem"), QString(), QStringLiteral("PORT")};
+    QCommandLineOption number{QStringLiteral("dial"), QString(), QStringLiteral("NUMBER")};
+    QCommandLineOption baud{QStringLiteral("modem-baud"), QString(), QStringLiteral("B")};
+    QCommandLineOption attempts{QStringLiteral("attempts"), QString(), QStringLiteral("N")};
+};
+
+// The modem window's rules: a number of digits with "+" in front (put there
+// when missing), at most 15 characters; one of its speeds; 0..9 attempts.
+QString parseModem(const QCommandLineParser &parser, const ModemOptions &o, bool portGiven,
+                   ModemArgs &modem)
+{
+    const bool any = parser.isSet(o.port) || parser.isSet(o.number) || parser.isSet(o.baud) ||
+                     parser.isSet(o.attempts);
+    if (!any)
+        return {};
+    if (!parser.isSet(o.port) || !parser.isSet(o.number))
+        return QStringLiteral("a call needs both --modem PORT and --dial NUMBER");
+    if (portGiven)
+        return QStringLiteral("-p and --modem exclude each other");
+    modem.port = parser.value(o.port);
+    modem.number = ModemDialogue::WithLeadingPlus(parser.value(o.number));
+    if (modem.port.isEmpty() || !ModemDialogue::IsNumberText(modem.number) ||
+        modem.number.size() < 2 || modem.number.size() > 15)
+        return QStringLiteral("--dial wants a telephone number of up to 15 characters: digits, "
+                              "with + in front");
+    if (parser.isSet(o.baud)) {
+        if (!ModemBaudRates.contains(parser.value(o.baud)))
+            return QStringLiteral("--modem-baud is one of ") +
+                   ModemBaudRates.join(QLatin1Char(' '));
+        modem.baudRate = parser.value(o.baud).toInt();
+    }
+    if (parser.isSet(o.attempts)) {
+        bool isNumber = false;
+        modem.attempts = parser.value(o.attempts).toInt(&isNumber);
+        if (!isNumber || modem.attempts < 0 || modem.attempts > 9)
+            return QStringLiteral("--attempts wants 0..9 (0: until interrupted)");
+    }
+    return {};
+}
+
+} // namespace
 
 QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs &parsed)
 {
@@ -20,8 +71,16 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("TIME"));
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("TIME"));
     const QCommandLineOption all(QStringLiteral("all"));
+    const QCommandLineOption duration(QStringLiteral("duration"), QString(), QStringLiteral("S"));
+
+    const ModemOptions modem;
+    const QCommandLineOption allowPartial(QStringLiteral("allow-partial"));
 
     QCommandLineParser parser;
+    if (allowed & OptModem)
+        parser.addOptions({modem.port, modem.number, modem.baud, modem.attempts});
+    if (allowed & OptAllowPartial)
+        parser.addOption(allowPartial);
     if (allowed & OptPort)
         parser.addOption(port);
     if (allowed & OptOutput)
@@ -40,6 +99,8 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parser.addOptions({from, to});
     if (allowed & OptAll)
         parser.addOption(all);
+    if (allowed & OptDuration)
+        parser.addOption(duration);
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
         return parser.errorText();
@@ -47,8 +108,10 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     {
         int flag;
         const QCommandLineOption &option;
-    } single[] = {
-        {OptPort, port}, {OptOutput, output}, {OptCount, count}, {OptRange, from}, {OptRange, to}};
+    } single[] = {{OptPort, port},           {OptOutput, output},      {OptCount, count},
+                  {OptRange, from},          {OptRange, to},           {OptDuration, duration},
+                  {OptModem, modem.port},    {OptModem, modem.number}, {OptModem, modem.baud},
+                  {OptModem, modem.attempts}};
     for (const auto &s : single) {
         if ((allowed & s.flag) && parser.values(s.option).size() > 1)
             return QStringLiteral("option '%1' given more than once").arg(s.option.names().last());
@@ -58,6 +121,13 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     parsed.json = (allowed & OptJson) && parser.isSet(json);
     parsed.reset = (allowed & OptReset) && parser.isSet(reset);
     parsed.positional = parser.positionalArguments();
+    parsed.allowPartial = (allowed & OptAllowPartial) && parser.isSet(allowPartial);
+    if (allowed & OptModem) {
+        const bool portGiven = (allowed & OptPort) && parser.isSet(port);
+        if (const QString wrong = parseModem(parser, modem, portGiven, parsed.modem);
+            !wrong.isEmpty())
+            return wrong;
+    }
     parsed.yes = (allowed & (OptForm | OptYes)) && parser.isSet(yes);
     parsed.from = (allowed & OptRange) ? parser.value(from) : QString();
     parsed.to = (allowed & OptRange) ? parser.value(to) : QString();
@@ -67,6 +137,12 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parsed.count = parser.value(count).toInt(&isNumber);
         if (!isNumber || parsed.count < 1)
             return QStringLiteral("--count wants a whole number from 1");
+    }
+    if ((allowed & OptDuration) && parser.isSet(duration)) {
+        bool isNumber = false;
+        parsed.duration = parser.value(duration).toInt(&isNumber);
+        if (!isNumber || parsed.duration < 1)
+            return QStringLiteral("--duration wants a whole number of seconds from 1");
     }
     if (allowed & OptForm) {
         parsed.deviceType = parser.value(deviceType);

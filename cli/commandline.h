@@ -8,15 +8,27 @@ namespace tk::cli {
 // The options a command may take.
 enum CommandOption
 {
-    OptPort = 1,    // -p, --port PORT
-    OptOutput = 2,  // -o, --output FILE
-    OptJson = 4,    // --json
-    OptReset = 8,   // --reset
-    OptForm = 16,   // --device-type TYPE, --yes, --no: how the form is set up and answers
-    OptCount = 32,  // --count N
-    OptYes = 64,    // --yes alone: the command's question is answered
-    OptRange = 128, // --from TIME, --to TIME: a time range of stored data
-    OptAll = 256,   // --all: all stored data
+    OptPort = 1,            // -p, --port PORT
+    OptOutput = 2,          // -o, --output FILE
+    OptJson = 4,            // --json
+    OptReset = 8,           // --reset
+    OptForm = 16,           // --device-type TYPE, --yes, --no: how the form is set up and answers
+    OptCount = 32,          // --count N
+    OptYes = 64,            // --yes alone: the command's question is answered
+    OptRange = 128,         // --from TIME, --to TIME: a time range of stored data
+    OptAll = 256,           // --all: all stored data
+    OptDuration = 512,      // --duration S: how long, in seconds
+    OptModem = 1024,        // --modem PORT --dial NUMBER [--modem-baud B] [--attempts N]
+    OptAllowPartial = 2048, // --allow-partial: a download that may be incomplete is kept
+};
+
+// A data call through a GSM modem, as the modem window places it.
+struct ModemArgs
+{
+    QString port; // empty: no modem
+    QString number;
+    qint32 baudRate = 115200;
+    int attempts = 3; // 0: redial until interrupted
 };
 
 struct CommandArgs
@@ -31,6 +43,9 @@ struct CommandArgs
     QString from;       // --from and --to as given, empty when not
     QString to;
     bool all = false;
+    int duration = 0; // --duration: seconds, 0 when not given
+    ModemArgs modem;
+    bool allowPartial = false;
     QStringList positional;
 };
 

@@ -8,6 +8,8 @@ namespace tk::cli {
 // One function per command; each returns the process's exit code.
 int RunPorts(const CommandArgs &args, CliContext &cli);
 int RunScan(const CommandArgs &args, CliContext &cli);
+int RunModemPorts(const CommandArgs &args, CliContext &cli);
+int RunDial(const CommandArgs &args, CliContext &cli);
 int RunInfo(const CommandArgs &args, CliContext &cli);
 int RunRead(const CommandArgs &args, CliContext &cli);
 int RunReadId(const CommandArgs &args, CliContext &cli);
@@ -20,6 +22,7 @@ int RunDiff(const CommandArgs &args, CliContext &cli);
 int RunErrorLog(const CommandArgs &args, CliContext &cli);
 int RunProfile(const CommandArgs &args, CliContext &cli);
 int RunTelemetry(const CommandArgs &args, CliContext &cli);
+int RunLog(const CommandArgs &args, CliContext &cli);
 int RunDeviceCommand(const CommandArgs &args, CliContext &cli);
 int RunBlackBox(const CommandArgs &args, CliContext &cli);
 int RunImages(const CommandArgs &args, CliContext &cli);

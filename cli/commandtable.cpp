@@ -17,11 +17,35 @@ constexpr const char *PortHelp =
     "  -p, --port PORT   a port from 'ports' or any device path (a simulator's pty,\n"
     "                    a socat link)\n";
 
+constexpr const char *ModemHelp =
+    "  --modem PORT      reach the terminal by a data call through the GSM modem on\n"
+    "                    PORT (see 'modem-ports') instead of -p; the call is hung\n"
+    "                    up when the command ends\n"
+    "  --dial NUMBER     the terminal's telephone number (digits, + put in front;\n"
+    "                    at most 15 characters)\n"
+    "  --modem-baud B    the modem port's speed (default 115200)\n"
+    "  --attempts N      dial attempts, 0..9 (default 3; 0 redials until Ctrl-C)\n";
+
 const Command CommandTable[] = {
     {"ports", "", "List the candidate ports, one per line.",
      "The ports that may carry a terminal and can be opened now: the USB modem-class\n"
      "ports, then the paths in TK4816_PORTS (separated by ':').\n",
      0, false, false, 0, 0, RunPorts},
+    {"modem-ports", "", "List the candidate modem ports, one per line.",
+     "The serial ports that may carry a GSM modem and can be opened now, as the modem\n"
+     "window lists them: every serial port but the Bluetooth ones, then the paths in\n"
+     "TK4816_PORTS (separated by ':').\n",
+     0, false, false, 0, 0, RunModemPorts},
+    {"dial", "--modem PORT --dial NUMBER [--modem-baud B] [--attempts N]",
+     "Call the terminal through a GSM modem and report each stage.",
+     "Talks to the modem as the modem window does (AT, AT+flo=0, the dial, redialled\n"
+     "after BUSY, NO ANSWER or NO CARRIER up to the attempts), prints each stage on\n"
+     "stdout as the window's lines, then the terminal's identity caption once it\n"
+     "answers through the call, and hangs up. Exit 0 when the call came up and the\n"
+     "terminal answered; 1 when the modem is silent (2 s after a command), refuses\n"
+     "every attempt, the dial has no outcome within 90 s, or the terminal does not\n"
+     "answer through the call.\n",
+     OptModem, true, false, 0, 0, RunDial},
     {"scan", "", "Probe each candidate port; one line per terminal: PORT<TAB>CAPTION.",
      "Probes the candidate ports one by one with a device-information request, as the\n"
      "connection window does. CAPTION is the terminal's IMEI, or its device type when\n"
@@ -30,12 +54,12 @@ const Command CommandTable[] = {
     {"info", "-p PORT [--json]", "Show the identity of the terminal on PORT.",
      "Connects, waits for the terminal's identity and prints the identity panel's\n"
      "labels as NAME = VALUE lines, or as one JSON object with --json.\n",
-     OptPort | OptJson, true, false, 0, 0, RunInfo},
+     OptPort | OptModem | OptJson, true, false, 0, 0, RunInfo},
     {"read", "-p PORT -o FILE.cfg", "Read the configuration from the terminal into FILE.cfg.",
      "Reads the configuration with every check of the configurator (signature, size,\n"
      "version, check value) and writes the 2016 bytes unchanged. A failed read leaves\n"
      "FILE.cfg as it was.\n",
-     OptPort | OptOutput, true, true, 0, 0, RunRead},
+     OptPort | OptModem | OptOutput, true, true, 0, 0, RunRead},
     {"read-id", "-p PORT N", "Read the 1-Wire identifier at the terminal's reader.",
      "Asks the terminal on PORT for the identifier of the device at its 1-Wire\n"
      "reader, as \"Запрос ID датчика\" does, and prints it as 16 hexadecimal digits.\n"
@@ -43,11 +67,11 @@ const Command CommandTable[] = {
      "5..7 the temperature sensors (IDSensorEdit1..3). In a script:\n"
      "  id=$(tk4816-cli read-id -p PORT 1) && tk4816-cli set A.cfg -o A.cfg \\\n"
      "      iButtonGroupBox=1 iButtonIDCodeEdit1=$id\n",
-     OptPort, true, false, 1, 1, RunReadId},
+     OptPort | OptModem, true, false, 1, 1, RunReadId},
     {"write", "-p PORT FILE.cfg", "Write the configuration in FILE.cfg to the terminal.",
      "Checks FILE.cfg as \"Открыть\" does, decodes it into the form, encodes it and\n"
      "writes it in acknowledged chunks. The terminal ends the link after a good write.\n",
-     OptPort, true, false, 1, 1, RunWrite},
+     OptPort | OptModem, true, false, 1, 1, RunWrite},
     {"show", "FILE.cfg [--json] [--device-type TYPE]",
      "Print the state of every configuration control and record table.",
      "Checks FILE.cfg as \"Открыть\" does, decodes it and prints every control in block\n"
@@ -86,12 +110,19 @@ const Command CommandTable[] = {
     {"errlog", "-p PORT [-o FILE]", "Download the terminal's error log.",
      "Downloads the error log into FILE, by default LogError.txt in the current folder.\n"
      "The file is replaced only when the whole log came.\n",
-     OptPort | OptOutput, true, false, 0, 0, RunErrorLog},
-    {"profile", "-p PORT accel|track", "Download the acceleration or trajectory profiles.",
+     OptPort | OptModem | OptOutput, true, false, 0, 0, RunErrorLog},
+    {"profile", "-p PORT accel|track [--allow-partial]",
+     "Download the acceleration or trajectory profiles.",
      "Downloads the profiles into a new folder of the current folder, named after the\n"
      "time and date with \" prof_acceler\" or \" prof_track\", one file per profile,\n"
-     "and prints the folder's path.\n",
-     OptPort, true, false, 1, 1, RunProfile},
+     "and prints the folder's path. A profile's last chunk is marked; the download\n"
+     "ends when no chunk came for four chunk times at the line's speed (at least 1 s,\n"
+     "and four times the longest gap between chunks so far). When that silence\n"
+     "follows a chunk that did not end its profile, the last profile may be\n"
+     "incomplete: exit 1 (the files stay in the folder) unless --allow-partial.\n"
+     "\n"
+     "  --allow-partial   exit 0 and print the folder for a possibly incomplete one\n",
+     OptPort | OptModem | OptAllowPartial, true, false, 1, 1, RunProfile},
     {"blackbox", "-p PORT -o FILE.bx [--from TIME --to TIME | --all]",
      "Download the black-box records into FILE.bx, or onto stdout with -o -.",
      "Downloads the records of the range, or all of them (--all, or no range), as the\n"
@@ -106,7 +137,7 @@ const Command CommandTable[] = {
      "  --from TIME, --to TIME  the range in UTC, YYYY-MM-DD hh:mm:ss (or with a T\n"
      "                          between date and time); --to after --from\n"
      "  --all                   all records (the default)\n",
-     OptPort | OptOutput | OptRange | OptAll, true, true, 0, 0, RunBlackBox},
+     OptPort | OptModem | OptOutput | OptRange | OptAll, true, true, 0, 0, RunBlackBox},
     {"images", "-p PORT -o DIR [--from TIME --to TIME]", "Download the camera's pictures into DIR.",
      "Downloads the pictures taken in the range, or all of them, as the file window\n"
      "does, into DIR (made if missing) as NUMBER.jpeg, NUMBER counting the pictures of\n"
@@ -117,7 +148,7 @@ const Command CommandTable[] = {
      "\n"
      "  --from TIME, --to TIME  the range in UTC, YYYY-MM-DD hh:mm:ss (or with a T\n"
      "                          between date and time); --to not before --from\n",
-     OptPort | OptOutput | OptRange, true, true, 0, 0, RunImages},
+     OptPort | OptModem | OptOutput | OptRange, true, true, 0, 0, RunImages},
     {"telemetry", "-p PORT [--count N] [--json]",
      "Print the terminal's live state, one line per record.",
      "Polls the terminal as the telemetry window does: its state every second, its\n"
@@ -129,7 +160,21 @@ const Command CommandTable[] = {
      "Ctrl-C (exit 130); exit 1 when the terminal stops answering.\n"
      "\n"
      "  --count N         stop after N records (N >= 1)\n",
-     OptPort | OptJson | OptCount, true, false, 0, 0, RunTelemetry},
+     OptPort | OptModem | OptJson | OptCount, true, false, 0, 0, RunTelemetry},
+    {"log", "-p PORT [--duration S] [-o FILE] [--json]",
+     "Stream the terminal's diagnostic log, one line per log line.",
+     "Asks the terminal to stream its log as the LOG window's button does and prints\n"
+     "each line on stdout as it comes: backslashes, tabs, line ends and control\n"
+     "characters escaped as 'show' escapes them, or with --json one JSON object\n"
+     "{\"line\": TEXT} per line. With -o FILE the lines are appended to FILE instead,\n"
+     "as the LOG window saves them (Windows-1251, CR LF line ends), each written at\n"
+     "once, so an interrupted run keeps every line that came. The stream is stopped\n"
+     "before the link is closed. Runs for S seconds (exit 0) or until Ctrl-C or\n"
+     "SIGTERM (exit 130); exit 1 when the terminal stops answering, or FILE or\n"
+     "stdout cannot be written (a reader such as 'head' went away).\n"
+     "\n"
+     "  --duration S      stop after S seconds (S >= 1)\n",
+     OptPort | OptModem | OptOutput | OptJson | OptDuration, true, false, 0, 0, RunLog},
     {"command", "-p PORT restart-gnss|switch-off|format [--yes]",
      "Restart the GNSS receiver, switch the terminal off or format its flash.",
      "Sends the device command as the telemetry window's buttons do and prints the\n"
@@ -145,7 +190,7 @@ const Command CommandTable[] = {
      "passed.\n"
      "\n"
      "  --yes             answer the question Yes (for scripts)\n",
-     OptPort | OptYes, true, false, 1, 1, RunDeviceCommand},
+     OptPort | OptModem | OptYes, true, false, 1, 1, RunDeviceCommand},
     {"firmware-info", "FILE [--json]", "Tell what a firmware file's tag says and whether it fits.",
      "Reads the tag of FILE (24 bytes at offset 60) and its size, never more, and\n"
      "prints NAME = VALUE lines, or one JSON object with --json: the file, its size,\n"
@@ -218,6 +263,8 @@ void printHelp(const Command &c, QTextStream &s)
     s << "\n\n" << QString::fromUtf8(c.summary) << "\n\n" << QString::fromUtf8(c.details);
     if (c.options & OptPort)
         s << '\n' << PortHelp;
+    if (c.options & OptModem)
+        s << ModemHelp;
     if (c.options & OptForm)
         s << '\n' << FormHelp;
     s.flush();
@@ -226,8 +273,10 @@ void printHelp(const Command &c, QTextStream &s)
 // What is wrong with the parsed arguments beyond the parser's own checks.
 QString checkArgs(const Command &c, const CommandArgs &args)
 {
-    if (c.needsPort && args.port.isEmpty())
-        return QStringLiteral("-p PORT is needed");
+    if (c.needsPort && args.port.isEmpty() && args.modem.port.isEmpty())
+        return (c.options & OptModem)
+                   ? QStringLiteral("-p PORT is needed (or --modem PORT --dial NUMBER)")
+                   : QStringLiteral("-p PORT is needed");
     if (c.needsOutput && args.output.isEmpty())
         return QStringLiteral("-o FILE is needed");
     const qsizetype n = args.positional.size();

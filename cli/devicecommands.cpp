@@ -20,7 +20,7 @@ using Outcome = TerminalSession::Outcome;
 int RunInfo(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     const QStringList texts = session.terminal().identity().labelTexts();
     session.disconnect();
@@ -41,7 +41,7 @@ int RunInfo(const CommandArgs &args, CliContext &cli)
 int RunRead(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     const LinkState &link = session.terminal().link();
     session.engine().startConfigRead();
@@ -77,7 +77,7 @@ int RunReadId(const CommandArgs &args, CliContext &cli)
         return ExitUsage;
     }
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     QString identifier;
     QObject::connect(&session.terminal(), &Terminal::oneWireIdentifier, &session,
@@ -107,7 +107,7 @@ int RunWrite(const CommandArgs &args, CliContext &cli)
         return ExitFailed;
     }
 
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     // Decoded into the form of the terminal that answered, as the window does.
     DecodeConfigBlock(session.model(), block);

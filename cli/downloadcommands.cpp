@@ -1,5 +1,7 @@
 // errlog and profile: files the terminal keeps.
 #include "commands.h"
+#include "dialogue/profileend.h"
+#include "dialogue/responsecodes.h"
 #include "terminalsession.h"
 
 #include <QDir>
@@ -15,9 +17,8 @@ namespace {
 
 using Outcome = TerminalSession::Outcome;
 
-// Profiles have no end marker: once the dialogue's wait is over, the
-// download counts as complete when no chunk came for this long.
-constexpr int ProfileQuietMs = 1000;
+// A data call carries 9600 baud whatever the modem's port runs at.
+constexpr qint32 CallBaudRate = 9600;
 
 bool copyWhole(const QString &from, const QString &to, CliContext &cli)
 {
@@ -52,7 +53,7 @@ int RunErrorLog(const CommandArgs &args, CliContext &cli)
     }
     TerminalSession session(cli);
     session.engine().setWorkingFolder(aside.path());
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
 
     bool received = false;
@@ -83,11 +84,17 @@ int RunProfile(const CommandArgs &args, CliContext &cli)
     TerminalSession session(cli);
     const QString folder = session.engine().workingFolder();
     const QSet<QString> before = folders(folder);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
 
-    QElapsedTimer sinceChunk;
-    const auto chunkCame = [&sinceChunk] { sinceChunk.start(); };
+    QElapsedTimer clock;
+    clock.start();
+    ProfileEnd end(args.modem.port.isEmpty() ? session.terminal().SerialComm1().BaudRate()
+                                             : CallBaudRate);
+    const auto chunkCame = [&] {
+        const QByteArrayView body = session.terminal().dataArea().body(RespProfileData);
+        end.chunk(body.isEmpty() ? 0 : std::uint8_t(body[0]), clock.elapsed());
+    };
     QObject::connect(&session.terminal(), &Terminal::accelProfileStep, &session, chunkCame);
     QObject::connect(&session.terminal(), &Terminal::trajectoryProfileStep, &session, chunkCame);
     const int warningsBefore = session.prompter().warnings();
@@ -95,20 +102,32 @@ int RunProfile(const CommandArgs &args, CliContext &cli)
         session.engine().requestAccelProfile();
     else
         session.engine().requestTrajectoryProfile();
-    sinceChunk.start();
 
-    const LinkState &link = session.terminal().link();
+    // The dialogue's own wait tells a terminal that sent nothing.
+    bool partial = false;
     const Outcome outcome = session.waitFor(
         [&] {
-            if (link.ProfileWaitActive)
-                return Outcome::Running;
-            // "Ошибка при получении файла данных!" has been shown.
             if (session.prompter().warnings() > warningsBefore)
                 return Outcome::Failed;
-            return sinceChunk.hasExpired(ProfileQuietMs) ? Outcome::Done : Outcome::Running;
+            switch (end.at(clock.elapsed())) {
+            case ProfileEnd::State::Receiving:
+                return Outcome::Running;
+            case ProfileEnd::State::Complete:
+                return Outcome::Done;
+            case ProfileEnd::State::PossiblyIncomplete:
+                partial = true;
+                return args.allowPartial ? Outcome::Done : Outcome::Failed;
+            }
+            return Outcome::Running;
         },
         QStringLiteral("profile download"), TerminalSession::Progress::None);
     session.disconnect();
+    if (partial)
+        cli.error(QStringLiteral("the last profile may be incomplete: no chunk for %1 ms after "
+                                 "one that did not end it%2")
+                      .arg(end.quietMs())
+                      .arg(args.allowPartial ? QString()
+                                             : QStringLiteral(" (--allow-partial keeps it)")));
     if (outcome != Outcome::Done)
         return ExitCodeOf(outcome);
 

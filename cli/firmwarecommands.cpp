@@ -141,7 +141,7 @@ int RunFirmware(const CommandArgs &args, CliContext &cli)
     }
 
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     ConsolePrompter prompter(cli, args.yes ? ConsolePrompter::Answer::Yes
                                            : ConsolePrompter::Answer::Ask);

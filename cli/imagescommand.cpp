@@ -70,7 +70,7 @@ int RunImages(const CommandArgs &args, CliContext &cli)
     }
 
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     CliPrompter prompter(cli);
     ImageDownload download(session.terminal());

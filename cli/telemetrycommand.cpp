@@ -38,7 +38,7 @@ QString moduleNote(const ModuleInfoRecord &info, const TelemetryView &view)
 int RunTelemetry(const CommandArgs &args, CliContext &cli)
 {
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
 
     TelemetryMonitor monitor(session.terminal());

@@ -73,7 +73,7 @@ int RunDeviceCommand(const CommandArgs &args, CliContext &cli)
     }
 
     TerminalSession session(cli);
-    if (const Outcome connected = session.connectTo(args.port); connected != Outcome::Done)
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     const bool showProgress = StderrIsTerminal();
     ConsolePrompter prompter(cli,

@@ -1,5 +1,7 @@
 #include "terminalsession.h"
 
+#include "dialogue/modemcall.h"
+#include "link/portenumeration.h"
 #include "startupmodel.h"
 
 #include <QEventLoop>
@@ -25,6 +27,18 @@ TerminalSession::TerminalSession(CliContext &cli, QObject *parent)
     connect(&m_terminal, &Terminal::logLine, this,
             [this](const QString &line) { m_cli.system(line); });
     connect(&m_terminal, &Terminal::identityChanged, this, [this] { m_identified = true; });
+    LinkModemToTerminal(m_modem, m_terminal);
+    connect(&m_modem, &ModemDialogue::memoLine, this, [this](const QString &line) {
+        if (m_modemLines)
+            m_modemLines(line);
+        else
+            m_cli.system(line);
+    });
+}
+
+void TerminalSession::setModemLines(std::function<void(const QString &)> lines)
+{
+    m_modemLines = std::move(lines);
 }
 
 TerminalSession::~TerminalSession()
@@ -32,8 +46,22 @@ TerminalSession::~TerminalSession()
     disconnect();
 }
 
-TerminalSession::Outcome TerminalSession::connectTo(const QString &port)
+// A bare name is a serial port's name, never a file in the working folder.
+QString TerminalSession::resolvePort(const QString &port)
 {
+    const QString path = ResolvePortName(port);
+    if (path.isEmpty())
+        m_cli.error(QStringLiteral("cannot open %1: no serial port of that name (see 'ports' "
+                                   "and 'modem-ports'; a path needs a \"/\")")
+                        .arg(port));
+    return path;
+}
+
+TerminalSession::Outcome TerminalSession::connectTo(const QString &name)
+{
+    const QString port = resolvePort(name);
+    if (port.isEmpty())
+        return Outcome::Failed;
     if (!m_terminal.connectToPort(port)) {
         m_cli.system(QStringLiteral("Не удается подключиться к устройству!"));
         m_cli.error(
@@ -54,10 +82,53 @@ TerminalSession::Outcome TerminalSession::connectTo(const QString &port)
     return outcome;
 }
 
+TerminalSession::Outcome TerminalSession::connectTo(const CommandArgs &args)
+{
+    return args.modem.port.isEmpty() ? connectTo(args.port) : dialThrough(args.modem);
+}
+
+TerminalSession::Outcome TerminalSession::dialThrough(const ModemArgs &modem)
+{
+    m_identified = false;
+    const QString port = resolvePort(modem.port);
+    if (port.isEmpty())
+        return Outcome::Failed;
+    m_modem.ConnectButtonClick(port, modem.baudRate, modem.number, modem.attempts);
+    // The dialogue's own time-outs bound every stage of the dial.
+    const Outcome outcome = waitFor(
+        [this] {
+            if (m_identified)
+                return Outcome::Done;
+            if (m_modem.idle() || (m_modem.callUp() && !m_terminal.connected()))
+                return Outcome::Failed;
+            return Outcome::Running;
+        },
+        QStringLiteral("dialling"), Progress::None, 0);
+    if (outcome == Outcome::Failed)
+        m_cli.error(m_modem.callUp() || m_terminal.modemCallUp()
+                        ? QStringLiteral("no terminal answered through the call")
+                        : QStringLiteral("the call to %1 through %2 did not come up")
+                              .arg(modem.number, modem.port));
+    return outcome;
+}
+
 void TerminalSession::disconnect()
 {
     if (m_terminal.connected())
         m_terminal.disconnectByUser();
+    if (m_modem.idle())
+        return;
+    // A call left up costs money and keeps the terminal's line busy.
+    m_modem.OffButtonClick();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_modem.idle())
+            loop.quit();
+    });
+    poll.start(PollMs);
+    if (!m_modem.idle())
+        loop.exec();
 }
 
 TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()> &outcome,

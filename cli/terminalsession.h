@@ -1,11 +1,13 @@
 #pragma once
 
 #include "clicontext.h"
+#include "commandline.h"
 #include "config/configmodel.h"
 #include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "interruptwatch.h"
+#include "link/modemdialogue.h"
 
 #include <QObject>
 
@@ -53,7 +55,15 @@ public:
     // Opens the port as the connect button does and waits for the terminal's
     // first identity answer: Done, or why not (the reason is on stderr).
     Outcome connectTo(const QString &port);
-    // As the connect button does while connected.
+    // By the port of -p, or by a data call through the modem of --modem.
+    Outcome connectTo(const CommandArgs &args);
+    // Dials as the modem window does and waits for the call and the
+    // terminal's first identity answer. The modem's lines go to `lines`
+    // (stderr when not set).
+    Outcome dialThrough(const ModemArgs &modem);
+    void setModemLines(std::function<void(const QString &)> lines);
+    // As the connect button does while connected; a modem call is hung up
+    // and its port closed before this returns.
     void disconnect();
 
     // Runs the event loop until `outcome` is no longer Running; it is asked
@@ -65,6 +75,8 @@ public:
                     int limitMs = StepLimitMs);
 
 private:
+    QString resolvePort(const QString &port);
+
     InterruptWatch m_interrupts;
     CliContext &m_cli;
     CliPrompter m_prompter;
@@ -72,7 +84,9 @@ private:
     ConfigModel m_model;
     ModelCodec m_codec{m_model};
     TransferEngine m_engine{m_terminal, m_codec};
+    ModemDialogue m_modem;
     bool m_identified = false;
+    std::function<void(const QString &)> m_modemLines;
 };
 
 // The exit code of a command that ended on `outcome`.

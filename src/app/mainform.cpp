@@ -6,10 +6,14 @@
 #include "config/configfile.h"
 #include "config/toolsettings.h"
 #include "config/ui/configpages.h"
+#include "dialogue/modemcall.h"
 #include "dialogue/ui/startform.h"
+#include "link/ui/csdform.h"
 #include "services/ui/blackboxform.h"
 #include "services/ui/firmwareform.h"
 #include "services/ui/loadfileform.h"
+#include "services/ui/logerrform.h"
+#include "services/ui/logform.h"
 #include "services/ui/telemetriaform.h"
 #include "update/ui/checkupdateform.h"
 #include "update/ui/showlinkform.h"
@@ -86,6 +90,8 @@ TMainForm::TMainForm(QWidget *parent)
     m_telemetriaForm = new TTelemetriaForm(m_telemetry, m_commands, this);
     m_telemetriaForm->setAnchor(this);
     buildDownloadWindows();
+    buildLogWindows();
+    buildModemWindow();
     setPrompter(m_prompter);
     m_telemetry.setDistanceInHundreds([this] { return m_config.DistanceInHundreds(); });
     connect(&m_commands, &DeviceCommands::logLine, this, &TMainForm::log);
@@ -116,6 +122,28 @@ TMainForm::~TMainForm()
     delete m_blackBoxForm;
     delete m_loadFileForm;
     delete m_firmwareForm;
+    delete m_logForm;
+    delete m_logErrForm;
+    delete m_csdForm;
+}
+
+void TMainForm::buildModemWindow()
+{
+    LinkModemToTerminal(m_modem, m_terminal);
+    m_csdForm = new TCSDForm(m_modem, nullptr);
+    m_csdForm->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// The same item opens the window and closes it (which hangs up).
+void TMainForm::CSDButtonClick()
+{
+    if (m_csdForm->isVisible()) {
+        m_csdForm->close();
+        return;
+    }
+    m_csdForm->adjustSize();
+    m_csdForm->move(frameGeometry().center() - m_csdForm->rect().center());
+    m_csdForm->show();
 }
 
 void TMainForm::buildDownloadWindows()
@@ -149,6 +177,26 @@ void TMainForm::buildDownloadWindows()
     connect(&m_firmware, &FirmwareUpdate::logLine, this, &TMainForm::log);
 }
 
+void TMainForm::buildLogWindows()
+{
+    m_logForm = new TLogForm(m_logStream, nullptr);
+    m_logForm->setAnchor(this);
+    m_logErrForm = new TLogErrForm(m_errorJournal, nullptr);
+    for (QWidget *window :
+         {static_cast<QWidget *>(m_logForm), static_cast<QWidget *>(m_logErrForm)})
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(&m_errorJournal, &ErrorJournal::logLine, this, &TMainForm::log);
+}
+
+// The same item opens the window and closes it; hidden, it still collects lines.
+void TMainForm::veiwLOG1Click()
+{
+    if (m_logForm->isVisible())
+        m_logForm->close();
+    else
+        m_logForm->show();
+}
+
 void TMainForm::showFirmwareWindow(FirmwareKind kind)
 {
     m_firmwareForm->setKind(kind);
@@ -173,6 +221,8 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_images.setPrompter(m_prompter);
     m_firmware.setPrompter(m_prompter);
     m_telemetriaForm->setPrompter(m_prompter);
+    m_logForm->setPrompter(m_prompter);
+    m_logErrForm->setPrompter(m_prompter);
 }
 
 void TMainForm::connectStartForm()
@@ -242,6 +292,8 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("ToDevice"), [this] { m_transfers.startConfigWrite(); });
     handlers.insert(QStringLiteral("FromDevice"), [this] { m_transfers.startConfigRead(); });
     handlers.insert(QStringLiteral("LogErrButton"), [this] { m_transfers.requestErrorLog(); });
+    handlers.insert(QStringLiteral("veiwLOG1"), [this] { veiwLOG1Click(); });
+    handlers.insert(QStringLiteral("CSDButton"), [this] { CSDButtonClick(); });
     handlers.insert(QStringLiteral("AccelerationButton"),
                     [this] { m_transfers.requestAccelProfile(); });
     handlers.insert(QStringLiteral("TrajectoryButton"),
@@ -322,6 +374,7 @@ void TMainForm::closeServiceWindows()
     m_telemetriaForm->close();
     m_blackBoxForm->close();
     m_firmwareForm->close();
+    m_logErrForm->close();
 }
 
 // The same item opens the window and closes it.
@@ -418,12 +471,17 @@ void TMainForm::log(const QString &line)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // While the port is still open, so that a running stream is stopped.
+    if (m_logForm->isVisible())
+        m_logForm->close();
     m_terminal.stopMainTimer();
     if (m_terminal.link().PortOpen) {
         m_terminal.SerialComm1().Close();
         m_terminal.link().PortOpen = false;
     }
     closeServiceWindows();
+    m_modem.endAtExit();
+    m_csdForm->hide();
     m_startForm->hide();
     event->accept();
 }

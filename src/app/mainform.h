@@ -7,10 +7,13 @@
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
+#include "link/modemdialogue.h"
 #include "services/blackboxdownload.h"
 #include "services/devicecommands.h"
+#include "services/errorjournal.h"
 #include "services/firmwareupdate.h"
 #include "services/imagedownload.h"
+#include "services/logstream.h"
 #include "services/telemetrymonitor.h"
 #include "update/updateservice.h"
 
@@ -25,12 +28,15 @@ class QGroupBox;
 namespace tk {
 
 class TStartForm;
+class TCSDForm;
 class TCheckUpdateForm;
 class TShowLinkForm;
 class TTelemetriaForm;
 class TBlackBoxForm;
 class TLoadFileForm;
 class TFirmwareForm;
+class TLogForm;
+class TLogErrForm;
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -57,6 +63,11 @@ public:
     ImageDownload &imageDownload() { return m_images; }
     TFirmwareForm &firmwareForm() { return *m_firmwareForm; }
     FirmwareUpdate &firmwareUpdate() { return m_firmware; }
+    TLogForm &logForm() { return *m_logForm; }
+    TLogErrForm &logErrForm() { return *m_logErrForm; }
+    LogStream &logStream() { return m_logStream; }
+    TCSDForm &csdForm() { return *m_csdForm; }
+    ModemDialogue &modem() { return m_modem; }
     // Replaces the message boxes (tests answer in code).
     void setPrompter(Prompter *prompter);
 
@@ -92,6 +103,10 @@ private:
     void buildDownloadWindows();
     void showFileWindow(bool LinkState::*kind);
     void showFirmwareWindow(FirmwareKind kind);
+    void buildLogWindows();
+    void veiwLOG1Click();
+    void buildModemWindow();
+    void CSDButtonClick();
 
     Terminal m_terminal;
     ConfigModel m_config;
@@ -109,6 +124,12 @@ private:
     TLoadFileForm *m_loadFileForm = nullptr;
     FirmwareUpdate m_firmware{m_terminal};
     TFirmwareForm *m_firmwareForm = nullptr;
+    LogStream m_logStream{m_terminal};
+    ErrorJournal m_errorJournal{m_transfers};
+    TLogForm *m_logForm = nullptr;
+    TLogErrForm *m_logErrForm = nullptr;
+    ModemDialogue m_modem;
+    TCSDForm *m_csdForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

@@ -109,6 +109,22 @@ QStringList ListModemPorts()
     return withEnvironmentPorts(ports);
 }
 
+QString ResolvePortName(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name;
+#else
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    QStringList known = ListTerminalPorts() + ListModemPorts();
+    for (const QString &port : std::as_const(known)) {
+        if (QFileInfo(port).fileName() == name)
+            return port;
+    }
+    return {};
+#endif
+}
+
 QStringList ProbePorts(TSerialComm &port, const QStringList &candidates)
 {
     QStringList usable;

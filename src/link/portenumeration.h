@@ -26,6 +26,12 @@ bool IsBluetoothPortName(const QString &name);
 // that are not Bluetooth ports, then those named by TK4816_PORTS.
 QStringList ListModemPorts();
 
+// The device path of a port given by the user: a path with "/" as it is; a
+// bare name (ttyACM0) only when a serial port of that name exists, as the
+// port lists show it; empty when none does. On Windows a name (COM3) is
+// the port itself.
+QString ResolvePortName(const QString &name);
+
 // Keeps the candidates that `port` can open (each is closed again at once);
 // a port held by another program is skipped. Leaves `port` closed.
 QStringList ProbePorts(TSerialComm &port, const QStringList &candidates);

@@ -4,28 +4,38 @@
 #include "dialogue/devicesearch.h"
 #include "dialogue/ui/startform.h"
 #include "link/crc16.h"
+#include "link/ui/csdform.h"
 #include "services/ui/blackboxform.h"
 #include "services/ui/firmwareform.h"
 #include "services/ui/historyplot.h"
 #include "services/ui/loadfileform.h"
+#include "services/ui/logerrform.h"
+#include "services/ui/logform.h"
 #include "services/ui/telemetriaform.h"
 #include "services/ui/timerangeedit.h"
 #include "support/simprocess.h"
 
+#include "common/cp1251.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tk;
 
@@ -145,6 +155,10 @@ private slots:
     void closingTheDownloadWindows();
     void firmwareOfTheTerminal();
     void firmwareBlockRefused();
+    void logWindowStreams();
+    void linkLossStopsTheLog();
+    void errorJournalWindow();
+    void modemCallReadsAndHangsUp();
 };
 
 void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
@@ -612,6 +626,187 @@ void TstSimJourneys::firmwareBlockRefused()
     window.findChild<QPushButton *>("CancelButton")->click();
     QVERIFY(!window.isVisible() && tool.form.isEnabled());
     QVERIFY(tool.form.terminal().connected());
+}
+
+void TstSimJourneys::logWindowStreams()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--log-interval-ms", "50"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TLogForm &window = tool.form.logForm();
+    auto *button = window.findChild<QToolButton *>("LOGButton");
+    QPlainTextEdit *memo = window.memo();
+
+    tool.form.mainMenu().item("veiwLOG1")->trigger();
+    QVERIFY(window.isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Запустить LOG"));
+    QVERIFY(!window.findChild<QToolButton *>("RzMenuButton1")->isVisible());
+    QVERIFY(window.findChild<QToolButton *>("SaveLOGButton")->isVisible());
+    QVERIFY(window.findChild<QToolButton *>("RzBitBtn1")->isVisible());
+    QTRY_VERIFY(window.frameGeometry().center().x() - tool.form.frameGeometry().center().x() < 4);
+
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Остановить LOG"));
+    QTRY_VERIFY_WITH_TIMEOUT(memo->blockCount() >= 8, 10000);
+    // The terminal's keep-alive goes on beside the stream.
+    tool.ticks(12);
+    QVERIFY(tool.form.terminal().connected());
+    shoot(&window, "log");
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Запустить LOG"));
+    const QStringList lines = memo->toPlainText().split('\n');
+    static const QRegularExpression shape(
+        R"(^\d\d:\d\d:\d\d (GNSS|GSM|Питание|Входы|Акселерометр|Сервер): )");
+    for (const QString &line : lines)
+        QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+    QCOMPARE(window.statusBar()->findChild<QLabel *>("StatusCount")->text(),
+             QStringLiteral("Строк: %1").arg(lines.size()));
+
+    QTemporaryDir saved;
+    const QString file = saved.filePath("Log_data.txt");
+    window.setFileChooser([&] { return file; });
+    window.SaveLOGButtonClick();
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList savedLines = FromCp1251(written.readAll()).split("\r\n");
+    QVERIFY(savedLines.size() > lines.size()); // and an empty one after the last line end
+    QCOMPARE(savedLines.first(lines.size()), lines);
+
+    window.findChild<QToolButton *>("RzBitBtn1")->click();
+    QCOMPARE(memo->toPlainText(), QString());
+
+    // Closed while running: the stream stops and the lines go; shown again, stopped.
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!memo->toPlainText().isEmpty(), 10000);
+    tool.form.mainMenu().item("veiwLOG1")->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(!tool.form.logStream().running());
+    QVERIFY(tool.form.logStream().store().isEmpty());
+    tool.form.mainMenu().item("veiwLOG1")->trigger();
+    QVERIFY(window.isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Запустить LOG"));
+}
+
+void TstSimJourneys::linkLossStopsTheLog()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--log-interval-ms", "50"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    tool.form.mainMenu().item("LogErrButton")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(tool.form.logErrForm().isVisible(), 10000);
+    TLogForm &window = tool.form.logForm();
+    auto *button = window.findChild<QToolButton *>("LOGButton");
+    tool.form.mainMenu().item("veiwLOG1")->trigger();
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.memo()->blockCount() >= 3, 10000);
+
+    device.sim.stop();
+    Terminal &terminal = tool.form.terminal();
+    for (int i = 0; i < 30 && terminal.connected(); ++i)
+        terminal.tick();
+    QVERIFY(!terminal.connected());
+    // The LOG window stays with its lines; the error journal's window goes.
+    QVERIFY(window.isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Запустить LOG"));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(window.memo()->blockCount() >= 3);
+    QVERIFY(!tool.form.logErrForm().isVisible());
+}
+
+void TstSimJourneys::errorJournalWindow()
+{
+    OneTerminal device;
+    QVERIFY(device.start());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    TLogErrForm &window = tool.form.logErrForm();
+    QVERIFY(!window.isVisible());
+
+    tool.form.mainMenu().item("LogErrButton")->trigger();
+    QVERIFY(tool.waitForLog("считан \"лог ошибок\""));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("LogErrForm"));
+    QFile downloaded(QDir(tool.downloads.path()).filePath("LogError.txt"));
+    QVERIFY(downloaded.open(QIODevice::ReadOnly));
+    const QByteArray journal = downloaded.readAll();
+    QString expected = FromCp1251(journal);
+    expected.replace("\r\n", "\n");
+    expected.chop(1); // the last line end
+    QCOMPARE(window.memo()->toPlainText(), expected);
+    static const QRegularExpression firstLine(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d  Журнал)");
+    QVERIFY(firstLine.match(expected).hasMatch());
+    QVERIFY(window.memo()->isReadOnly());
+    shoot(&window, "logerr");
+
+    QTemporaryDir saved;
+    const QString copy = saved.filePath("LogError.txt");
+    window.setFileChooser([&] { return copy; });
+    window.findChild<QAction *>("SaveToFile")->trigger();
+    QFile copied(copy);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), journal);
+
+    // A save that cannot be made says so with the system's reason.
+    window.setFileChooser([&] { return saved.filePath("missing/LogError.txt"); });
+    window.findChild<QAction *>("SaveToFile")->trigger();
+    QCOMPARE(tool.prompter.shown.size(), 1);
+    QVERIFY2(tool.prompter.shown.first().startsWith("Внимание!|Невозможно сохранить файл!\n"),
+             qPrintable(tool.prompter.shown.first()));
+
+    window.findChild<QAction *>("ClearWindow")->trigger();
+    QCOMPARE(window.memo()->toPlainText(), QString());
+    // Asking again closes the window until the new journal is in.
+    tool.form.mainMenu().item("LogErrButton")->trigger();
+    QVERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 10000);
+    QCOMPARE(window.memo()->toPlainText(), expected);
+}
+
+// Through the modem window: the call comes up, the terminal answers as on a
+// direct link, its configuration is read over the call, and hanging up
+// leaves the tool disconnected and the modem free.
+void TstSimJourneys::modemCallReadsAndHangsUp()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--modem", "--dial-ms", "100", "--busy", "1"}));
+    Tool tool;
+    tool.form.mainMenu().item("CSDButton")->trigger();
+    TCSDForm &csd = tool.form.csdForm();
+    QVERIFY(csd.isVisible());
+    auto *ports = csd.findChild<QComboBox *>("ComboBoxPortCSD");
+    QVERIFY(ports->findText(device.sim.port()) >= 0);
+    ports->setCurrentText(device.sim.port());
+    auto *number = csd.findChild<QLineEdit *>("NomerEdit");
+    QTest::keyClicks(number, "79161234567");
+    QCOMPARE(number->text(), QStringLiteral("+79161234567"));
+    auto *connectButton = csd.findChild<QPushButton *>("ConnectButton");
+    auto *offButton = csd.findChild<QPushButton *>("OffButton");
+    connectButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return tool.label("labelTip") != "---"; }, 10000));
+    const auto memo = [&] { return csd.findChild<QPlainTextEdit *>("CSDMemo")->toPlainText(); };
+    QVERIFY2(memo().contains("     Занято\n-> Звонок...\nСоединение установлено"),
+             qPrintable(memo()));
+    QVERIFY(!connectButton->isEnabled() && offButton->isEnabled());
+    QVERIFY(tool.form.mainMenu().item("FromDevice")->isEnabled());
+    shoot(&csd, "csd_call_up");
+
+    tool.form.mainMenu().item("FromDevice")->trigger();
+    QVERIFY(tool.waitForLog("файл конфигурации считан"));
+
+    offButton->click();
+    QVERIFY(tool.log().endsWith("устройство отключено"));
+    QVERIFY(!tool.form.terminal().connected());
+    QVERIFY(QTest::qWaitFor([&] { return tool.form.modem().idle(); }, 10000));
+    QVERIFY(connectButton->isEnabled() && !offButton->isEnabled());
+    QVERIFY2(memo().endsWith("Отключение...\n+++"), qPrintable(memo()));
+    shoot(&csd, "csd_hung_up");
+    // The modem takes commands again: a second call comes up.
+    connectButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return tool.form.terminal().connected(); }, 10000));
+    csd.close();
+    QVERIFY(!tool.form.terminal().connected());
 }
 
 QTEST_MAIN(TstSimJourneys)

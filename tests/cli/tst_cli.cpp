@@ -197,10 +197,13 @@ private slots:
     void identifierRead();
     void info_data();
     void info();
+    void portByName();
     void errorLog_data();
     void errorLog();
     void profiles_data();
     void profiles();
+    void profileCutShort_data();
+    void profileCutShort();
     void updateCheck_data();
     void updateCheck();
     void telemetry_data();
@@ -705,7 +708,7 @@ void TstCli::transferFailures_data()
         << 0;
     QTest::newRow("error log that breaks off")
         << int(FirstErrorLogChunkOnly) << 0 << QStringList{"errlog", "-p", "%1"} << "LogError.txt"
-        << "tk4816-cli: the terminal stopped answering (error log download)\n"
+        << "Ошибка при получении файла \"журнал ошибок\"!\n"
         << 0;
     QTest::newRow("no profile") << int(NeverAnswer) << 0
                                 << QStringList{"profile", "-p", "%1", "accel"} << QString()
@@ -1004,6 +1007,22 @@ void TstCli::info()
     QCOMPARE(labels.value("labelIMEI"), QString());
 }
 
+// A bare name is looked up among the ports, never opened relative to /dev or
+// the working folder.
+void TstCli::portByName()
+{
+    SimProcess sim;
+    const QString link = m_dir->filePath(QStringLiteral("ttyTK4816"));
+    QVERIFY2(sim.start({"--link", link}), qPrintable(sim.error()));
+    const QStringList env{QStringLiteral("TK4816_PORTS=") + link};
+    QCOMPARE_EXIT(run({"info", "-p", "ttyTK4816"}, env), 0);
+    for (const char *name : {"tty1", "ttyTK4816"}) {
+        const CliRun r = run({"info", "-p", name});
+        QCOMPARE_EXIT(r, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("no serial port of that name")), qPrintable(r.err));
+    }
+}
+
 // The identifier at the simulated reader, ready for a step of 'set'.
 void TstCli::identifierRead()
 {
@@ -1127,6 +1146,39 @@ void TstCli::profiles()
         QVERIFY2(f.fileName().endsWith(extension), qPrintable(f.fileName()));
         QVERIFY(f.size() > 0);
     }
+}
+
+void TstCli::profileCutShort_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<bool>("allowPartial");
+    QTest::addColumn<int>("exitCode");
+    // Two chunks a profile: the silence comes after the first one ended.
+    QTest::newRow("after a whole profile") << 2 << false << 0;
+    QTest::newRow("within the second profile") << 3 << false << 1;
+    QTest::newRow("within the second, kept") << 3 << true << 0;
+}
+
+// The terminal falls silent in the middle of the answer: a profile left
+// without its last chunk is no success unless asked for.
+void TstCli::profileCutShort()
+{
+    QFETCH(int, stopAfter);
+    QFETCH(bool, allowPartial);
+    QFETCH(int, exitCode);
+    SimProcess sim;
+    QVERIFY2(sim.start({"--stop-after-chunks", QString::number(stopAfter)}),
+             qPrintable(sim.error()));
+    QStringList arguments{"profile", "-p", sim.port(), "accel"};
+    if (allowPartial)
+        arguments << "--allow-partial";
+    const CliRun r = run(arguments);
+    QCOMPARE_EXIT(r, exitCode);
+    QCOMPARE(r.err.contains(QStringLiteral("may be incomplete")), stopAfter == 3);
+    QCOMPARE(r.out.isEmpty(), exitCode != 0);
+    const QStringList folders = QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QCOMPARE(QDir(path(folders.first())).entryList(QDir::Files).size(), stopAfter == 3 ? 2 : 1);
 }
 
 void TstCli::updateCheck_data()
