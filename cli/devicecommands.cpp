@@ -4,6 +4,7 @@
 #include "config/configcodec.h"
 #include "config/configfile.h"
 #include "controlvalue.h"
+#include "outputtarget.h"
 #include "terminalsession.h"
 
 namespace tk::cli {
@@ -60,12 +61,7 @@ int RunRead(const CommandArgs &args, CliContext &cli)
     if (outcome != Outcome::Done)
         return ExitCodeOf(outcome);
 
-    QString error;
-    if (!SaveConfigFile(args.output, session.engine().readBlock(), &error)) {
-        cli.system(error);
-        return ExitFailed;
-    }
-    return ExitOk;
+    return WriteOutput(args.output, session.engine().readBlock(), cli) ? ExitOk : ExitFailed;
 }
 
 int RunReadId(const CommandArgs &args, CliContext &cli)

@@ -2,12 +2,12 @@
 #include "commands.h"
 #include "dialogue/profileend.h"
 #include "dialogue/responsecodes.h"
+#include "outputtarget.h"
 #include "terminalsession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -23,12 +23,11 @@ constexpr qint32 CallBaudRate = 9600;
 bool copyWhole(const QString &from, const QString &to, CliContext &cli)
 {
     QFile source(from);
-    QSaveFile target(to);
-    if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly) &&
-        target.write(source.readAll()) == source.size() && target.commit())
-        return true;
-    cli.error(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
-    return false;
+    if (!source.open(QIODevice::ReadOnly)) {
+        cli.error(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+        return false;
+    }
+    return WriteOutput(to, source.readAll(), cli);
 }
 
 QSet<QString> folders(const QString &path)

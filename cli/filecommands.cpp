@@ -5,6 +5,7 @@
 #include "config/configmodel.h"
 #include "controledits.h"
 #include "controlvalue.h"
+#include "outputtarget.h"
 #include "startupmodel.h"
 
 namespace tk::cli {
@@ -74,12 +75,13 @@ int applyEdits(const QStringList &arguments, Form &form, CliContext &cli)
 // Encodes the form as "Сохранить" does; the file is written whole or not at all.
 int saveFile(const ConfigModel &model, const QString &path, CliContext &cli)
 {
+    QByteArray block;
     QString error;
-    if (!SaveModelToConfigFile(model, path, &error)) {
+    if (!EncodeConfigBlock(model, block, &error)) {
         cli.system(error);
         return ExitFailed;
     }
-    return ExitOk;
+    return WriteOutput(path, block, cli) ? ExitOk : ExitFailed;
 }
 
 } // namespace

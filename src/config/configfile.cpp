@@ -1,8 +1,8 @@
 #include "config/configfile.h"
 
-#include "config/configcodec.h"
-
+#include "common/wholefile.h"
 #include "config/configblock.h"
+#include "config/configcodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +35,7 @@ ConfigFileOpenResult OpenConfigFile(const QString &path, QByteArray &block)
 bool SaveConfigFile(const QString &path, const QByteArray &block, QString *error)
 {
     Q_ASSERT(block.size() == ConfigBlock::Size);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(block) == block.size() && file.commit())
+    if (WriteWholeFile(path, block))
         return true;
     if (error)
         *error = QStringLiteral("Не могу сохранить файл!\r\n") + QDir::toNativeSeparators(path);

@@ -198,6 +198,8 @@ private slots:
     void info_data();
     void info();
     void portByName();
+    void outputTargets_data();
+    void outputTargets();
     void errorLog_data();
     void errorLog();
     void profiles_data();
@@ -229,6 +231,7 @@ private slots:
     void imageFailures();
     void interrupted_data();
     void interrupted();
+    void errorLogInterrupted();
     void refusedDownloads_data();
     void refusedDownloads();
 
@@ -1023,6 +1026,51 @@ void TstCli::portByName()
     }
 }
 
+void TstCli::outputTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("standard output") << "-";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a symbolic link to a file") << "link";
+    QTest::newRow("a folder") << "folder";
+}
+
+// -o that is not a plain file is written through, never replaced by one.
+void TstCli::outputTargets()
+{
+    QFETCH(QString, target);
+    QProcess reader;
+    if (target == QLatin1String("fifo")) {
+        QCOMPARE(QProcess::execute("mkfifo", {path("fifo")}), 0);
+        reader.setWorkingDirectory(m_dir->path());
+        reader.start("sh", {"-c", "cat fifo > copy.cfg"});
+        QVERIFY(reader.waitForStarted());
+    } else if (target == QLatin1String("link")) {
+        QVERIFY(writeBytes(path("real.cfg"), "earlier"));
+        QVERIFY(QFile::link(path("real.cfg"), path("link")));
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    }
+    const CliRun r = run({"new", "-o", target});
+    if (target == QLatin1String("folder")) {
+        QCOMPARE_EXIT(r, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("cannot write folder")), qPrintable(r.err));
+        return;
+    }
+    QCOMPARE_EXIT(r, 0);
+    QByteArray written = r.rawOut;
+    if (target == QLatin1String("fifo")) {
+        QVERIFY(reader.state() == QProcess::NotRunning || reader.waitForFinished(10000));
+        written = readBytes(path("copy.cfg"));
+        QVERIFY(!QFileInfo(path("fifo")).isFile());
+    } else if (target == QLatin1String("link")) {
+        QVERIFY(QFileInfo(path("link")).isSymLink());
+        written = readBytes(path("real.cfg"));
+    }
+    QCOMPARE(written.size(), 2016);
+    QCOMPARE(written, readBytes(startupFile()));
+}
+
 // The identifier at the simulated reader, ready for a step of 'set'.
 void TstCli::identifierRead()
 {
@@ -1802,6 +1850,31 @@ void TstCli::interrupted()
         listed += QStringLiteral("shots/") + name + QLatin1Char('\n');
     QCOMPARE(QString::fromUtf8(out), listed);
     QVERIFY(!onStdout || !listed.isEmpty());
+}
+
+// The log collects in a temporary folder; Ctrl-C removes it with the rest.
+void TstCli::errorLogInterrupted()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({"--throttle-baud", "9600"}), qPrintable(sim.error()));
+    QVERIFY(QDir(m_dir->path()).mkdir("tmp"));
+    QProcess cli;
+    PrepareCli(cli, m_dir->path(), {"TMPDIR=" + path("tmp")});
+    cli.setStandardInputFile(QProcess::nullDevice());
+    cli.setArguments({"errlog", "-p", sim.port()});
+    cli.start();
+    QVERIFY(cli.waitForStarted(5000));
+    const auto collected = [&] {
+        const QFileInfoList aside =
+            QDir(path("tmp")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return !aside.isEmpty() && QFileInfo(aside.first().filePath() + "/LogError.txt").size() > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(collected(), 15000);
+    QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 130);
+    QCOMPARE(QDir(path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFile::exists(path("LogError.txt")));
 }
 
 void TstCli::refusedDownloads_data()

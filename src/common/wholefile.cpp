@@ -1,0 +1,30 @@
+#include "common/wholefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tk {
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QFileInfo info(path);
+    const bool replaceable = !info.exists() || (info.isFile() && !info.isSymLink());
+    if (replaceable) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QFile file(path);
+    if (!info.isDir() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+        file.flush())
+        return true;
+    if (error)
+        *error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
+    return false;
+}
+
+} // namespace tk
