@@ -460,6 +460,8 @@ void Terminal::disconnectBySilence()
 
 void Terminal::disconnectByUser()
 {
+    if (m_connected)
+        emit linkEnding();
     enterOfflineMode();
     stopMainTimer();
     closeMainPort();

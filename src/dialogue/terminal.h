@@ -108,6 +108,8 @@ signals:
     void searchLeft(bool connected);
     // The last duty of each tick: the update service's countdown.
     void updateDuties();
+    // The user ends the link: the last words to the terminal go now.
+    void linkEnding();
     void modemHangUpRequested();
     void modemCarrierLost();
     void mainPortBytesArrived();

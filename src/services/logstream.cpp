@@ -15,6 +15,10 @@ LogStream::LogStream(Terminal &terminal, int keptLines, QObject *parent)
     , m_linkUp(terminal.connected())
 {
     connect(&m_terminal, &Terminal::deviceLogLine, this, &LogStream::received);
+    connect(&m_terminal, &Terminal::linkEnding, this, [this] {
+        if (m_running)
+            stop();
+    });
     // A stream cannot outlive its link: the next connection starts stopped.
     connect(&m_terminal, &Terminal::connectButtonChanged, this, [this](bool connected) {
         if (!connected)

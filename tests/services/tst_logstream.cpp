@@ -67,7 +67,8 @@ private slots:
     void buttonStartsAndStops();
     void closingTheWindow_data();
     void closingTheWindow();
-    void linkLossStopsWithoutSending();
+    void linkLossStops_data();
+    void linkLossStops();
     void lines_data();
     void lines();
     void oldestLinesGiveWay();
@@ -122,8 +123,20 @@ void TstLogStream::closingTheWindow()
     QCOMPARE(l.cleared.size(), 1);
 }
 
-void TstLogStream::linkLossStopsWithoutSending()
+void TstLogStream::linkLossStops_data()
 {
+    QTest::addColumn<bool>("byUser");
+    QTest::addColumn<QByteArrayList>("sent");
+    // The terminal went silent: nothing can reach it.
+    QTest::newRow("silence") << false << QByteArrayList{};
+    // Still there: it is told to stop before the port closes.
+    QTest::newRow("disconnected by the user") << true << QByteArrayList{LogStream::stopRequest()};
+}
+
+void TstLogStream::linkLossStops()
+{
+    QFETCH(bool, byUser);
+    QFETCH(QByteArrayList, sent);
     PtyPair pty;
     LogFixture l;
     QVERIFY(!l.stream.linkUp());
@@ -132,11 +145,14 @@ void TstLogStream::linkLossStopsWithoutSending()
     l.stream.start();
     l.logLine("kept");
     l.f.port.takePayloads();
-    l.f.terminal.disconnectBySilence();
+    if (byUser)
+        l.f.terminal.disconnectByUser();
+    else
+        l.f.terminal.disconnectBySilence();
     QVERIFY(!l.stream.linkUp());
     QVERIFY(!l.stream.running());
     QCOMPARE(l.stream.LOGButtonCaption(), QStringLiteral("Запустить LOG"));
-    QCOMPARE(l.f.port.takePayloads(), QByteArrayList{});
+    QCOMPARE(l.f.port.takePayloads(), sent);
     QCOMPARE(l.stream.store().lines(), QStringList{"kept"});
 }
 
