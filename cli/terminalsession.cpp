@@ -93,22 +93,25 @@ TerminalSession::Outcome TerminalSession::dialThrough(const ModemArgs &modem)
     const QString port = resolvePort(modem.port);
     if (port.isEmpty())
         return Outcome::Failed;
+    bool callCameUp = false;
+    const QMetaObject::Connection up =
+        connect(&m_modem, &ModemDialogue::callStarted, this, [&callCameUp] { callCameUp = true; });
     m_modem.ConnectButtonClick(port, modem.baudRate, modem.number, modem.attempts);
     // The dialogue's own time-outs bound every stage of the dial.
     const Outcome outcome = waitFor(
-        [this] {
+        [this, &callCameUp] {
             if (m_identified)
                 return Outcome::Done;
-            if (m_modem.idle() || (m_modem.callUp() && !m_terminal.connected()))
+            if (!m_modem.callUp() && !m_terminal.modemCallUp() && (m_modem.idle() || callCameUp))
                 return Outcome::Failed;
             return Outcome::Running;
         },
         QStringLiteral("dialling"), Progress::None, 0);
+    QObject::disconnect(up);
     if (outcome == Outcome::Failed)
-        m_cli.error(m_modem.callUp() || m_terminal.modemCallUp()
-                        ? QStringLiteral("no terminal answered through the call")
-                        : QStringLiteral("the call to %1 through %2 did not come up")
-                              .arg(modem.number, modem.port));
+        m_cli.error(callCameUp ? QStringLiteral("no terminal answered through the call")
+                               : QStringLiteral("the call to %1 through %2 did not come up")
+                                     .arg(modem.number, modem.port));
     return outcome;
 }
 

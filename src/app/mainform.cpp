@@ -479,9 +479,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
         m_terminal.SerialComm1().Close();
         m_terminal.link().PortOpen = false;
     }
-    closeServiceWindows();
     m_modem.endAtExit();
     m_csdForm->hide();
+    closeServiceWindows();
     m_startForm->hide();
     event->accept();
 }

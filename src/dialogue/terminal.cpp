@@ -369,6 +369,12 @@ void Terminal::dropModemCall()
 
 void Terminal::connectThroughModem(PortWriter *modemPort)
 {
+    // A terminal on USB is left as on going offline: its transfers and
+    // windows must not carry on with the one at the far end of the call.
+    if (m_connected) {
+        enterOfflineMode();
+        emit closeServiceWindows();
+    }
     closeMainPort();
     m_modem = modemPort;
     m_modemText.clear();
@@ -393,7 +399,11 @@ void Terminal::endModemCall()
 bool Terminal::connectToPort(const QString &port)
 {
     closeMainPort();
-    dropModemCall();
+    if (modemCallUp()) {
+        dropModemCall();
+        enterOfflineMode();
+        setConnected(false);
+    }
     m_serial.SetPort(port);
     if (!m_serial.Open())
         return false;

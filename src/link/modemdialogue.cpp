@@ -251,7 +251,21 @@ void ModemDialogue::abandon(const QString &line)
     if (!line.isEmpty())
         emit memoLine(line);
     if (m_stage == Stage::Dialling)
-        write(HangUpCommand);
+        stopDial();
+    else
+        closePort();
+}
+
+// A dial under way stops at any character; a call that came up at a rate
+// the tool does not take is in data mode, where only the escape reaches
+// the modem.
+void ModemDialogue::stopDial()
+{
+    if (m_reply.contains("CONNECT")) {
+        escape();
+        return;
+    }
+    write(HangUpCommand);
     closePort();
 }
 
@@ -274,11 +288,16 @@ void ModemDialogue::OffButtonClick()
         return;
     case Stage::At:
     case Stage::Flo:
-    case Stage::Dialling:
         emit memoLine(QStringLiteral("Отключение..."));
         write(HangUpCommand);
         emit memoLine(QStringLiteral("ath"));
         closePort();
+        return;
+    case Stage::Dialling:
+        emit memoLine(QStringLiteral("Отключение..."));
+        if (!m_reply.contains("CONNECT"))
+            emit memoLine(QStringLiteral("ath"));
+        stopDial();
         return;
     }
 }
@@ -301,12 +320,17 @@ void ModemDialogue::carrierLost()
     closePort();
 }
 
+// No time is left to hear the modem: the call or the dial is ended by the
+// one command that does it, and the port closes.
 void ModemDialogue::endAtExit()
 {
+    if (m_stage == Stage::Idle)
+        return;
     if (m_stage == Stage::CallUp)
         write(EndConnect.chopped(1));
-    if (m_stage != Stage::Idle)
-        closePort();
+    else if (m_stage != Stage::Ending)
+        write(HangUpCommand);
+    closePort();
 }
 
 void ModemDialogue::closePort()

@@ -80,8 +80,8 @@ public:
     // The call came down by itself (the modem's NO CARRIER between frames,
     // or the port failed): no hang-up is needed.
     void carrierLost();
-    // At program exit: "end_connect" (without NUL) goes through the call and
-    // the port closes at once.
+    // At program exit: "end_connect" (without NUL) goes through a call that
+    // is up, "ATH" ends a dial or a call being left, and the port closes.
     void endAtExit();
 
     void CSDPortDataAvailable(const QByteArray &batch);
@@ -104,6 +104,7 @@ private:
     bool replyHas(const char *text) const;
     void dialFailed();
     void abandon(const QString &line);
+    void stopDial();
     void closePort();
     void endCall();
     void escape();

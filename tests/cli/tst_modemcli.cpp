@@ -89,6 +89,8 @@ void TstModemCli::dialOutcomes_data()
         << QStringList{"--no-carrier", "2"} << QStringList{} << 0 << QStringList{busy, busy, up};
     QTest::newRow("a silent modem") << QStringList{"--modem-silent"} << QStringList{} << 1
                                     << QStringList{"Подключение...", "Модем не отвечает..."};
+    QTest::newRow("a terminal that never answers through the call")
+        << QStringList{"--silent"} << QStringList{} << 1 << QStringList{up, "+++"};
     QTest::newRow("a terminal that keeps the call")
         << QStringList{"--ignore-end-connect", "--escape-guard-ms", "0"} << QStringList{} << 0
         << QStringList{up, "+++", "ath"};
@@ -113,6 +115,9 @@ void TstModemCli::dialOutcomes()
         ++at;
     }
     QCOMPARE(r.out.contains(QStringLiteral("terminal\t")), exitCode == 0);
+    if (simOptions.contains("--silent"))
+        QVERIFY2(r.err.contains(QStringLiteral("no terminal answered through the call")),
+                 qPrintable(r.err));
 }
 
 // The carrier goes a second into the call: the command fails at once with

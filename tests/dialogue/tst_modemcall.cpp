@@ -2,6 +2,8 @@
 // the terminal dialogue and back.
 #include "dialogue/modemcall.h"
 #include "link/modemdialogue.h"
+#include "link/portenumeration.h"
+#include "link/ptypair.h"
 #include "terminalfixture.h"
 
 #include <QtTest>
@@ -83,6 +85,11 @@ private slots:
     void modemThatNeverSaysOk();
     void dialWithoutOutcome();
     void connectAtAnotherRate();
+    void hangUpAfterAConnectAtAnotherRate();
+    void exitEndsCallOrDial_data();
+    void exitEndsCallOrDial();
+    void bluetoothPorts_data();
+    void bluetoothPorts();
     void replyBufferBound();
     void hangUpBeforeTheCall();
     void hangUpEndsTheCall_data();
@@ -92,6 +99,7 @@ private slots:
     void callEndsTheLink();
     void noCarrierInsideAFrameIsData();
     void directConnectHangsUp();
+    void callReplacesAUsbLink();
 };
 
 void TstModemCall::dialCommand_data()
@@ -270,6 +278,61 @@ void TstModemCall::connectAtAnotherRate()
     QCOMPARE(f.modem.stage(), Stage::Dialling);
 }
 
+// The modem is in data mode once it said CONNECT: only the escape reaches it.
+void TstModemCall::hangUpAfterAConnectAtAnotherRate()
+{
+    ModemFixture f;
+    f.upToDialling();
+    f.reply(dialOf(Number).chopped(1) + "\r\nCONNECT 14400\r\n");
+    f.modem.OffButtonClick();
+    QCOMPARE(f.modem.stage(), Stage::Escaping);
+    QCOMPARE(f.written.frames, QByteArrayList{"+++"});
+    f.reply("\r\nOK\r\n");
+    QCOMPARE(f.written.frames.last(), Ath);
+    f.reply("\r\nOK\r\n");
+    QVERIFY(f.modem.idle());
+}
+
+void TstModemCall::exitEndsCallOrDial_data()
+{
+    QTest::addColumn<bool>("callUp");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("a call up") << true << QByteArray("end_connect"); // 11 bytes, no NUL
+    QTest::newRow("dialling") << false << Ath;
+}
+
+void TstModemCall::exitEndsCallOrDial()
+{
+    QFETCH(bool, callUp);
+    QFETCH(QByteArray, written);
+    ModemFixture f;
+    if (callUp)
+        f.upToCall();
+    else
+        f.upToDialling();
+    f.modem.endAtExit();
+    QCOMPARE(f.written.frames, QByteArrayList{written});
+    QVERIFY(f.modem.idle());
+}
+
+void TstModemCall::bluetoothPorts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bluetooth");
+    QTest::newRow("Windows, Bth") << "\\Device\\BthModem0" << true;
+    QTest::newRow("Windows, bth") << "\\Device\\bthmodem1" << true;
+    QTest::newRow("Linux rfcomm") << "rfcomm0" << true;
+    QTest::newRow("a USB modem") << "ttyUSB0" << false;
+    QTest::newRow("a serial port") << "\\Device\\Serial0" << false;
+}
+
+void TstModemCall::bluetoothPorts()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bluetooth);
+    QCOMPARE(tk::IsBluetoothPortName(name), bluetooth);
+}
+
 void TstModemCall::replyBufferBound()
 {
     ModemFixture f;
@@ -426,9 +489,28 @@ void TstModemCall::directConnectHangsUp()
     TerminalFixture t;
     tk::LinkModemToTerminal(m.modem, t.terminal);
     m.upToCall();
-    t.terminal.connectToPort(QStringLiteral("/nonexistent/port"));
+    QVERIFY(!t.terminal.connectToPort(QStringLiteral("/nonexistent/port")));
     QVERIFY(!t.terminal.modemCallUp());
+    QVERIFY(!t.terminal.connected());
     QCOMPARE(m.modem.stage(), Stage::Ending);
+}
+
+// A call that comes up while a terminal is on USB: that terminal is left as
+// on going offline, its transfer forgotten and its windows closed.
+void TstModemCall::callReplacesAUsbLink()
+{
+    PtyPair pty;
+    ModemFixture m;
+    TerminalFixture t;
+    tk::LinkModemToTerminal(m.modem, t.terminal);
+    QVERIFY(t.terminal.connectToPort(pty.path()));
+    t.terminal.link().ConfigReadActive = true;
+    t.spy("closeServiceWindows").clear();
+    m.upToCall();
+    QVERIFY(!t.terminal.link().PortOpen);
+    QVERIFY(!t.terminal.link().ConfigReadActive);
+    QCOMPARE(t.spy("closeServiceWindows").size(), 1);
+    QVERIFY(t.terminal.connected() && t.terminal.modemCallUp());
 }
 
 QTEST_GUILESS_MAIN(TstModemCall)

@@ -36,13 +36,18 @@ private:
     std::function<void()> m_refill;
 };
 
+constexpr qsizetype MaxNumber = 15;
+
 class NumberValidator : public QValidator
 {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
-        return ModemDialogue::IsNumberText(input) ? Acceptable : Invalid;
+        // The plus put in front must fit too: a pasted number is refused
+        // rather than cut.
+        const qsizetype shown = ModemDialogue::WithLeadingPlus(input).size();
+        return ModemDialogue::IsNumberText(input) && shown <= MaxNumber ? Acceptable : Invalid;
     }
 };
 
@@ -71,9 +76,13 @@ TCSDForm::TCSDForm(ModemDialogue &modem, QWidget *parent)
     m_attempts->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), m_attempts));
     m_attempts->setMaximumWidth(40);
+    connect(m_attempts, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty())
+            m_attemptLimit = text.toInt();
+    });
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("NomerEdit"));
-    m_number->setMaxLength(15);
+    m_number->setMaxLength(MaxNumber);
     m_number->setValidator(new NumberValidator(m_number));
     m_number->setPlaceholderText(QStringLiteral("+79001234567"));
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -130,12 +139,10 @@ void TCSDForm::FillPortList()
     // Probing opens each port: never while this window's own port is in use.
     if (!m_modem.idle())
         return;
-    const QString chosen = m_ports->currentText();
     TSerialComm probe;
     m_ports->clear();
     m_ports->addItems(ProbePorts(probe, ListModemPorts()));
-    const int again = m_ports->findText(chosen);
-    m_ports->setCurrentIndex(again >= 0 ? again : 0);
+    m_ports->setCurrentIndex(0);
 }
 
 void TCSDForm::ConnectButtonClick()
@@ -146,7 +153,7 @@ void TCSDForm::ConnectButtonClick()
         return;
     }
     m_modem.ConnectButtonClick(m_ports->currentText(), m_baud->currentText().toInt(),
-                               m_number->text(), m_attempts->text().toInt());
+                               m_number->text(), m_attemptLimit);
 }
 
 // Idle: everything may be chosen and a call started. A dialogue or a call:

@@ -45,6 +45,7 @@ private:
     QPushButton *m_connect = nullptr;
     QPushButton *m_off = nullptr;
     QPlainTextEdit *m_memo = nullptr;
+    int m_attemptLimit = 3; // an emptied edit keeps the last limit
 };
 
 } // namespace tk
