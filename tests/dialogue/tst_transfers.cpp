@@ -279,7 +279,9 @@ void TstTransfers::read()
     QCOMPARE(f.log, log);
     QCOMPARE(f.prompter.shown, boxes);
     QCOMPARE(f.codec.decoded, decoded ? QByteArrayList{testBlock()} : QByteArrayList{});
-    QCOMPARE(f.engine.readBlock().size(), ConfigBlock::Size);
+    // The read block is what `read -o` saves: the terminal's block exactly.
+    if (decoded)
+        QCOMPARE(f.engine.readBlock(), testBlock());
     QVERIFY(f.terminal.link().LinkIdle);
     QCOMPARE(f.terminal.link().ConfigReadActive, !decoded);
 }
