@@ -164,9 +164,14 @@ void TstTerminal::dispatch_data()
     QTest::newRow("acceleration profile")
         << "ProfileNoData=1" << QByteArray::fromHex("908101aa") << "ProfileNoData=0"
         << QStringList{"accelProfileStep"} << none << none;
+    // Kind 3 is raw measurements, which no window asks for: neither a chunk
+    // nor the chunk that closes the file may pass for another profile.
     QTest::newRow("raw measurements store nothing")
-        << "ProfileNoData=1" << QByteArray::fromHex("9003010aa") << "ProfileNoData=1" << none
-        << none << none;
+        << "ProfileNoData=1" << QByteArray::fromHex("900301aa") << "ProfileNoData=1" << none << none
+        << none;
+    QTest::newRow("raw measurements' last chunk stores nothing")
+        << "ProfileNoData=1" << QByteArray::fromHex("908301aa") << "ProfileNoData=1" << none << none
+        << none;
     QTest::newRow("telemetry while its window shows")
         << "Telemetry=1" << QByteArray::fromHex("8400") << "" << QStringList{"telemetryReceived"}
         << none << none;
