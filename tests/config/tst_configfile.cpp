@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace tk;
 
 namespace {
@@ -25,6 +32,88 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails as on a full disk, whoever the user is.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // else the write past it ends the process
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+bool setImmutable(const QString &folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// While it lives, nothing can be made in the folder: its write permission is
+// taken away, and for a user whom that does not stop (root) it is marked
+// immutable where the file system allows.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path)
+        : m_path(path)
+        , m_permissions(QFile(path).permissions())
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!canCreate())
+            return;
+        m_immutable = setImmutable(path, true);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            setImmutable(m_path, false);
+        QFile::setPermissions(m_path, m_permissions);
+    }
+    bool isSet() const { return !canCreate(); }
+
+private:
+    bool canCreate() const
+    {
+        QFile probe(m_path + QStringLiteral("/probe"));
+        return probe.open(QIODevice::WriteOnly) && probe.remove();
+    }
+
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
+    bool m_immutable = false;
+};
+
 } // namespace
 
 class TstConfigFile : public QObject
@@ -36,6 +125,8 @@ private slots:
     void openRefusals();
     void openReadsAtMostOneBlock();
     void saveToAMissingFolderFails();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
     void formThroughAFile();
 };
 
@@ -117,11 +208,14 @@ void TstConfigFile::openRefusals()
     else if (contents != "<none>")
         QVERIFY(writeFile(path, contents));
 
-    QByteArray block(ConfigBlock::Size, '\0');
+    const QByteArray before(ConfigBlock::Size, '\x77');
+    QByteArray block = before;
     const ConfigFileOpenResult result = OpenConfigFile(path, block);
     QCOMPARE(result.status, status);
     QCOMPARE(result.message, message);
-    QCOMPARE(block.size(), ConfigBlock::Size);
+    // What could be read lies over the start of the block; the rest stays.
+    const QByteArray read = contents.startsWith('<') ? QByteArray() : contents;
+    QCOMPARE(block, read + before.mid(read.size()));
 }
 
 void TstConfigFile::openReadsAtMostOneBlock()
@@ -150,6 +244,61 @@ void TstConfigFile::saveToAMissingFolderFails()
     QVERIFY(error.startsWith(QStringLiteral("Не могу сохранить файл!")));
     QVERIFY(error.contains(QDir::toNativeSeparators(path)));
     QVERIFY(!QFileInfo::exists(dir.filePath("no such folder")));
+}
+
+void TstConfigFile::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("diskFull"); // else the folder is read-only
+    QTest::newRow("the disk fills up") << true;
+    QTest::newRow("read-only folder") << false;
+}
+
+// Saving over a .cfg that cannot be written, from a block or from the form:
+// the old file stays whole, no half-written file is left beside it, and the
+// error names the file.
+void TstConfigFile::failedSaveKeepsTheOldFile()
+{
+    QFETCH(bool, diskFull);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fileConf.cfg");
+    const QByteArray old = sealedBlock('\x21');
+    QVERIFY(writeFile(path, old));
+    ConfigModel form;
+    form.setText("OdometrEdit", "1200");
+
+    QString blockError;
+    QString formError;
+    bool blockSaved = true;
+    bool formSaved = true;
+    QByteArray afterBlock;
+    if (diskFull) {
+        const FileSizeLimit limit(ConfigBlock::Size / 2);
+        QVERIFY(limit.isSet());
+        blockSaved = SaveConfigFile(path, sealedBlock('\x01'), &blockError);
+        afterBlock = readFile(path);
+        formSaved = SaveModelToConfigFile(form, path, &formError);
+    } else {
+        const ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.isSet())
+            QSKIP("this user writes into the folder whatever its permissions");
+        blockSaved = SaveConfigFile(path, sealedBlock('\x01'), &blockError);
+        afterBlock = readFile(path);
+        formSaved = SaveModelToConfigFile(form, path, &formError);
+    }
+
+    // Known fault: the save's buffered bytes go out only when it commits, and
+    // a write cut short there is not noticed, so half a block replaces the file.
+    QEXPECT_FAIL("the disk fills up", "a write cut short at commit passes for a save", Abort);
+    QVERIFY(!blockSaved);
+    QCOMPARE(afterBlock, old);
+    QVERIFY(!formSaved);
+    QCOMPARE(readFile(path), old);
+    const QString expected =
+        QStringLiteral("Не могу сохранить файл!\r\n") + QDir::toNativeSeparators(path);
+    QCOMPARE(blockError, expected);
+    QCOMPARE(formError, expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"fileConf.cfg"});
 }
 
 // "Сохранить" then "Открыть" bring the form back; a refused file leaves it.
