@@ -75,12 +75,24 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
 
     const ModemOptions modem;
     const QCommandLineOption allowPartial(QStringLiteral("allow-partial"));
+    const QCommandLineOption noBackup(QStringLiteral("no-backup"));
+    const QCommandLineOption noVerify(QStringLiteral("no-verify"));
+    const QCommandLineOption retries(QStringLiteral("retries"), QString(), QStringLiteral("N"));
+    const QCommandLineOption backupFile(QStringLiteral("backup"), QString(),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption latest(QStringLiteral("latest"));
 
     QCommandLineParser parser;
     if (allowed & OptModem)
         parser.addOptions({modem.port, modem.number, modem.baud, modem.attempts});
     if (allowed & OptAllowPartial)
         parser.addOption(allowPartial);
+    if (allowed & OptVerified)
+        parser.addOptions({noBackup, noVerify});
+    if (allowed & (OptVerified | OptRetries))
+        parser.addOption(retries);
+    if (allowed & OptRestore)
+        parser.addOptions({backupFile, latest});
     if (allowed & OptPort)
         parser.addOption(port);
     if (allowed & OptOutput)
@@ -122,6 +134,20 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     parsed.reset = (allowed & OptReset) && parser.isSet(reset);
     parsed.positional = parser.positionalArguments();
     parsed.allowPartial = (allowed & OptAllowPartial) && parser.isSet(allowPartial);
+    parsed.noBackup = (allowed & OptVerified) && parser.isSet(noBackup);
+    parsed.noVerify = (allowed & OptVerified) && parser.isSet(noVerify);
+    if ((allowed & (OptVerified | OptRetries)) && parser.isSet(retries)) {
+        bool isNumber = false;
+        parsed.retries = parser.value(retries).toInt(&isNumber);
+        if (!isNumber || parsed.retries < 0 || parsed.retries > 20)
+            return QStringLiteral("--retries wants 0..20");
+    }
+    if (allowed & OptRestore) {
+        parsed.backupFile = parser.value(backupFile);
+        parsed.latest = parser.isSet(latest);
+        if (parsed.latest == parser.isSet(backupFile))
+            return QStringLiteral("restore wants either --backup FILE or --latest");
+    }
     if (allowed & OptModem) {
         const bool portGiven = (allowed & OptPort) && parser.isSet(port);
         if (const QString wrong = parseModem(parser, modem, portGiven, parsed.modem);

@@ -20,6 +20,9 @@ enum CommandOption
     OptDuration = 512,      // --duration S: how long, in seconds
     OptModem = 1024,        // --modem PORT --dial NUMBER [--modem-baud B] [--attempts N]
     OptAllowPartial = 2048, // --allow-partial: a download that may be incomplete is kept
+    OptVerified = 4096,     // --no-backup, --no-verify, --retries N: a write that is checked
+    OptRetries = 8192,      // --retries N: a read repeated as a whole
+    OptRestore = 16384,     // --backup FILE, --latest
 };
 
 // A data call through a GSM modem, as the modem window places it.
@@ -46,6 +49,11 @@ struct CommandArgs
     int duration = 0; // --duration: seconds, 0 when not given
     ModemArgs modem;
     bool allowPartial = false;
+    bool noBackup = false;
+    bool noVerify = false;
+    int retries = 2;
+    QString backupFile; // restore: --backup FILE
+    bool latest = false;
     QStringList positional;
 };
 

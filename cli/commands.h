@@ -14,6 +14,7 @@ int RunInfo(const CommandArgs &args, CliContext &cli);
 int RunRead(const CommandArgs &args, CliContext &cli);
 int RunReadId(const CommandArgs &args, CliContext &cli);
 int RunWrite(const CommandArgs &args, CliContext &cli);
+int RunRestore(const CommandArgs &args, CliContext &cli);
 int RunShow(const CommandArgs &args, CliContext &cli);
 int RunNew(const CommandArgs &args, CliContext &cli);
 int RunSet(const CommandArgs &args, CliContext &cli);

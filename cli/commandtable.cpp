@@ -55,11 +55,13 @@ const Command CommandTable[] = {
      "Connects, waits for the terminal's identity and prints the identity panel's\n"
      "labels as NAME = VALUE lines, or as one JSON object with --json.\n",
      OptPort | OptModem | OptJson, true, false, 0, 0, RunInfo},
-    {"read", "-p PORT -o FILE.cfg", "Read the configuration from the terminal into FILE.cfg.",
+    {"read", "-p PORT -o FILE.cfg [--retries N]",
+     "Read the configuration from the terminal into FILE.cfg.",
      "Reads the configuration with every check of the configurator (signature, size,\n"
-     "version, check value) and writes the 2016 bytes unchanged. A failed read leaves\n"
-     "FILE.cfg as it was.\n",
-     OptPort | OptModem | OptOutput, true, true, 0, 0, RunRead},
+     "version, check value) and writes the 2016 bytes unchanged. A read that fails a\n"
+     "check is repeated as a whole up to N times (default 2; stderr says so). A\n"
+     "failed read leaves FILE.cfg as it was.\n",
+     OptPort | OptModem | OptOutput | OptRetries, true, true, 0, 0, RunRead},
     {"read-id", "-p PORT N", "Read the 1-Wire identifier at the terminal's reader.",
      "Asks the terminal on PORT for the identifier of the device at its 1-Wire\n"
      "reader, as \"Запрос ID датчика\" does, and prints it as 16 hexadecimal digits.\n"
@@ -68,10 +70,28 @@ const Command CommandTable[] = {
      "  id=$(tk4816-cli read-id -p PORT 1) && tk4816-cli set A.cfg -o A.cfg \\\n"
      "      iButtonGroupBox=1 iButtonIDCodeEdit1=$id\n",
      OptPort | OptModem, true, false, 1, 1, RunReadId},
-    {"write", "-p PORT FILE.cfg", "Write the configuration in FILE.cfg to the terminal.",
-     "Checks FILE.cfg as \"Открыть\" does, decodes it into the form, encodes it and\n"
-     "writes it in acknowledged chunks. The terminal ends the link after a good write.\n",
-     OptPort | OptModem, true, false, 1, 1, RunWrite},
+    {"write", "-p PORT FILE.cfg [--no-backup] [--no-verify] [--retries N]",
+     "Write the configuration in FILE.cfg to the terminal, then check it.",
+     "Checks FILE.cfg as \"Открыть\" does and decodes it into the form of the terminal\n"
+     "that answers. First the configuration the terminal holds is read and saved as\n"
+     "a backup (its path on stderr: IMEI/IMEI-YYYYMMDD-hhmmss-mmm.cfg, in UTC, under the\n"
+     "tool's data folder, e.g. ~/.local/share/TK-4816/tk4816-cli/backups; the last\n"
+     "20 of each terminal are kept). Then the block goes in acknowledged chunks, and\n"
+     "the terminal ends the link to take it. The tool reaches it again (on its port,\n"
+     "on another candidate port with the same IMEI, or by a new call; for up to\n"
+     "40 s), reads the configuration back and compares it byte by byte with what\n"
+     "was written: \"конфигурация проверена\", or exit 1 naming the controls that\n"
+     "differ. Reads are repeated up to N times (default 2).\n"
+     "\n"
+     "  --no-backup       write without reading a backup first\n"
+     "  --no-verify       do not read the configuration back\n",
+     OptPort | OptModem | OptVerified, true, false, 1, 1, RunWrite},
+    {"restore", "-p PORT --backup FILE | --latest [--no-verify] [--retries N]",
+     "Write a backup back to the terminal, then check it.",
+     "Writes a backup as 'write' does (a backup of what the terminal holds is made\n"
+     "first): the FILE given, or with --latest the newest backup of the terminal\n"
+     "that answers (by its IMEI).\n",
+     OptPort | OptModem | OptVerified | OptRestore, true, false, 0, 0, RunRestore},
     {"show", "FILE.cfg [--json] [--device-type TYPE]",
      "Print the state of every configuration control and record table.",
      "Checks FILE.cfg as \"Открыть\" does, decodes it and prints every control in block\n"

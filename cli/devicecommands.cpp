@@ -1,8 +1,10 @@
 // info, read and write: a terminal's identity and its configuration.
 #include "commands.h"
+#include "config/configbackups.h"
 #include "config/configblock.h"
 #include "config/configcodec.h"
 #include "config/configfile.h"
+#include "configwrite.h"
 #include "controlvalue.h"
 #include "outputtarget.h"
 #include "terminalsession.h"
@@ -44,24 +46,14 @@ int RunRead(const CommandArgs &args, CliContext &cli)
     TerminalSession session(cli);
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    const LinkState &link = session.terminal().link();
-    session.engine().startConfigRead();
     // The read ends when its last chunk passed every check and was decoded,
     // or when a check gave the link back (its message is already out).
-    const Outcome outcome = session.waitFor(
-        [&] {
-            if (session.codec().decodes() > 0)
-                return Outcome::Done;
-            if (link.LinkIdle || !session.terminal().connected())
-                return Outcome::Failed;
-            return Outcome::Running;
-        },
-        QStringLiteral("configuration read"), TerminalSession::Progress::ConfigChunks);
+    QByteArray block;
+    const Outcome outcome = ReadConfig(session, args.retries, block);
     session.disconnect();
     if (outcome != Outcome::Done)
         return ExitCodeOf(outcome);
-
-    return WriteOutput(args.output, session.engine().readBlock(), cli) ? ExitOk : ExitFailed;
+    return WriteOutput(args.output, block, cli) ? ExitOk : ExitFailed;
 }
 
 int RunReadId(const CommandArgs &args, CliContext &cli)
@@ -102,32 +94,33 @@ int RunWrite(const CommandArgs &args, CliContext &cli)
         cli.system(opened.message);
         return ExitFailed;
     }
-
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    // Decoded into the form of the terminal that answered, as the window does.
-    DecodeConfigBlock(session.model(), block);
-    for (const QString &line : DescribeNormalisation(session.model(), block))
-        cli.error(QStringLiteral("note: ") + line);
-    if (!session.engine().startConfigWrite()) {
+    return WriteVerified(session, args, block, cli);
+}
+
+int RunRestore(const CommandArgs &args, CliContext &cli)
+{
+    TerminalSession session(cli);
+    if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
+        return ExitCodeOf(connected);
+    const QString imei = session.terminal().identity().imei;
+    const QString file =
+        args.latest ? ConfigBackups(ConfigBackups::defaultRoot()).latest(imei) : args.backupFile;
+    if (file.isEmpty()) {
         session.disconnect();
+        cli.error(QStringLiteral("no backup of the terminal %1").arg(imei));
         return ExitFailed;
     }
-    // The terminal takes the block with its last acknowledgement, and the
-    // dialogue then ends the link. A refused chunk gives the link back while
-    // the write is still on; the resend limit and a refused version end it
-    // with the link still up. Each of those has told the user already.
-    const Terminal &terminal = session.terminal();
-    const LinkState &link = session.terminal().link();
-    const Outcome outcome = session.waitFor(
-        [&] {
-            if (link.ConfigWriteActive)
-                return link.LinkIdle ? Outcome::Failed : Outcome::Running;
-            return terminal.connected() ? Outcome::Failed : Outcome::Done;
-        },
-        QStringLiteral("configuration write"), TerminalSession::Progress::None);
-    session.disconnect();
-    return ExitCodeOf(outcome);
+    QByteArray block(ConfigBlock::Size, '\0');
+    const ConfigFileOpenResult opened = OpenConfigFile(file, block);
+    if (!opened.ok()) {
+        session.disconnect();
+        cli.system(opened.message);
+        return ExitFailed;
+    }
+    cli.error(QStringLiteral("restoring ") + file);
+    return WriteVerified(session, args, block, cli);
 }
 
 } // namespace tk::cli

@@ -110,6 +110,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
              "Come back from a firmware install on a new pty, as a USB port listed anew:"
              " prints \"PORT <path>\" again, moves the --link and drops the old pty."),
         flag("bad-config-crc", "Send a damaged configuration block on read."),
+        value("alter-written-byte",
+              "Store byte N (0..2013) of a written configuration otherwise (its check value "
+              "made right), as a faulty flash would.",
+              "N"),
         flag("refuse-format", "Refuse a flash format at once (result 4); the data stays."),
         flag("silent-format", "Never answer a flash format; the data stays."),
         value("stop-after-chunks",
@@ -197,6 +201,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     r.integer(QStringLiteral("silent-after-blocks"), out.silentAfterBlocks, 1, 1000000);
     out.newPortAfterInstall = parser.isSet(QStringLiteral("new-port-after-install"));
     out.badConfigCrc = parser.isSet(QStringLiteral("bad-config-crc"));
+    r.integer(QStringLiteral("alter-written-byte"), out.alterWrittenByte, 0, 2013);
     out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
     out.silentFormat = parser.isSet(QStringLiteral("silent-format"));
     r.integer(QStringLiteral("stop-after-chunks"), out.stopAfterChunks, 1, 1000000);

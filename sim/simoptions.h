@@ -34,6 +34,7 @@ struct SimOptions
     int silentAfterBlocks = 0; // firmware blocks answered before the terminal hangs; 0: off
     bool newPortAfterInstall = false;
     bool badConfigCrc = false;
+    int alterWrittenByte = -1; // the byte of a written block stored otherwise
     bool refuseFormat = false;
     bool silentFormat = false;
     // Chunks of every multi-chunk answer, counted from 1; 0: off.

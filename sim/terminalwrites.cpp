@@ -51,7 +51,12 @@ void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
     m_configWrite.clear();
     m_configWriteOpen = false;
     std::uint8_t verdict = ConfigBlockVerdict(block);
-    if (verdict == 0 && !m_state.setConfig(block))
+    QByteArray stored = block;
+    if (verdict == 0 && m_options.alterWrittenByte >= 0) {
+        stored[m_options.alterWrittenByte] = char(stored[m_options.alterWrittenByte] + 1);
+        SealConfigBlock(stored);
+    }
+    if (verdict == 0 && !m_state.setConfig(stored))
         verdict = 2; // no room in the flash
     TraceText(QStringLiteral("configuration write: result %1").arg(verdict));
     sendResult(0x03, verdict);

@@ -15,13 +15,14 @@ struct CliRun
     QByteArray rawOut; // stdout as bytes, for binary output
 };
 
-// The tool in `folder`, with a configuration folder of its own there, no
+// The tool in `folder`, with configuration and data folders of its own there, no
 // TK4816_PORTS from the caller's environment, and NAME=VALUE pairs added.
 inline void PrepareCli(QProcess &process, const QString &folder, const QStringList &environment)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TK4816_PORTS"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(folder).filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(folder).filePath(QStringLiteral("data")));
     for (const QString &pair : environment)
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
@@ -52,9 +53,14 @@ inline CliRun FinishCli(QProcess &process, const QStringList &arguments, int lim
 
 // Compares a run's exit code, showing what the tool said on stderr when it
 // is not the one expected: a failure far away in CI must explain itself.
+// `run` is evaluated once (it may be the call that runs the tool).
 #define QCOMPARE_EXIT(run, code)                                                                   \
-    QVERIFY2((run).exitCode == (code),                                                             \
-             qPrintable(QStringLiteral("exit %1, expected %2; stderr: %3")                         \
-                            .arg((run).exitCode)                                                   \
-                            .arg(code)                                                             \
-                            .arg((run).err)))
+    do {                                                                                           \
+        const CliRun &exitRun_ = (run);                                                            \
+        const int exitWanted_ = (code);                                                            \
+        QVERIFY2(exitRun_.exitCode == exitWanted_,                                                 \
+                 qPrintable(QStringLiteral("exit %1, expected %2; stderr: %3")                     \
+                                .arg(exitRun_.exitCode)                                            \
+                                .arg(exitWanted_)                                                  \
+                                .arg(exitRun_.err)));                                              \
+    } while (false)

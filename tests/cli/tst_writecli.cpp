@@ -1,0 +1,151 @@
+// A configuration write an engineer can trust: a backup first, the block
+// read back and compared after, and a backup written back.
+#include "support/clirun.h"
+#include "support/simprocess.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstWriteCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void verifiedWrite_data();
+    void verifiedWrite();
+    void restoreLatest();
+    void usage_data();
+    void usage();
+
+private:
+    CliRun run(const QStringList &arguments);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // The backups the tool keeps under its data folder.
+    QStringList backups() const;
+    QString held(const SimProcess &sim) const
+    {
+        return QDir(sim.statePath()).filePath(QStringLiteral("config.bin"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstWriteCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+CliRun TstWriteCli::run(const QStringList &arguments)
+{
+    QProcess process;
+    PrepareCli(process, m_dir->path(), {});
+    process.setStandardInputFile(QProcess::nullDevice());
+    return FinishCli(process, arguments, 120000);
+}
+
+QStringList TstWriteCli::backups() const
+{
+    QStringList found;
+    QDirIterator it(path("data"), {"*.cfg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+void TstWriteCli::verifiedWrite_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<QStringList>("writeOptions");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("backupsMade");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("backed up and checked")
+        << QStringList{} << QStringList{} << 0 << 1 << "конфигурация проверена";
+    QTest::newRow("the terminal stores a byte otherwise")
+        << QStringList{"--alter-written-byte", "300"} << QStringList{} << 1 << 1
+        << "the terminal holds another configuration than was written";
+    QTest::newRow("neither backup nor check")
+        << QStringList{"--alter-written-byte", "300"} << QStringList{"--no-backup", "--no-verify"}
+        << 0 << 0 << "файл конфигурации записан";
+}
+
+void TstWriteCli::verifiedWrite()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QStringList, writeOptions);
+    QFETCH(int, exitCode);
+    QFETCH(int, backupsMade);
+    QFETCH(QString, said);
+    SimProcess sim;
+    QVERIFY2(sim.start(simOptions), qPrintable(sim.error()));
+    const QByteArray before = readBytes(held(sim));
+    QCOMPARE_EXIT(run({"new", "-o", "fleet.cfg", "OdometrEdit=1234"}), 0);
+
+    const CliRun r = run(QStringList{"write", "-p", sim.port(), "fleet.cfg"} + writeOptions);
+    QCOMPARE_EXIT(r, exitCode);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QCOMPARE(r.err.contains(QStringLiteral("конфигурация проверена")),
+             exitCode == 0 && backupsMade);
+    const QStringList made = backups();
+    QCOMPARE(made.size(), backupsMade);
+    if (backupsMade) {
+        QVERIFY2(r.err.contains("backup: " + made.first()), qPrintable(r.err));
+        QCOMPARE(readBytes(made.first()), before);
+    }
+    if (exitCode == 0 && backupsMade)
+        QCOMPARE(readBytes(held(sim)), readBytes(path("fleet.cfg")));
+}
+
+// The newest backup of the terminal that answers goes back, checked.
+void TstWriteCli::restoreLatest()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    const QByteArray original = readBytes(held(sim));
+    QCOMPARE_EXIT(run({"new", "-o", "fleet.cfg", "OdometrEdit=1234"}), 0);
+    QCOMPARE_EXIT(run({"write", "-p", sim.port(), "fleet.cfg"}), 0);
+    QVERIFY(readBytes(held(sim)) != original);
+
+    const CliRun r = run({"restore", "-p", sim.port(), "--latest"});
+    QCOMPARE_EXIT(r, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("конфигурация проверена")), qPrintable(r.err));
+    QVERIFY2(readBytes(held(sim)) == original, qPrintable(r.err + backups().join('\n')));
+    QCOMPARE(backups().size(), 2); // the restore backed up what it replaced
+}
+
+void TstWriteCli::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("restore from nothing") << QStringList{"restore", "-p", "/dev/null"};
+    QTest::newRow("restore from both")
+        << QStringList{"restore", "-p", "/dev/null", "--latest", "--backup", "a.cfg"};
+    QTest::newRow("retries out of range")
+        << QStringList{"read", "-p", "/dev/null", "-o", "a.cfg", "--retries", "50"};
+}
+
+void TstWriteCli::usage()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun r = run(arguments);
+    QCOMPARE_EXIT(r, 2);
+}
+
+QTEST_GUILESS_MAIN(TstWriteCli)
+#include "tst_writecli.moc"
