@@ -91,45 +91,60 @@ void TstUpdateRules::terminalList_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("newVersion");
-    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("linkPath"); // empty: no update
 
     QTest::newRow("middle entry newer") << ExampleList << "11.2"
-                                        << "01.30" << true << true << "01.31" << true;
+                                        << "01.30" << true << true << "01.31"
+                                        << "/downloads/TK-4816/4816rev11.bin";
     QTest::newRow("middle entry current") << ExampleList << "11.2"
-                                          << "01.31" << true << true << "01.31" << false;
-    QTest::newRow("middle entry older than terminal")
-        << ExampleList << "11.2"
-        << "01.40" << true << true << "01.31" << false;
+                                          << "01.31" << true << true << "01.31"
+                                          << "";
+    QTest::newRow("middle entry older than terminal") << ExampleList << "11.2"
+                                                      << "01.40" << true << true << "01.31"
+                                                      << "";
     QTest::newRow("newer major") << ExampleList << "11.2"
-                                 << "00.99" << true << true << "01.31" << true;
+                                 << "00.99" << true << true << "01.31"
+                                 << "/downloads/TK-4816/4816rev11.bin";
     QTest::newRow("no entry for the hardware") << ExampleList << "13.0"
-                                               << "01.30" << true << false << "" << false;
+                                               << "01.30" << true << false << ""
+                                               << "";
     QTest::newRow("first entry") << ExampleList << "10.1"
-                                 << "01.10" << true << true << "01.20" << true;
+                                 << "01.10" << true << true << "01.20"
+                                 << "/downloads/TK-4816/4816rev10.bin";
     QTest::newRow("last entry") << ExampleList << "12.0"
-                                << "01.30" << true << true << "01.40" << true;
+                                << "01.30" << true << true << "01.40"
+                                << "/downloads/TK-4816/4816rev12.bin";
     QTest::newRow("last entry without line end") << "10:01.20\r\n11:01.31\r\n12:01.40"
                                                  << "12.0"
-                                                 << "01.30" << true << true << "01.40" << true;
+                                                 << "01.30" << true << true << "01.40"
+                                                 << "/downloads/TK-4816/4816rev12.bin";
     QTest::newRow("hardware text without point") << ExampleList << "11"
-                                                 << "01.30" << true << false << "" << false;
+                                                 << "01.30" << true << false << ""
+                                                 << "";
     QTest::newRow("hardware text not a number") << ExampleList << "A1.2"
-                                                << "01.30" << true << false << "" << false;
+                                                << "01.30" << true << false << ""
+                                                << "";
     QTest::newRow("terminal version without point") << ExampleList << "11.2"
-                                                    << "01301" << true << true << "01.31" << false;
+                                                    << "01301" << true << true << "01.31"
+                                                    << "";
     QTest::newRow("31st entry examined") << longTerminalList(40) << "40.0"
-                                         << "01.00" << true << true << "01.30" << true;
+                                         << "01.00" << true << true << "01.30"
+                                         << "/downloads/TK-4816/4816rev40.bin";
     QTest::newRow("32nd entry not examined") << longTerminalList(40) << "41.0"
-                                             << "01.00" << true << false << "" << false;
+                                             << "01.00" << true << false << ""
+                                             << "";
     QTest::newRow("letters: not accepted") << "10:01.20\r\n11:01.3a\r\n"
                                            << "11.2"
-                                           << "01.30" << false << false << "" << false;
+                                           << "01.30" << false << false << ""
+                                           << "";
     QTest::newRow("under eight characters") << "11:01.3"
                                             << "11.2"
-                                            << "01.30" << false << false << "" << false;
+                                            << "01.30" << false << false << ""
+                                            << "";
     QTest::newRow("no colon at all") << "1101.31\r\n12"
                                      << "11.2"
-                                     << "01.30" << true << false << "" << false;
+                                     << "01.30" << true << false << ""
+                                     << "";
 }
 
 void TstUpdateRules::terminalList()
@@ -140,7 +155,7 @@ void TstUpdateRules::terminalList()
     QFETCH(bool, accepted);
     QFETCH(bool, found);
     QFETCH(QString, newVersion);
-    QFETCH(bool, update);
+    QFETCH(QString, linkPath);
 
     QCOMPARE(AcceptTerminalListFile(list), accepted);
     if (!accepted)
@@ -148,11 +163,11 @@ void TstUpdateRules::terminalList()
     const TerminalScan scan = ScanTerminalList(list, hardware, current);
     QCOMPARE(scan.entryFound, found);
     QCOMPARE(scan.newVersion, newVersion);
-    QCOMPARE(scan.updateAvailable, update);
+    QCOMPARE(scan.updateAvailable, !linkPath.isEmpty());
     QVERIFY(scan.entriesExamined <= MaxListEntries);
-    if (update) {
+    if (scan.updateAvailable) {
         const QUrl link = TerminalDownloadLink(Server, scan.hardwareNumber);
-        QCOMPARE(link.path(), "/downloads/TK-4816/4816rev" + hardware.section('.', 0, 0) + ".bin");
+        QCOMPARE(link.toString(), "http://updates.test:8080" + linkPath);
     }
 }
 

@@ -89,10 +89,11 @@ void TstUpdateUi::modes()
     // Its own size, wider only where this system's font needs it.
     QVERIFY(m_form->width() >= size.width() && m_form->width() < size.width() + 80);
     QCOMPARE(m_form->height(), size.height());
-    // Over the main window: a little left of its middle, just below its menu.
-    const QRect main = m_main->frameGeometry();
-    QCOMPARE(m_form->pos(),
-             QPoint(main.left() + main.width() / 2 - m_form->width() / 2 - 20, main.top() + 49));
+    // Over the main window, whose frame the offscreen platform draws 2 px
+    // wide: centred 20 px left of its middle (550), just below its menu.
+    QCOMPARE(m_main->frameGeometry(), QRect(98, 78, 904, 604));
+    QCOMPARE(m_form->x() + m_form->width() / 2, 530);
+    QCOMPARE(m_form->y(), 127);
     // Every control inside the window and wide enough for its text.
     for (QWidget *child : m_form->findChildren<QWidget *>()) {
         if (!child->isVisible() || child->isWindow())
@@ -202,9 +203,9 @@ void TstUpdateUi::checkWithoutServerShowsError()
          {static_cast<QWidget *>(m_result->Link1), static_cast<QWidget *>(m_result->Label2),
           static_cast<QWidget *>(m_result->Label4)})
         QVERIFY(!w->isVisible());
-    // Centred on the main window.
-    QVERIFY((m_result->geometry().center() - m_main->frameGeometry().center()).manhattanLength() <=
-            2);
+    // Centred on the main window (middle 550, 380), within a pixel.
+    QVERIFY2((m_result->pos() - QPoint(360, 325)).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("at %1, %2").arg(m_result->x()).arg(m_result->y())));
     // The check also saved the settings.
     UpdateSettings reread;
     QVERIFY(UpdateSettingsFile(m_dir->path()).LoadUpdateSettings(reread));
@@ -232,8 +233,14 @@ void TstUpdateUi::updatesLayout()
     QCOMPARE(m_result->Label1->y(), 10);
     QCOMPARE(m_result->CloseButton->y(), 165);
     QCOMPARE(m_result->height(), 212);
+    // The links under their captions; the widest ends 70 px short of the
+    // right edge; the window centred on the main one (middle 550, 380).
+    QCOMPARE(m_result->Link1->pos(), QPoint(80, 57));
+    QCOMPARE(m_result->Link3->pos(), QPoint(80, 141));
     const int widest = qMax(m_result->Link1->width(), m_result->Link3->width());
-    QCOMPARE(m_result->width(), widest + 150);
+    QCOMPARE(m_result->width() - (80 + widest), 70);
+    QVERIFY(qAbs(m_result->x() + m_result->width() / 2 - 550) <= 1);
+    QVERIFY(qAbs(m_result->y() - 274) <= 1);
 
     QCOMPARE(m_result->Link1->text(), result.ProgramLink.toString());
     QVERIFY(m_result->Link1->isEnabled() && m_result->Link1->font().underline());
