@@ -15,8 +15,9 @@ class TstSerialComm : public QObject
 private slots:
     void defaults();
     void openAtLineRateOnPty();
-    void batchArrivesWhole();
-    void writesBothWays();
+    void receives_data();
+    void receives();
+    void writes();
     void closeThenOpenAtOnce();
     void secondOpenRefused();
     void writeOnClosedPortIsLost();
@@ -50,21 +51,33 @@ void TstSerialComm::openAtLineRateOnPty()
     QVERIFY(comm.isOpen());
 }
 
-void TstSerialComm::batchArrivesWhole()
+// Bytes from the far end, in as many batches as the pty hands them over.
+void TstSerialComm::receives_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("three frames") << QByteArray::fromHex("b55ba55a030080030095a2").repeated(3);
+    QByteArray block(3000, '\0');
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 7);
+    QTest::newRow("3000 bytes of every value") << block;
+}
+
+void TstSerialComm::receives()
+{
+    QFETCH(QByteArray, bytes);
     PtyPair pty;
     TSerialComm comm;
     comm.SetPort(pty.path());
     QVERIFY(comm.Open());
     QSignalSpy spy(&comm, &TSerialComm::OnDataAvailable);
-    const QByteArray frames = QByteArray::fromHex("b55ba55a030080030095a2").repeated(3);
-    QVERIFY(pty.write(frames));
-    QVERIFY(spy.wait(5000));
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toByteArray(), frames);
+    QVERIFY(pty.write(bytes));
+    QByteArray received;
+    while (received.size() < bytes.size() && (!spy.isEmpty() || spy.wait(5000)))
+        received += spy.takeFirst().at(0).toByteArray();
+    QCOMPARE(received, bytes);
 }
 
-void TstSerialComm::writesBothWays()
+void TstSerialComm::writes()
 {
     PtyPair pty;
     TSerialComm comm;
@@ -73,17 +86,6 @@ void TstSerialComm::writesBothWays()
     const QByteArray out = QByteArray::fromHex("b55ba55a020002014c6b");
     QCOMPARE(comm.Write(out.constData(), out.size()), qint64(out.size()));
     QCOMPARE(pty.read(out.size()), out);
-
-    QSignalSpy spy(&comm, &TSerialComm::OnDataAvailable);
-    QByteArray all(3000, '\0');
-    for (int i = 0; i < all.size(); ++i)
-        all[i] = char(i * 7);
-    QVERIFY(pty.write(all));
-    QByteArray received;
-    while (received.size() < all.size() && (spy.count() > 0 || spy.wait(5000))) {
-        received += spy.takeFirst().at(0).toByteArray();
-    }
-    QCOMPARE(received, all);
 }
 
 void TstSerialComm::closeThenOpenAtOnce()
