@@ -11,8 +11,11 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     const QFileInfo info(path);
     const bool replaceable = !info.exists() || (info.isFile() && !info.isSymLink());
     if (replaceable) {
+        // Unbuffered: a write the disk cuts short shows in its count here, and
+        // the old file is never replaced by part of the new one.
         QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+            file.write(bytes) == bytes.size() && file.commit())
             return true;
         if (error)
             *error = file.errorString();

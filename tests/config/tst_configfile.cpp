@@ -286,9 +286,6 @@ void TstConfigFile::failedSaveKeepsTheOldFile()
         formSaved = SaveModelToConfigFile(form, path, &formError);
     }
 
-    // Known fault: the save's buffered bytes go out only when it commits, and
-    // a write cut short there is not noticed, so half a block replaces the file.
-    QEXPECT_FAIL("the disk fills up", "a write cut short at commit passes for a save", Abort);
     QVERIFY(!blockSaved);
     QCOMPARE(afterBlock, old);
     QVERIFY(!formSaved);
