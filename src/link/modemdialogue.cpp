@@ -162,10 +162,8 @@ void ModemDialogue::examineReply()
             closePort();
         break;
     case Stage::Escaping:
-        if (replyHas("OK\r")) {
-            emit memoLine(QStringLiteral("ath"));
-            command(Stage::HangingUp, HangUpCommand);
-        }
+        if (replyHas("OK\r"))
+            hangUpAfterEscape();
         break;
     case Stage::Idle:
     case Stage::CallUp:
@@ -228,10 +226,8 @@ void ModemDialogue::tick()
             escape();
         break;
     case Stage::Escaping:
-        if (m_stageTicks >= EscapeWaitTicks) {
-            emit memoLine(QStringLiteral("ath"));
-            command(Stage::HangingUp, HangUpCommand);
-        }
+        if (m_stageTicks >= EscapeWaitTicks)
+            hangUpAfterEscape();
         break;
     case Stage::HangingUp:
         if (m_stageTicks >= HangUpWaitTicks)
@@ -310,6 +306,13 @@ void ModemDialogue::escape()
     m_silentTicks = 0;
     m_awaitingFirstBytes = true;
     write(Escape);
+}
+
+// The modem listens for commands again, or was given its time to.
+void ModemDialogue::hangUpAfterEscape()
+{
+    emit memoLine(QStringLiteral("ath"));
+    command(Stage::HangingUp, HangUpCommand);
 }
 
 void ModemDialogue::carrierLost()

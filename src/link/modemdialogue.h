@@ -108,6 +108,7 @@ private:
     void closePort();
     void endCall();
     void escape();
+    void hangUpAfterEscape();
     void startTimer();
 
     TSerialComm m_port;

@@ -45,10 +45,7 @@ void TstModemCli::init()
 
 CliRun TstModemCli::run(const QStringList &arguments, const QStringList &environment)
 {
-    QProcess process;
-    PrepareCli(process, m_dir->path(), environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    return FinishCli(process, arguments, 120000);
+    return RunCli(m_dir->path(), arguments, environment);
 }
 
 // The configuration comes whole over the call, and the call is hung up: the

@@ -53,10 +53,7 @@ void TstWriteCli::init()
 
 CliRun TstWriteCli::run(const QStringList &arguments)
 {
-    QProcess process;
-    PrepareCli(process, m_dir->path(), {});
-    process.setStandardInputFile(QProcess::nullDevice());
-    return FinishCli(process, arguments, 120000);
+    return RunCli(m_dir->path(), arguments);
 }
 
 QStringList TstWriteCli::backups() const

@@ -51,6 +51,17 @@ inline CliRun FinishCli(QProcess &process, const QStringList &arguments, int lim
     return result;
 }
 
+// Runs the tool in `folder` with nothing on its standard input (so no
+// question can be asked), to its end.
+inline CliRun RunCli(const QString &folder, const QStringList &arguments,
+                     const QStringList &environment = {}, int limitMs = 120000)
+{
+    QProcess process;
+    PrepareCli(process, folder, environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return FinishCli(process, arguments, limitMs);
+}
+
 // Compares a run's exit code, showing what the tool said on stderr when it
 // is not the one expected: a failure far away in CI must explain itself.
 // `run` is evaluated once (it may be the call that runs the tool).
