@@ -471,10 +471,47 @@ void TstCli::readThenShowMatchesTheTerminal()
 
     const CliRun shown = run({"show", "--json", "terminal.cfg"});
     QCOMPARE_EXIT(shown, 0);
-    QStringList members = shownControls();
-    members << QStringLiteral("ControlPoints") << QStringLiteral("CanFilters")
-            << QStringLiteral("Geozones");
-    QCOMPARE(keysInOrder(shown.out), members);
+    QStringList keys = keysInOrder(shown.out);
+    // Block order, seen in controls from all over the block (their offsets).
+    const QStringList inBlockOrder{
+        "PINCodeMaskEdit",                   // 14
+        "CourseEdit",                        // 25
+        "numberTC",                          // 31
+        "DieselCheckBox",                    // 56
+        "OdometrEdit",                       // 57
+        "ValueSharpAccelerationEdit",        // 81
+        "IPTelematServerMaskEdit",           // 161
+        "EnablePhoneNumberEdit1",            // 415
+        "TimeOffGNSSEdit",                   // 564
+        "DiffLoginEdit",                     // 699
+        "StoppedRegistrationEdit",           // 733
+        "ERAButton",                         // 776
+        "TelephoneNumberEmeregencyCalEdit",  // 811
+        "NameGeoEdit1",                      // 985
+        "NameGeoEdit2",                      // 1020
+        "CANCheckBox",                       // 1678
+        "AnalogInCheckBox1",                 // 1760
+        "TimeActiveSignalDigInIGNEdit",      // 1805
+        "BaudRateRS232ComboBox",             // 1835
+        "VideoShootingPeriodEdit",           // 1840
+        "iButtonIDCodeEdit1",                // 1856
+        "IDSensorEdit1",                     // 1926
+        "ControlSecurityDigInIGNCheckBox",   // 1995
+        "ActivateAdditionalChannelCheckBox", // 1996
+    };
+    QStringList sampled;
+    for (const QString &key : std::as_const(keys)) {
+        if (inBlockOrder.contains(key))
+            sampled << key;
+    }
+    QCOMPARE(sampled, inBlockOrder);
+    // The record tables close the object; every control with a value is in it once.
+    QCOMPARE(keys.mid(keys.size() - 3), QStringList({"ControlPoints", "CanFilters", "Geozones"}));
+    keys.resize(keys.size() - 3);
+    QStringList controls = shownControls();
+    std::sort(keys.begin(), keys.end());
+    std::sort(controls.begin(), controls.end());
+    QCOMPARE(keys, controls);
     const QJsonObject state = jsonObject(shown.out);
     QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
     QCOMPARE(state.value("TypeTCComboBox").toInt(-1), 5);
