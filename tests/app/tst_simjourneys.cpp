@@ -4,6 +4,7 @@
 #include "dialogue/devicesearch.h"
 #include "dialogue/ui/startform.h"
 #include "link/crc16.h"
+#include "link/sendframe.h"
 #include "link/ui/csdform.h"
 #include "services/ui/blackboxform.h"
 #include "services/ui/firmwareform.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -53,25 +55,50 @@ struct AnsweringPrompter : Prompter
     }
 };
 
+// The terminal dialogue's frames on their way to its port, counted.
+struct CountedPort : PortWriter
+{
+    TSerialComm *port = nullptr;
+    int frames = 0;
+    qint64 Write(const char *data, qint64 count) override
+    {
+        ++frames;
+        return port->Write(data, count);
+    }
+};
+
+QByteArray frameOf(const QByteArray &payload)
+{
+    FrameBuffer buffer;
+    const int n = EncodeFrame(payload, buffer);
+    return QByteArray(reinterpret_cast<const char *>(buffer.data()), n);
+}
+
 // A configurator whose timers are driven by the test.
 struct Tool
 {
     AnsweringPrompter prompter;
     TMainForm form;
     QTemporaryDir downloads;
+    CountedPort sent;
 
     Tool()
     {
         form.setPrompter(&prompter);
         form.terminal().setAutoTick(false);
         form.transfers().setWorkingFolder(downloads.path());
+        sent.port = &form.terminal().SerialComm1();
+        form.terminal().setOutputPort(&sent);
         form.show();
     }
+    ~Tool() { form.terminal().setOutputPort(nullptr); }
 
     QString log() const { return form.findChild<QPlainTextEdit *>("MainMemo")->toPlainText(); }
     QString label(const char *name) const { return form.findChild<QLabel *>(name)->text(); }
 
-    // Searches until the list shows, probing one port per tick.
+    // Searches until the list shows, probing one port per tick. Every port
+    // is a simulated terminal: its answer is awaited before the next tick
+    // closes the port.
     bool searchAndConnect(int pick = 0)
     {
         form.openConnectionWindow();
@@ -79,10 +106,11 @@ struct Tool
         start.searchTimer().stop();
         DeviceSearch &search = start.search();
         for (int i = 0; i < 20 && search.isActive(); ++i) {
+            const bool probes = search.portsLeft() > 0;
             const qsizetype before = search.found().size();
             search.tick();
-            // The probed terminal answers within the tick's 200 ms.
-            (void)QTest::qWaitFor([&] { return search.found().size() > before; }, 200);
+            if (probes && !QTest::qWaitFor([&] { return search.found().size() > before; }, 5000))
+                return false;
         }
         auto *radio = start.findChild<QRadioButton *>(QStringLiteral("RadioBtn%1").arg(pick));
         if (!radio)
@@ -92,13 +120,20 @@ struct Tool
         return QTest::qWaitFor([&] { return label("labelTip") != "---"; }, 5000);
     }
 
-    // Main-timer ticks at their pace, so the terminal's answers come between.
-    void ticks(int n)
+    // Main-timer ticks, each request a tick sends answered before the next
+    // tick, as at the timer's pace. The terminal closes every answer with a
+    // result, which clears the silence count. False when an answer is missing.
+    bool ticks(int n)
     {
+        Terminal &terminal = form.terminal();
         for (int i = 0; i < n; ++i) {
-            form.terminal().tick();
-            QTest::qWait(10);
+            const int before = sent.frames;
+            terminal.tick();
+            if (sent.frames > before &&
+                !QTest::qWaitFor([&] { return terminal.link().NoAnswerTicks == 0; }, 5000))
+                return false;
         }
+        return true;
     }
 
     bool waitForLog(const QString &line, int ms = 10000)
@@ -205,10 +240,7 @@ void TstSimJourneys::connectsAndNoticesSilence()
 
     // Keep-alives are answered: the link stays up.
     Terminal &terminal = tool.form.terminal();
-    for (int i = 0; i < 40; ++i) {
-        terminal.tick();
-        QTest::qWait(5); // the answers to a keep-alive come in meanwhile
-    }
+    QVERIFY(tool.ticks(40));
     QVERIFY(terminal.mainTimerActive());
 
     device.sim.stop();
@@ -281,11 +313,20 @@ void TstSimJourneys::errorLogAndProfilesDownload()
     QVERIFY(journal.endsWith('\n'));
 
     Terminal &terminal = tool.form.terminal();
+    // The terminal closes its answer to a file request with a result.
+    const QByteArray answerEnd = frameOf(QByteArray::fromHex("800200"));
     for (int round = 0; round < 2; ++round) {
+        QSignalSpy batches(&terminal.SerialComm1(), &TSerialComm::OnDataAvailable);
+        const auto received = [&] {
+            QByteArray all;
+            for (const QList<QVariant> &batch : std::as_const(batches))
+                all += batch.at(0).toByteArray();
+            return all;
+        };
         tool.form.mainMenu().item("AccelerationButton")->trigger();
         QVERIFY(!tool.form.mainMenu().item("LoadFileTerminal")->isEnabled());
         QVERIFY(tool.waitForLog("считан проф.ускор. №1"));
-        QTest::qWait(300); // the rest of the profile's chunks
+        QVERIFY(QTest::qWaitFor([&] { return received().contains(answerEnd); }, 10000));
         for (int i = 0; i < 16; ++i)
             terminal.tick();
         QVERIFY(tool.form.mainMenu().item("LoadFileTerminal")->isEnabled());
@@ -323,7 +364,7 @@ void TstSimJourneys::telemetryShowsTheMovingVehicle()
     QVERIFY(text("Label2") != "--");
     QVERIFY(!text("Label_rs485_z1").isEmpty());
 
-    tool.ticks(17); // three more seconds of polling
+    QVERIFY(tool.ticks(17)); // three more seconds of polling
     QTRY_VERIFY_WITH_TIMEOUT(tool.form.telemetryHistory().size() >= 3, 5000);
     shoot(&window, "telemetry");
 
@@ -345,7 +386,7 @@ void TstSimJourneys::telemetryShowsTheMovingVehicle()
     tool.form.mainMenu().item("TelemetriaButton")->trigger();
     QVERIFY(!window.isVisible());
     QVERIFY(!tool.form.terminal().telemetryViewVisible());
-    tool.ticks(30);
+    QVERIFY(tool.ticks(30));
     QVERIFY(tool.form.terminal().mainTimerActive());
 }
 
@@ -397,7 +438,7 @@ void TstSimJourneys::deviceCommandsAndFormat()
     window.findChild<QPushButton *>("ShutdownButton")->click();
     QVERIFY(tool.waitForLog("выключение устройства: выполнено"));
     for (int i = 0; i < 40 && terminal.mainTimerActive(); ++i)
-        tool.ticks(1);
+        terminal.tick(); // nothing answers: no wait
     QVERIFY(!terminal.connected());
     QVERIFY(!window.isVisible());
 }
@@ -650,7 +691,7 @@ void TstSimJourneys::logWindowStreams()
     QCOMPARE(button->text(), QStringLiteral("Остановить LOG"));
     QTRY_VERIFY_WITH_TIMEOUT(memo->blockCount() >= 8, 10000);
     // The terminal's keep-alive goes on beside the stream.
-    tool.ticks(12);
+    QVERIFY(tool.ticks(12));
     QVERIFY(tool.form.terminal().connected());
     shoot(&window, "log");
     button->click();
