@@ -676,7 +676,10 @@ void TstCli::failedDownloadsLeaveNoFile_data()
     QTest::newRow("read with a damaged check value")
         << QStringList{"--bad-config-crc"} << QStringList{"read", "-p", "%1", "-o", "out.cfg"}
         << "out.cfg"
-        << "устройство подключено\nошибка CRC\nустройство отключено\n";
+        << "устройство подключено\nошибка CRC\n"
+           "tk4816-cli: the read failed; reading again (1 of 2)\nошибка CRC\n"
+           "tk4816-cli: the read failed; reading again (2 of 2)\nошибка CRC\n"
+           "устройство отключено\n";
     QTest::newRow("read from a silent terminal")
         << QStringList{"--silent"} << QStringList{"read", "-p", "%1", "-o", "out.cfg"} << "out.cfg"
         << "устройство подключено\nустройство отключено\n"
@@ -723,7 +726,8 @@ void TstCli::transferFailures_data()
     QTest::addColumn<QString>("message");       // between connect and disconnect
     QTest::addColumn<int>("chunksSent");
 
-    const QStringList write{"write", "-p", "%1", "%2"};
+    // The backup's read is the fake terminal's to fail: these rows are the write's.
+    const QStringList write{"write", "-p", "%1", "%2", "--no-backup"};
     QTest::newRow("write refused as malformed")
         << int(RefuseChunks) << 1 << write << QString() << "некорректные входящие данные\n"
         << 1;
@@ -738,8 +742,8 @@ void TstCli::transferFailures_data()
         << int(NeverAnswer) << 0 << write << QString() << "ошибка перед. файла конфиг.\n"
         << 4;
     QTest::newRow("read that breaks off")
-        << int(FirstConfigChunkOnly) << 0 << QStringList{"read", "-p", "%1", "-o", "out.cfg"}
-        << "out.cfg"
+        << int(FirstConfigChunkOnly) << 0
+        << QStringList{"read", "-p", "%1", "-o", "out.cfg", "--retries", "0"} << "out.cfg"
         << "tk4816-cli: the terminal stopped answering (configuration read)\n"
         << 0;
     QTest::newRow("error log that never comes")
