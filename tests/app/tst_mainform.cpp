@@ -1,12 +1,15 @@
 #include "app/mainform.h"
 #include "config/configmodel.h"
 #include "dialogue/devicesearch.h"
+#include "dialogue/terminalfixture.h"
 #include "dialogue/terminaltestdata.h"
 #include "dialogue/ui/startform.h"
 #include "link/ptypair.h"
 #include "link/sendframe.h"
+#include "update/httptestserver.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -84,6 +88,8 @@ private slots:
     void geozonesAndControlPoints();
     void layoutOfTheTerminalType();
     void hiddenWindowsLeaveTheFormDisabled();
+    void updateCheckComparesTheIdentity_data();
+    void updateCheckComparesTheIdentity();
 };
 
 void TstMainForm::startsOfflineWithConnectionWindow()
@@ -246,8 +252,33 @@ void TstMainForm::defaultsAskFirst()
     QCOMPARE(form.findChild<QLineEdit *>("OdometrEdit")->text(), QStringLiteral("3600"));
 }
 
+// What of a page shows but not whole: a widget reaching out of the one that
+// holds it (a scroll area's contents aside, which scroll), or a label whose
+// text is cut.
+static QStringList cutOff(QWidget *page)
+{
+    QStringList cut;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        const QWidget *holder = w->parentWidget();
+        const auto *scroll = qobject_cast<const QScrollArea *>(holder->parentWidget());
+        const bool scrolls = scroll && scroll->widget() == w;
+        const QString name = w->objectName().isEmpty()
+                                 ? QString::fromLatin1(w->metaObject()->className())
+                                 : w->objectName();
+        if (!scrolls && !holder->rect().contains(w->geometry()))
+            cut << name;
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && !label->wordWrap() && !label->text().isEmpty() &&
+            label->width() < label->sizeHint().width())
+            cut << name + " \"" + label->text() + '"';
+    }
+    return cut;
+}
+
 // Every control of the table that holds a value or acts has its widget on the
-// form, hidden ones hidden; each page is shot for a look.
+// form, hidden ones hidden; each page shows whole, and is shot for a look.
 void TstMainForm::everyControlIsOnItsPage()
 {
     Form window;
@@ -270,10 +301,16 @@ void TstMainForm::everyControlIsOnItsPage()
     for (int tab = 0; tab < pages->count(); ++tab) {
         pages->setCurrentIndex(tab);
         auto *inner = qobject_cast<QTabWidget *>(pages->currentWidget());
-        if (!inner)
+        if (!inner) {
+            const QStringList cut = cutOff(pages->currentWidget());
+            QVERIFY2(cut.isEmpty(), qPrintable(pages->tabText(tab) + ": " + cut.join(", ")));
             shoot(&form, qPrintable(QStringLiteral("page-%1").arg(tab)));
+        }
         for (int page = 0; inner && page < inner->count(); ++page) {
             inner->setCurrentIndex(page);
+            const QStringList cut = cutOff(inner->currentWidget());
+            QVERIFY2(cut.isEmpty(), qPrintable(pages->tabText(tab) + " / " + inner->tabText(page) +
+                                               ": " + cut.join(", ")));
             shoot(&form, qPrintable(QStringLiteral("page-%1-%2").arg(tab).arg(page)));
         }
     }
@@ -382,6 +419,90 @@ void TstMainForm::hiddenWindowsLeaveTheFormDisabled()
     f.form.setEnabled(false);
     f.form.terminal().disconnectBySilence();
     QVERIFY(!f.form.isEnabled());
+}
+
+void TstMainForm::updateCheckComparesTheIdentity_data()
+{
+    QTest::addColumn<QByteArray>("terminalList");
+    QTest::addColumn<QByteArray>("gnssList");
+    QTest::addColumn<QString>("terminalLink"); // empty: no update
+    QTest::addColumn<QString>("gnssLink");
+
+    // The identity panel shows hardware 11.2, firmware 01.30, module CSM5 01.03.
+    QTest::newRow("newer firmware listed")
+        << QByteArray("10:09.99\r\n11:01.31\r\n12:09.99\r\n")
+        << QByteArray("CSM5:01.04\r\nCSM7:09.99\r\n") << "/downloads/TK-4816/4816rev11.bin"
+        << "/downloads/TK-4816/gm17_p5_CSM_0104.bin";
+    QTest::newRow("the panel's firmware listed")
+        << QByteArray("10:09.99\r\n11:01.30\r\n12:09.99\r\n")
+        << QByteArray("CSM5:01.03\r\nCSM7:09.99\r\n") << QString() << QString();
+}
+
+// A connect starts the delayed update check with the versions the identity
+// panel shows.
+void TstMainForm::updateCheckComparesTheIdentity()
+{
+    QFETCH(QByteArray, terminalList);
+    QFETCH(QByteArray, gnssList);
+    QFETCH(QString, terminalLink);
+    QFETCH(QString, gnssLink);
+    HttpTestServer server;
+    server.serve("/", 200, "<html>updates</html>");
+    server.serve("/downloads/TK-4816/4816ver.txt", 200, terminalList);
+    server.serve("/downloads/TK-4816/gm17csmver.txt", 200, gnssList);
+
+    PtyPair pty;
+    Form window(pty.path().toLocal8Bit());
+    TMainForm &form = window.form;
+    Terminal &terminal = form.terminal();
+    UpdateService &updates = form.updates();
+    const auto forget = qScopeGuard([&] { QFile::remove(updates.settingsPath()); });
+    UpdateSettings settings;
+    settings.AutoUpdate = false; // the terminal's versions only
+    settings.UpdateServer = server.url().toString();
+    updates.setSettings(settings);
+    QVERIFY(updates.SaveUpdateSettings()); // the connection window reads them back
+
+    form.openConnectionWindow();
+    TStartForm &start = form.startForm();
+    start.searchTimer().stop();
+    const QByteArray answer = frameOf(char(0x81) + TestIdentityBody("4816", "866104023456789")) +
+                              frameOf(QByteArray::fromHex("800100"));
+    start.search().tick();
+    QCOMPARE(pty.read(11), frameOf(Terminal::identityRequest()));
+    QVERIFY(pty.write(answer));
+    QTRY_VERIFY(start.search().answered());
+    start.search().tick();
+    start.findChild<QPushButton *>("OkButton")->click();
+    QCOMPARE(pty.read(11), frameOf(Terminal::identityRequest()));
+    QVERIFY(pty.write(answer));
+    QTRY_COMPARE(form.findChild<QLabel *>("labelTerm")->text(), QStringLiteral("01.30"));
+
+    // Main-timer ticks up to the delayed check, every keep-alive answered.
+    RecordingPort sent;
+    terminal.setOutputPort(&sent);
+    const auto unhook = qScopeGuard([&] { terminal.setOutputPort(nullptr); });
+    QSignalSpy finished(&updates, &UpdateService::checkFinished);
+    for (int i = 0; i <= UpdateService::DelayedCheckTicks + 1 && !updates.isChecking(); ++i) {
+        terminal.tick();
+        for (const QByteArray &request : sent.takePayloads()) {
+            QCOMPARE(request, Terminal::identityRequest());
+            terminal.SerialComm1DataAvailable(answer);
+        }
+    }
+    QVERIFY(terminal.connected());
+    QVERIFY(updates.isChecking());
+    QVERIFY(finished.wait(10000));
+
+    QCOMPARE(server.targets(), (QList<QByteArray>{"HEAD /", "GET /downloads/TK-4816/4816ver.txt",
+                                                  "GET /downloads/TK-4816/gm17csmver.txt"}));
+    const UpdateResult &result = updates.result();
+    QVERIFY(result.ServerReachable);
+    QCOMPARE(result.TerminalUpdate, !terminalLink.isEmpty());
+    QCOMPARE(result.TerminalLink.path(), terminalLink);
+    QCOMPARE(result.GnssUpdate, !gnssLink.isEmpty());
+    QCOMPARE(result.GnssLink.path(), gnssLink);
+    QCOMPARE(form.findChild<QWidget *>("ShowLinkForm")->isVisible(), !terminalLink.isEmpty());
 }
 
 QTEST_MAIN(TstMainForm)
