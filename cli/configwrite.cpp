@@ -5,7 +5,6 @@
 #include "config/configfile.h"
 #include "controlvalue.h"
 #include "link/portenumeration.h"
-#include "startupmodel.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -105,30 +104,6 @@ Outcome ReadConfig(TerminalSession &session, int retries, QByteArray &block)
     if (outcome == Outcome::Done)
         block = session.engine().readBlock();
     return outcome;
-}
-
-QStringList BlockDifferences(const QByteArray &a, const QByteArray &b, const QString &deviceType)
-{
-    ConfigModel left;
-    ConfigModel right;
-    PrepareStartupModel(left, deviceType);
-    PrepareStartupModel(right, deviceType);
-    DecodeConfigBlock(left, a);
-    DecodeConfigBlock(right, b);
-    const auto l = ModelValues(left);
-    const auto r = ModelValues(right);
-    QStringList names;
-    for (qsizetype i = 0; i < l.size() && i < r.size(); ++i) {
-        if (!(l[i].second == r[i].second))
-            names << l[i].first;
-    }
-    if (names.isEmpty()) {
-        for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
-            if (a[i] != b[i])
-                names << QStringLiteral("byte %1").arg(i);
-        }
-    }
-    return names;
 }
 
 int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByteArray &block,

@@ -11,10 +11,6 @@ namespace tk::cli {
 // up to `retries` times (the protocol has no resend within a read).
 TerminalSession::Outcome ReadConfig(TerminalSession &session, int retries, QByteArray &block);
 
-// The controls whose values differ between two blocks, read into the form
-// of `deviceType`; the offsets of differing bytes when no control does.
-QStringList BlockDifferences(const QByteArray &a, const QByteArray &b, const QString &deviceType);
-
 // Writes `block` as 'write' and 'restore' do: what the terminal holds is
 // saved as a backup first (unless --no-backup), and after the terminal took
 // the block it is reached again and read back (unless --no-verify).

@@ -5,47 +5,6 @@
 
 namespace tk::cli {
 
-ControlValue ValueOf(const ControlState &state)
-{
-    ControlValue v;
-    switch (state.kind) {
-    case ControlKind::Edit:
-    case ControlKind::MaskEdit:
-        v.text = state.text;
-        break;
-    case ControlKind::Button:
-    case ControlKind::Label:
-        v.text = state.caption;
-        break;
-    case ControlKind::CheckBox:
-    case ControlKind::GroupBox:
-    case ControlKind::RadioButton:
-        v.type = ControlValue::Flag;
-        v.flag = state.checked;
-        break;
-    case ControlKind::ComboBox:
-        // A value read that the list has no item for prints as it was read.
-        if (state.raw && *state.raw < quint64(state.items.size())) {
-            v.text = RawValueText(state);
-            break;
-        }
-        v.type = ControlValue::Number;
-        v.number = state.raw ? int(*state.raw) : state.index;
-        break;
-    case ControlKind::SpinEdit:
-    case ControlKind::TrackBar:
-        v.type = ControlValue::Number;
-        v.number = state.value;
-        break;
-    case ControlKind::ListBox:
-        v.text = state.items.join(QLatin1Char('\n'));
-        break;
-    case ControlKind::Panel:
-        break;
-    }
-    return v;
-}
-
 QString EscapedText(const QString &text)
 {
     QString escaped;
@@ -128,24 +87,6 @@ QString JsonObject(const QList<std::pair<QString, QString>> &members)
     return json + QLatin1Char('}');
 }
 
-QList<std::pair<QString, ControlValue>> ModelValues(const ConfigModel &model)
-{
-    QList<std::pair<QString, ControlValue>> values;
-    for (const QString &name : ShownControls(model))
-        values.append({name, ValueOf(model.state(name))});
-    for (const QString &name : model.tableNames()) {
-        const RecordTable &table = model.table(name);
-        values.append({name + QLatin1String(".current"),
-                       ControlValue{ControlValue::Number, {}, false, table.current}});
-        for (qsizetype r = 0; r < table.records.size(); ++r) {
-            for (qsizetype c = 0; c < table.columns.size(); ++c)
-                values.append({QStringLiteral("%1[%2].%3").arg(name).arg(r).arg(table.columns[c]),
-                               ControlValue{ControlValue::Text, table.records[r][c]}});
-        }
-    }
-    return values;
-}
-
 QString ControlPlace(const ConfigModel &model, const QString &name)
 {
     const ControlDecl *decl = model.declOf(name);
@@ -162,16 +103,6 @@ QString ControlPlace(const ConfigModel &model, const QString &name)
         }
     }
     return parts.join(QStringLiteral(" / "));
-}
-
-QStringList ShownControls(const ConfigModel &model)
-{
-    QStringList names;
-    for (const QString &name : model.controlNames()) {
-        if (model.declOf(name)->resetMode != ResetMode::None)
-            names << name;
-    }
-    return names;
 }
 
 // Records as members of an object one level down.

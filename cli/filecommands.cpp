@@ -6,7 +6,7 @@
 #include "controledits.h"
 #include "controlvalue.h"
 #include "outputtarget.h"
-#include "startupmodel.h"
+#include "config/startupmodel.h"
 
 namespace tk::cli {
 

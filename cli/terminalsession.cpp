@@ -2,7 +2,7 @@
 
 #include "dialogue/modemcall.h"
 #include "link/portenumeration.h"
-#include "startupmodel.h"
+#include "config/startupmodel.h"
 
 #include <QEventLoop>
 #include <QTimer>

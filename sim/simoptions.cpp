@@ -114,6 +114,14 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               "Store byte N (0..2013) of a written configuration otherwise (its check value "
               "made right), as a faulty flash would.",
               "N"),
+        value("delay-write-ack",
+              "Hold every acknowledgement of a configuration write back MS milliseconds.", "MS"),
+        value("drop-write-ack",
+              "Never send the Nth acknowledgement of each configuration write (the chunk is "
+              "kept).",
+              "N"),
+        value("restart-after-write",
+              "After taking a configuration, restart: hear nothing for S seconds.", "S"),
         flag("refuse-format", "Refuse a flash format at once (result 4); the data stays."),
         flag("silent-format", "Never answer a flash format; the data stays."),
         value("stop-after-chunks",
@@ -202,6 +210,9 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     out.newPortAfterInstall = parser.isSet(QStringLiteral("new-port-after-install"));
     out.badConfigCrc = parser.isSet(QStringLiteral("bad-config-crc"));
     r.integer(QStringLiteral("alter-written-byte"), out.alterWrittenByte, 0, 2013);
+    r.integer(QStringLiteral("delay-write-ack"), out.writeAckDelayMs, 0, 600000);
+    r.integer(QStringLiteral("drop-write-ack"), out.dropWriteAck, 1, 3);
+    r.integer(QStringLiteral("restart-after-write"), out.restartAfterWriteS, 1, 600);
     out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
     out.silentFormat = parser.isSet(QStringLiteral("silent-format"));
     r.integer(QStringLiteral("stop-after-chunks"), out.stopAfterChunks, 1, 1000000);

@@ -34,7 +34,10 @@ struct SimOptions
     int silentAfterBlocks = 0; // firmware blocks answered before the terminal hangs; 0: off
     bool newPortAfterInstall = false;
     bool badConfigCrc = false;
-    int alterWrittenByte = -1; // the byte of a written block stored otherwise
+    int alterWrittenByte = -1;  // the byte of a written block stored otherwise
+    int writeAckDelayMs = 0;    // configuration write acknowledgements held back
+    int dropWriteAck = 0;       // the Nth acknowledgement of each write never sent; 0: off
+    int restartAfterWriteS = 0; // silent this long after taking a configuration
     bool refuseFormat = false;
     bool silentFormat = false;
     // Chunks of every multi-chunk answer, counted from 1; 0: off.

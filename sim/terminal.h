@@ -66,6 +66,8 @@ private:
     void sendProfiles(std::uint8_t kind);
     void sendPictures(std::uint32_t start, std::uint32_t end);
     void configChunk(std::uint8_t id, QByteArrayView data);
+    void acknowledgeConfigChunk(std::uint8_t result);
+    void restartAfterWrite();
     void firmwareBlock(std::uint8_t id, QByteArrayView data);
     void finishInstall();
     void finishFormat();
@@ -83,6 +85,7 @@ private:
 
     QByteArray m_configWrite;
     bool m_configWriteOpen = false;
+    int m_configWriteAcks = 0; // acknowledgements of this write, for --drop-write-ack
     QElapsedTimer m_lastConfigChunk;
     ChunkFaults m_chunkFaults;
     FirmwareUpload m_firmware;

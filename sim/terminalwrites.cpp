@@ -40,12 +40,13 @@ void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
     if (!m_configWriteOpen || m_lastConfigChunk.hasExpired(ConfigWriteAbandonedMs)) {
         m_configWrite.clear();
         m_configWriteOpen = true;
+        m_configWriteAcks = 0;
     }
     m_lastConfigChunk.start();
     const qsizetype room = ConfigWriteLimit - m_configWrite.size();
     m_configWrite.append(data.first(qMin(data.size(), room)));
     if (!(id & 0x80))
-        return sendResult(0x03, 0);
+        return acknowledgeConfigChunk(0);
 
     const QByteArray block = m_configWrite;
     m_configWrite.clear();
@@ -59,7 +60,35 @@ void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
     if (verdict == 0 && !m_state.setConfig(stored))
         verdict = 2; // no room in the flash
     TraceText(QStringLiteral("configuration write: result %1").arg(verdict));
-    sendResult(0x03, verdict);
+    acknowledgeConfigChunk(verdict);
+    if (verdict == 0 && m_options.restartAfterWriteS > 0)
+        restartAfterWrite();
+}
+
+// Acknowledgements carry no chunk number, so a late or lost one is what
+// makes the tool resend a chunk the terminal already holds.
+void Terminal::acknowledgeConfigChunk(std::uint8_t result)
+{
+    if (++m_configWriteAcks == m_options.dropWriteAck) {
+        TraceText(QStringLiteral("configuration write: acknowledgement %1 dropped")
+                      .arg(m_configWriteAcks));
+        return;
+    }
+    if (m_options.writeAckDelayMs <= 0)
+        return sendResult(0x03, result);
+    QTimer::singleShot(m_options.writeAckDelayMs, this,
+                       [this, result] { sendResult(0x03, result); });
+}
+
+// The terminal restarts to take its new configuration and hears nothing
+// meanwhile; its port stays, as a pty has no USB to drop.
+void Terminal::restartAfterWrite()
+{
+    QTimer::singleShot(m_options.writeAckDelayMs, this, [this] {
+        m_power = Power::Installing;
+        QTimer::singleShot(m_options.restartAfterWriteS * 1000, this,
+                           [this] { m_power = Power::On; });
+    });
 }
 
 void Terminal::firmwareBlock(std::uint8_t id, QByteArrayView data)

@@ -98,6 +98,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(&m_telemetry, &TelemetryMonitor::shortRecord, this, &TMainForm::log);
     connect(m_telemetriaForm, &TTelemetriaForm::logLine, this, &TMainForm::log);
     connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
+    connect(&m_verifiedWrite, &VerifiedWrite::logLine, this, &TMainForm::log);
+    m_verifiedWrite.setModem(&m_modem);
     connect(&m_config, &ConfigModel::noted, this, &TMainForm::log);
     connect(&m_config, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);
     connect(&m_terminal, &Terminal::oneWireIdentifier, &m_config, &ConfigModel::setText);
@@ -215,6 +217,7 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_prompter = prompter ? prompter : &m_boxes;
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
+    m_verifiedWrite.setPrompter(m_prompter);
     m_config.setPrompter(m_prompter);
     m_commands.setPrompter(m_prompter);
     m_blackBox.setPrompter(m_prompter);
@@ -289,7 +292,7 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
     handlers.insert(QStringLiteral("NLoad"), [this] { NLoadClick(); });
     handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
-    handlers.insert(QStringLiteral("ToDevice"), [this] { m_transfers.startConfigWrite(); });
+    handlers.insert(QStringLiteral("ToDevice"), [this] { m_verifiedWrite.start(); });
     handlers.insert(QStringLiteral("FromDevice"), [this] { m_transfers.startConfigRead(); });
     handlers.insert(QStringLiteral("LogErrButton"), [this] { m_transfers.requestErrorLog(); });
     handlers.insert(QStringLiteral("veiwLOG1"), [this] { veiwLOG1Click(); });
@@ -443,6 +446,7 @@ void TMainForm::showConnectButton(bool connected)
 
 void TMainForm::StartButtonClick()
 {
+    m_verifiedWrite.cancel(); // the user takes the link into their own hands
     if (m_terminal.connected())
         m_terminal.disconnectByUser();
     else
@@ -458,6 +462,7 @@ void TMainForm::setFormEnabled(bool enabled)
 
 void TMainForm::openConnectionWindow()
 {
+    m_verifiedWrite.cancel();
     setFormEnabled(false);
     m_startForm->startSearch();
     const QRect area = frameGeometry();

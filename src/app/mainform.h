@@ -7,6 +7,7 @@
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
+#include "dialogue/verifiedwrite.h"
 #include "link/modemdialogue.h"
 #include "services/blackboxdownload.h"
 #include "services/devicecommands.h"
@@ -50,6 +51,7 @@ public:
     Terminal &terminal() { return m_terminal; }
     ConfigModel &config() { return m_config; }
     TransferEngine &transfers() { return m_transfers; }
+    VerifiedWrite &verifiedWrite() { return m_verifiedWrite; }
     UpdateService &updates() { return m_updates; }
     TCheckUpdateForm &checkUpdateForm() { return *m_checkUpdateForm; }
     TStartForm &startForm() { return *m_startForm; }
@@ -113,6 +115,7 @@ private:
     ConfigBinder m_binder{m_config};
     ModelCodec m_codec{m_config};
     TransferEngine m_transfers{m_terminal, m_codec};
+    VerifiedWrite m_verifiedWrite{m_terminal, m_transfers, m_codec};
     UpdateService m_updates;
     TelemetryMonitor m_telemetry{m_terminal};
     DeviceCommands m_commands{m_terminal};

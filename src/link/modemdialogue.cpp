@@ -67,6 +67,7 @@ bool ModemDialogue::ConnectButtonClick(const QString &port, qint32 baudRate, con
     if (number.isEmpty() || m_stage != Stage::Idle)
         return false;
     m_dial = DialCommand(number);
+    m_lastCall = {port, baudRate, number, attemptLimit};
     m_attemptLimit = attemptLimit;
     m_attempts = 0;
     if (!m_output) {
@@ -80,6 +81,13 @@ bool ModemDialogue::ConnectButtonClick(const QString &port, qint32 baudRate, con
     emit memoLine(QStringLiteral("Подключение..."));
     command(Stage::At, AtCommand);
     return true;
+}
+
+bool ModemDialogue::dialAgain()
+{
+    return !m_lastCall.number.isEmpty() &&
+           ConnectButtonClick(m_lastCall.port, m_lastCall.baudRate, m_lastCall.number,
+                              m_lastCall.attemptLimit);
 }
 
 void ModemDialogue::write(const QByteArray &bytes)

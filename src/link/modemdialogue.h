@@ -75,6 +75,9 @@ public:
     // hung up.
     bool ConnectButtonClick(const QString &port, qint32 baudRate, const QString &number,
                             int attemptLimit);
+    // The last call again, as it was dialled (a terminal that restarted
+    // after a write is called back); false when none was dialled or one runs.
+    bool dialAgain();
     // Hang up, from any stage.
     void OffButtonClick();
     // The call came down by itself (the modem's NO CARRIER between frames,
@@ -118,6 +121,13 @@ private:
     Stage m_stage = Stage::Idle;
     QByteArray m_reply;
     QByteArray m_dial;
+    struct Call
+    {
+        QString port;
+        qint32 baudRate = 0;
+        QString number;
+        int attemptLimit = 0;
+    } m_lastCall;
     // TimerCSD's count: ticks since a command with no answer yet.
     int m_silentTicks = 0;
     bool m_awaitingFirstBytes = false;

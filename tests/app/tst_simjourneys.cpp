@@ -87,6 +87,8 @@ struct Tool
         form.setPrompter(&prompter);
         form.terminal().setAutoTick(false);
         form.transfers().setWorkingFolder(downloads.path());
+        form.verifiedWrite().setAutoTick(false);
+        form.verifiedWrite().setBackupRoot(downloads.filePath("backups"));
         sent.port = &form.terminal().SerialComm1();
         form.terminal().setOutputPort(&sent);
         form.show();
@@ -136,6 +138,37 @@ struct Tool
         return true;
     }
 
+    // Ticks the checked write until it ends, each tick after what its stage
+    // waits for has come: a read, the write, or the identity a port that
+    // opened was asked for (a restarting terminal stays silent).
+    bool runVerifiedWrite()
+    {
+        VerifiedWrite &write = form.verifiedWrite();
+        const LinkState &link = form.terminal().link();
+        for (int i = 0; i < 1000 && write.running(); ++i) {
+            const int before = sent.frames;
+            write.tick();
+            const bool connected = form.terminal().connected();
+            switch (write.stage()) {
+            case VerifiedWrite::Stage::BackingUp:
+            case VerifiedWrite::Stage::ReadingBack:
+                (void)QTest::qWaitFor([&] { return link.LinkIdle || !connected; }, 5000);
+                break;
+            case VerifiedWrite::Stage::Writing:
+                (void)QTest::qWaitFor([&] { return !link.ConfigWriteActive || link.LinkIdle; },
+                                      5000);
+                break;
+            case VerifiedWrite::Stage::Returning:
+                if (connected && sent.frames > before)
+                    (void)QTest::qWaitFor([&] { return label("labelTip") != "---"; }, 500);
+                break;
+            case VerifiedWrite::Stage::Idle:
+                break;
+            }
+        }
+        return !write.running();
+    }
+
     bool waitForLog(const QString &line, int ms = 10000)
     {
         return QTest::qWaitFor([&] { return log().split('\n').contains(line); }, ms);
@@ -167,6 +200,12 @@ struct OneTerminal
     }
 };
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TstSimJourneys : public QObject
@@ -179,6 +218,8 @@ private slots:
     void searchListsTwoTerminalsInProbeOrder();
     void connectsAndNoticesSilence();
     void writesThenReadsTheConfiguration();
+    void checkedWriteFailures_data();
+    void checkedWriteFailures();
     void damagedBlockLeavesTheForm();
     void errorLogAndProfilesDownload();
     void telemetryShowsTheMovingVehicle();
@@ -255,32 +296,94 @@ void TstSimJourneys::connectsAndNoticesSilence()
 void TstSimJourneys::writesThenReadsTheConfiguration()
 {
     OneTerminal device;
-    QVERIFY(device.start());
+    QVERIFY(device.start({"--restart-after-write", "3"}));
     Tool tool;
     ConfigModel &config = tool.form.config();
     QVERIFY(tool.searchAndConnect());
+    const QByteArray held = readFile(QDir(device.sim.statePath()).filePath("config.bin"));
     config.setText("OdometrEdit", "1200");
     config.setText("numberTC", "XTA21099043576812");
     config.setChecked("SendMessageCourseGroupBox", false);
     QByteArray written;
     QVERIFY(EncodeConfigBlock(config, written));
 
+    QSignalSpy finished(&tool.form.verifiedWrite(), &VerifiedWrite::finished);
     tool.form.mainMenu().item("ToDevice")->trigger();
-    QVERIFY(tool.waitForLog("файл конфигурации записан"));
-    QVERIFY(tool.log().endsWith("устройство отключено")); // the terminal restarts
-    QVERIFY(!tool.form.terminal().connected());
+    QVERIFY(tool.runVerifiedWrite());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    // The terminal restarts to take it, is reached again and read back.
+    const QStringList log = tool.log().split('\n');
+    const qsizetype saved =
+        log.indexOf(QRegularExpression("^резервная копия сохранена: .*\\.cfg$"));
+    const qsizetype taken = log.indexOf("файл конфигурации записан");
+    QVERIFY2(saved >= 0 && taken > saved, qPrintable(tool.log()));
+    QCOMPARE(log.at(taken + 1), QStringLiteral("устройство отключено"));
+    QVERIFY(log.indexOf("устройство подключено", taken) > taken);
+    QCOMPARE(log.last(), QStringLiteral("конфигурация проверена"));
+    QVERIFY(tool.prompter.shown.isEmpty());
+    // The backup holds what the terminal held before, under its IMEI.
+    const QString backup = tool.form.verifiedWrite().lastBackup();
+    QVERIFY(backup.contains("/861234050012346/861234050012346-"));
+    QCOMPARE(readFile(backup), held);
+    QCOMPARE(readFile(QDir(device.sim.statePath()).filePath("config.bin")), written);
 
+    // The form kept what was written, and so does the terminal.
+    QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));
     ResetConfigDefaults(config);
     QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("3600"));
-    QVERIFY(tool.searchAndConnect());
+    QVERIFY(tool.form.terminal().connected());
     tool.form.mainMenu().item("FromDevice")->trigger();
-    QVERIFY(tool.waitForLog("файл конфигурации считан"));
+    QVERIFY(QTest::qWaitFor([&] { return tool.log().endsWith("файл конфигурации считан"); }));
     QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));
     QCOMPARE(config.state("numberTC").text, QStringLiteral("XTA21099043576812"));
     QVERIFY(!config.state("SendMessageCourseGroupBox").checked);
     QByteArray read;
     QVERIFY(EncodeConfigBlock(config, read));
     QCOMPARE(read.toHex(), written.toHex());
+}
+
+void TstSimJourneys::checkedWriteFailures_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the terminal stores a byte otherwise")
+        << QStringList{"--alter-written-byte", "57"}
+        << "Терминал хранит не ту конфигурацию, что записана. Отличаются: OdometrEdit" << true;
+    QTest::newRow("the terminal never comes back")
+        << QStringList{"--restart-after-write", "600"}
+        << "Терминал не ответил после записи за 40 с: конфигурация не проверена." << true;
+    QTest::newRow("no backup: nothing written")
+        << QStringList{"--stop-after-chunks", "1"}
+        << "Не удалось считать конфигурацию терминала для резервной копии. Конфигурация не "
+           "записана."
+        << false;
+}
+
+void TstSimJourneys::checkedWriteFailures()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(QString, warning);
+    QFETCH(bool, written);
+    OneTerminal device;
+    QVERIFY(device.start(simOptions));
+    Tool tool;
+    ConfigModel &config = tool.form.config();
+    QVERIFY(tool.searchAndConnect());
+    config.setText("OdometrEdit", "1200");
+    tool.form.mainMenu().item("ToDevice")->trigger();
+    if (!written) { // the backup read stops after a chunk: its answer timer runs out
+        QVERIFY(QTest::qWaitFor([&] { return tool.form.terminal().link().ConfigReadChunk > 0; }));
+        tool.form.transfers().TimerAnswTimer();
+    }
+    QVERIFY(tool.runVerifiedWrite());
+    QCOMPARE(tool.prompter.shown.last(), "Внимание!|" + warning);
+    QCOMPARE(tool.log().split('\n').last(), warning);
+    QCOMPARE(tool.log().contains("файл конфигурации записан"), written);
+    QVERIFY(!tool.log().contains("конфигурация проверена"));
+    // The form keeps what the user wanted written, for another try.
+    QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));
 }
 
 void TstSimJourneys::damagedBlockLeavesTheForm()

@@ -73,14 +73,28 @@ void TstWriteCli::verifiedWrite_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("backupsMade");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("keepsOld"); // the terminal must still hold what it held
     QTest::newRow("backed up and checked")
-        << QStringList{} << QStringList{} << 0 << 1 << "конфигурация проверена";
+        << QStringList{} << QStringList{} << 0 << 1 << "конфигурация проверена" << false;
     QTest::newRow("the terminal stores a byte otherwise")
         << QStringList{"--alter-written-byte", "300"} << QStringList{} << 1 << 1
-        << "the terminal holds another configuration than was written";
+        << "the terminal holds another configuration than was written" << false;
     QTest::newRow("neither backup nor check")
         << QStringList{"--alter-written-byte", "300"} << QStringList{"--no-backup", "--no-verify"}
-        << 0 << 0 << "файл конфигурации записан";
+        << 0 << 0 << "файл конфигурации записан" << false;
+    QTest::newRow("acknowledgements late within the resend time")
+        << QStringList{"--delay-write-ack", "1000"} << QStringList{} << 0 << 1
+        << "конфигурация проверена" << false;
+    // The resent copy's acknowledgement must not pass for the next chunk's.
+    QTest::newRow("an acknowledgement later than the resend time")
+        << QStringList{"--delay-write-ack", "3500"} << QStringList{} << 1 << 1
+        << "некорректные входящие данные" << true;
+    QTest::newRow("an acknowledgement lost")
+        << QStringList{"--drop-write-ack", "2"} << QStringList{} << 1 << 1
+        << "некорректные входящие данные" << true;
+    QTest::newRow("the terminal restarts to take it")
+        << QStringList{"--restart-after-write", "3"} << QStringList{} << 0 << 1
+        << "конфигурация проверена" << false;
 }
 
 void TstWriteCli::verifiedWrite()
@@ -90,6 +104,7 @@ void TstWriteCli::verifiedWrite()
     QFETCH(int, exitCode);
     QFETCH(int, backupsMade);
     QFETCH(QString, said);
+    QFETCH(bool, keepsOld);
     SimProcess sim;
     QVERIFY2(sim.start(simOptions), qPrintable(sim.error()));
     const QByteArray before = readBytes(held(sim));
@@ -108,6 +123,8 @@ void TstWriteCli::verifiedWrite()
     }
     if (exitCode == 0 && backupsMade)
         QCOMPARE(readBytes(held(sim)), readBytes(path("fleet.cfg")));
+    if (keepsOld)
+        QCOMPARE(readBytes(held(sim)), before);
 }
 
 // The newest backup of the terminal that answers goes back, checked.

@@ -3,11 +3,9 @@
 #include <QString>
 
 namespace tk {
+
 class ConfigModel;
 class Prompter;
-} // namespace tk
-
-namespace tk::cli {
 
 // Gives a fresh model what the configurator gives its form at start-up: the
 // factory SIM PIN of the configurator's own settings, which the reset writes,
@@ -17,4 +15,4 @@ namespace tk::cli {
 void PrepareStartupModel(ConfigModel &model, const QString &deviceType = {},
                          Prompter *prompter = nullptr);
 
-} // namespace tk::cli
+} // namespace tk

@@ -1,9 +1,9 @@
-#include "startupmodel.h"
+#include "config/startupmodel.h"
 
 #include "config/configmodel.h"
 #include "config/toolsettings.h"
 
-namespace tk::cli {
+namespace tk {
 
 void PrepareStartupModel(ConfigModel &model, const QString &deviceType, Prompter *prompter)
 {
@@ -13,4 +13,4 @@ void PrepareStartupModel(ConfigModel &model, const QString &deviceType, Prompter
     model.AdaptToDeviceType(IoVariantForDeviceType(deviceType));
 }
 
-} // namespace tk::cli
+} // namespace tk
