@@ -164,17 +164,16 @@ void VerifiedWrite::startReturning()
 void VerifiedWrite::returningTick()
 {
     if (m_terminal.connected()) {
-        if (m_identified) {
-            if (m_terminal.identity().imei == m_imei) {
-                readBack();
-                return;
-            }
-            m_terminal.disconnectBySilence(); // another terminal on that port
-        } else if (m_openedAt >= 0 && m_ticks - m_openedAt >= AnswerTicks) {
-            m_terminal.disconnectBySilence();
-        }
-        if (m_terminal.connected())
+        if (m_identified && m_terminal.identity().imei == m_imei) {
+            readBack();
             return;
+        }
+        // Another terminal on that port, or one still restarting: tried again later.
+        if (m_identified || m_ticks - m_openedAt >= AnswerTicks) {
+            m_terminal.disconnectBySilence();
+            m_lastTry = m_ticks;
+        }
+        return;
     }
     const bool dialling = m_viaModem && m_modem && !m_modem->idle();
     if (m_ticks >= ReturnLimitTicks && !dialling) {

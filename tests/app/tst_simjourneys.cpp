@@ -139,14 +139,14 @@ struct Tool
     }
 
     // Ticks the checked write until it ends, each tick after what its stage
-    // waits for has come: a read, the write, or the identity a port that
-    // opened was asked for (a restarting terminal stays silent).
+    // waits for has come: a read, the write, a call back, or the identity
+    // of a terminal that came back (a restarting one stays silent).
     bool runVerifiedWrite()
     {
         VerifiedWrite &write = form.verifiedWrite();
         const LinkState &link = form.terminal().link();
+        bool identityAwaited = false;
         for (int i = 0; i < 1000 && write.running(); ++i) {
-            const int before = sent.frames;
             write.tick();
             const bool connected = form.terminal().connected();
             switch (write.stage()) {
@@ -159,8 +159,15 @@ struct Tool
                                       5000);
                 break;
             case VerifiedWrite::Stage::Returning:
-                if (connected && sent.frames > before)
+                if (!connected && !form.modem().idle())
+                    (void)QTest::qWaitFor(
+                        [&] { return form.terminal().connected() || form.modem().idle(); }, 10000);
+                else if (connected && !identityAwaited) {
                     (void)QTest::qWaitFor([&] { return label("labelTip") != "---"; }, 500);
+                    identityAwaited = true;
+                }
+                if (!form.terminal().connected())
+                    identityAwaited = false;
                 break;
             case VerifiedWrite::Stage::Idle:
                 break;
@@ -311,7 +318,7 @@ void TstSimJourneys::writesThenReadsTheConfiguration()
     tool.form.mainMenu().item("ToDevice")->trigger();
     QVERIFY(tool.runVerifiedWrite());
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(tool.log().right(400)));
     // The terminal restarts to take it, is reached again and read back.
     const QStringList log = tool.log().split('\n');
     const qsizetype saved =
@@ -938,6 +945,13 @@ void TstSimJourneys::modemCallReadsAndHangsUp()
 
     tool.form.mainMenu().item("FromDevice")->trigger();
     QVERIFY(tool.waitForLog("файл конфигурации считан"));
+    // A write ends the call: the terminal is called back and read back.
+    tool.form.config().setText("OdometrEdit", "1200");
+    tool.form.mainMenu().item("ToDevice")->trigger();
+    QVERIFY(tool.runVerifiedWrite());
+    QVERIFY2(tool.log().endsWith("конфигурация проверена"), qPrintable(tool.log().right(400)));
+    QVERIFY(tool.form.terminal().modemCallUp());
+    QVERIFY2(memo().count("Соединение установлено") == 2, qPrintable(memo()));
 
     offButton->click();
     QVERIFY(tool.log().endsWith("устройство отключено"));
