@@ -75,7 +75,7 @@ const Command CommandTable[] = {
      "Checks FILE.cfg as \"Открыть\" does and decodes it into the form of the terminal\n"
      "that answers. First the configuration the terminal holds is read and saved as\n"
      "a backup (its path on stderr: IMEI/IMEI-YYYYMMDD-hhmmss-mmm.cfg, in UTC, under the\n"
-     "tool's data folder, e.g. ~/.local/share/TK-4816/tk4816-cli/backups; the last\n"
+     "user's data folder, e.g. ~/.local/share/TK-4816/backups, as the window; the last\n"
      "20 of each terminal are kept). Then the block goes in acknowledged chunks, and\n"
      "the terminal ends the link to take it. The tool reaches it again (on its port,\n"
      "on another candidate port with the same IMEI, or by a new call; for up to\n"

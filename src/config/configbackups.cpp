@@ -10,8 +10,10 @@ namespace tk {
 
 QString ConfigBackups::defaultRoot()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("backups"));
+    // Shared by the configurator and the command-line tool, so that either
+    // can restore what the other backed up.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("TK-4816/backups"));
 }
 
 // An IMEI is digits; anything else (a terminal without one) must not become

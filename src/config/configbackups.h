@@ -18,7 +18,7 @@ public:
     explicit ConfigBackups(QString root)
         : m_root(std::move(root))
     {}
-    // The user's data folder of the running program.
+    // In the user's data folder, the same for every program of the tool.
     static QString defaultRoot();
 
     // The backup's path, or empty with the reason in `error`.
