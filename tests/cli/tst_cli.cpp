@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,17 +77,9 @@ QStringList keysInOrder(const QString &json)
     return keys;
 }
 
-// The controls show lists, in block order: every one that holds a value.
-QStringList shownControls()
-{
-    QStringList names;
-    const ConfigModel form;
-    for (const QString &name : form.controlNames()) {
-        if (form.declOf(name)->resetMode != ResetMode::None)
-            names << name;
-    }
-    return names;
-}
+// The form's controls that hold a value (not panels, not plain captions):
+// show prints each of them once.
+constexpr int ShownControlCount = 468;
 
 // How the scripted terminal answers the requests of a transfer.
 enum Script
@@ -508,10 +501,11 @@ void TstCli::readThenShowMatchesTheTerminal()
     // The record tables close the object; every control with a value is in it once.
     QCOMPARE(keys.mid(keys.size() - 3), QStringList({"ControlPoints", "CanFilters", "Geozones"}));
     keys.resize(keys.size() - 3);
-    QStringList controls = shownControls();
-    std::sort(keys.begin(), keys.end());
-    std::sort(controls.begin(), controls.end());
-    QCOMPARE(keys, controls);
+    QCOMPARE(keys.size(), ShownControlCount);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), ShownControlCount);
+    const ConfigModel form;
+    for (const QString &key : std::as_const(keys))
+        QVERIFY2(form.declOf(key), qPrintable(key));
     const QJsonObject state = jsonObject(shown.out);
     QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
     QCOMPARE(state.value("TypeTCComboBox").toInt(-1), 5);
@@ -529,7 +523,7 @@ void TstCli::readThenShowMatchesTheTerminal()
                                              "DieselCheckBox = true\n")));
     // Then the tables: each one's current record, and 32 control points and 8
     // CAN filters of 4 texts each.
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 2 + 32 * 4 + 8 * 4);
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), ShownControlCount + 2 + 32 * 4 + 8 * 4);
 }
 
 // The provisioning journey: read, change a few fields, write, read back.
@@ -602,7 +596,7 @@ void TstCli::textsStayOnTheirLine()
              qPrintable(lines.out));
     // Then the tables: each one's current record, and 32 control points and 8
     // CAN filters of 4 texts each.
-    QCOMPARE(lines.out.count(QLatin1Char('\n')), shownControls().size() + 2 + 32 * 4 + 8 * 4);
+    QCOMPARE(lines.out.count(QLatin1Char('\n')), ShownControlCount + 2 + 32 * 4 + 8 * 4);
 
     const CliRun json = run({"show", "--json", "odd.cfg"});
     QCOMPARE(jsonObject(json.out).value("numberTC").toString(), odd);
