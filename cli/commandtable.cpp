@@ -37,7 +37,7 @@ const Command CommandTable[] = {
      "TK4816_PORTS (separated by ':').\n",
      0, false, false, 0, 0, RunModemPorts},
     {"doctor", "[-p PORT] [--json] [--udev-rule]",
-     "Tell what keeps the serial ports from working, and the command that fixes it.",
+     "Tell what keeps the serial ports from working, and how to fix it.",
      "Lists the USB serial ports (CDC ACM and USB serial converters in /sys/class/tty)\n"
      "and the paths in TK4816_PORTS, with their USB ids, maker, product and driver,\n"
      "and looks for what keeps each from working:\n"
@@ -58,7 +58,8 @@ const Command CommandTable[] = {
      "                    vendor_id, product_id, manufacturer, product, driver,\n"
      "                    healthy, problems) and problems of no single port; each\n"
      "                    problem has kind (access, busy, modemmanager,\n"
-     "                    node-missing, no-port), text and fix\n"
+     "                    node-missing, no-port; unavailable on a system other\n"
+     "                    than Linux), text and fix\n"
      "  --udev-rule       print the udev rule that makes ModemManager leave PORT\n"
      "                    alone, with its USB ids filled in; to install it:\n"
      "                    tk4816-cli doctor --udev-rule -p /dev/ttyACM0 | sudo tee\n"
