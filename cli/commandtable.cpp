@@ -36,6 +36,36 @@ const Command CommandTable[] = {
      "window lists them: every serial port but the Bluetooth ones, then the paths in\n"
      "TK4816_PORTS (separated by ':').\n",
      0, false, false, 0, 0, RunModemPorts},
+    {"doctor", "[-p PORT] [--json] [--udev-rule]",
+     "Tell what keeps the serial ports from working, and how to fix it.",
+     "Lists the USB serial ports (CDC ACM and USB serial converters in /sys/class/tty)\n"
+     "and the paths in TK4816_PORTS, with their USB ids, maker, product and driver,\n"
+     "and looks for what keeps each from working:\n"
+     "  - the user may not read and write the device file and is not in its group\n"
+     "    (fix: sudo usermod -aG GROUP USER, then log in again);\n"
+     "  - another process holds the port (fix: close it, or kill PID);\n"
+     "  - ModemManager runs and probes a cdc_acm port that udev does not mark to be\n"
+     "    ignored (fix: install the udev rule that --udev-rule prints);\n"
+     "  - the kernel has the port, or a CDC ACM interface, but /dev has no device\n"
+     "    file, or there is no USB serial port at all (see: sudo dmesg | tail -n 30).\n"
+     "Each problem comes with the one command that fixes it; a port without any\n"
+     "is \"Порт исправен.\". Only reads the system, changes nothing. Run it with sudo\n"
+     "to see the ports held by other users' programs; access is still judged for\n"
+     "the user who called sudo. Exit 0 when no problem was found, 1 when some were.\n"
+     "\n"
+     "  -p, --port PORT   only this port: a device path, or a name under /dev\n"
+     "  --json            the report as one JSON object: healthy, ports (path,\n"
+     "                    vendor_id, product_id, manufacturer, product, driver,\n"
+     "                    healthy, problems) and problems of no single port; each\n"
+     "                    problem has kind (access, busy, modemmanager,\n"
+     "                    node-missing, no-port; unavailable on a system other\n"
+     "                    than Linux), text and fix\n"
+     "  --udev-rule       print the udev rule that makes ModemManager leave PORT\n"
+     "                    alone, with its USB ids filled in; to install it:\n"
+     "                    tk4816-cli doctor --udev-rule -p /dev/ttyACM0 | sudo tee\n"
+     "                    /etc/udev/rules.d/70-tk4816.rules && sudo udevadm control\n"
+     "                    --reload-rules && sudo udevadm trigger\n",
+     0, false, false, 0, 0, nullptr, RunDoctor},
     {"dial", "--modem PORT --dial NUMBER [--modem-baud B] [--attempts N]",
      "Call the terminal through a GSM modem and report each stage.",
      "Talks to the modem as the modem window does (AT, AT+flo=0, the dial, redialled\n"

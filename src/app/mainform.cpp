@@ -9,6 +9,7 @@
 #include "dialogue/modemcall.h"
 #include "dialogue/ui/startform.h"
 #include "link/ui/csdform.h"
+#include "link/ui/portdoctorform.h"
 #include "services/ui/blackboxform.h"
 #include "services/ui/firmwareform.h"
 #include "services/ui/loadfileform.h"
@@ -127,6 +128,7 @@ TMainForm::~TMainForm()
     delete m_logForm;
     delete m_logErrForm;
     delete m_csdForm;
+    delete m_portDoctorForm;
 }
 
 void TMainForm::buildModemWindow()
@@ -146,6 +148,20 @@ void TMainForm::CSDButtonClick()
     m_csdForm->adjustSize();
     m_csdForm->move(frameGeometry().center() - m_csdForm->rect().center());
     m_csdForm->show();
+}
+
+void TMainForm::PortDoctorButtonClick()
+{
+    if (!m_portDoctorForm) {
+        m_portDoctorForm = new TPortDoctorForm([] { return PortDoctor().examine(); }, nullptr);
+        m_portDoctorForm->setAttribute(Qt::WA_QuitOnClose, false);
+        m_portDoctorForm->move(frameGeometry().center() - m_portDoctorForm->rect().center());
+    }
+    if (m_portDoctorForm->isVisible())
+        m_portDoctorForm->recheck();
+    m_portDoctorForm->show();
+    m_portDoctorForm->raise();
+    m_portDoctorForm->activateWindow();
 }
 
 void TMainForm::buildDownloadWindows()
@@ -297,6 +313,7 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("LogErrButton"), [this] { m_transfers.requestErrorLog(); });
     handlers.insert(QStringLiteral("veiwLOG1"), [this] { veiwLOG1Click(); });
     handlers.insert(QStringLiteral("CSDButton"), [this] { CSDButtonClick(); });
+    handlers.insert(QStringLiteral("PortDoctorButton"), [this] { PortDoctorButtonClick(); });
     handlers.insert(QStringLiteral("AccelerationButton"),
                     [this] { m_transfers.requestAccelProfile(); });
     handlers.insert(QStringLiteral("TrajectoryButton"),

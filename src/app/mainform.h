@@ -38,6 +38,7 @@ class TLoadFileForm;
 class TFirmwareForm;
 class TLogForm;
 class TLogErrForm;
+class TPortDoctorForm;
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -69,6 +70,8 @@ public:
     TLogErrForm &logErrForm() { return *m_logErrForm; }
     LogStream &logStream() { return m_logStream; }
     TCSDForm &csdForm() { return *m_csdForm; }
+    // Made when "Диагностика порта" is first chosen.
+    TPortDoctorForm *portDoctorForm() { return m_portDoctorForm; }
     ModemDialogue &modem() { return m_modem; }
     // Replaces the message boxes (tests answer in code).
     void setPrompter(Prompter *prompter);
@@ -109,6 +112,7 @@ private:
     void veiwLOG1Click();
     void buildModemWindow();
     void CSDButtonClick();
+    void PortDoctorButtonClick();
 
     Terminal m_terminal;
     ConfigModel m_config;
@@ -133,6 +137,7 @@ private:
     TLogErrForm *m_logErrForm = nullptr;
     ModemDialogue m_modem;
     TCSDForm *m_csdForm = nullptr;
+    TPortDoctorForm *m_portDoctorForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

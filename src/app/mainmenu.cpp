@@ -37,6 +37,7 @@ constexpr MenuItemDecl MenuTable[] = {
     {"SettingsButton", "Настройки", nullptr, MenuRule::Always},
     {"UpdateSetButton", "Обновления", "SettingsButton", MenuRule::Inherit},
     {"ProxyServerButton", "Прокси-сервер", "SettingsButton", MenuRule::Inherit},
+    {"PortDoctorButton", "Диагностика порта", "SettingsButton", MenuRule::Inherit},
 };
 
 bool hasChildren(const char *name)

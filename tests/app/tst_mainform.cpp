@@ -6,6 +6,7 @@
 #include "dialogue/ui/startform.h"
 #include "link/ptypair.h"
 #include "link/sendframe.h"
+#include "link/ui/portdoctorform.h"
 #include "update/httptestserver.h"
 
 #include <QAction>
@@ -108,8 +109,13 @@ void TstMainForm::startsOfflineWithConnectionWindow()
     QVERIFY(!form.startForm().isVisible());
     for (const char *name : {"ToDevice", "FromDevice", "LoadFileTerminal", "FunctionButton"})
         QVERIFY2(!form.mainMenu().item(name)->isEnabled(), name);
-    for (const char *name : {"FileConfig", "SettingsButton"})
+    for (const char *name : {"FileConfig", "SettingsButton", "PortDoctorButton"})
         QVERIFY2(form.mainMenu().item(name)->isEnabled(), name);
+    // The port doctor needs no terminal: it is for when none can be reached.
+    form.mainMenu().item("PortDoctorButton")->trigger();
+    QVERIFY(form.portDoctorForm() && form.portDoctorForm()->isVisible());
+    QCOMPARE(form.portDoctorForm()->windowTitle(), QStringLiteral("Диагностика порта"));
+    form.portDoctorForm()->close();
     QCOMPARE(form.findChild<QPushButton *>("StartButton")->text(),
              QStringLiteral("Подключить устройство"));
     shoot(&form, "mainform-offline");
