@@ -227,6 +227,7 @@ private slots:
     void writesThenReadsTheConfiguration();
     void checkedWriteFailures_data();
     void checkedWriteFailures();
+    void anotherTerminalIsNotReadBack();
     void damagedBlockLeavesTheForm();
     void errorLogAndProfilesDownload();
     void telemetryShowsTheMovingVehicle();
@@ -391,6 +392,37 @@ void TstSimJourneys::checkedWriteFailures()
     QVERIFY(!tool.log().contains("конфигурация проверена"));
     // The form keeps what the user wanted written, for another try.
     QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));
+}
+
+// The written terminal's port is gone; the terminal on another port is not
+// taken for it.
+void TstSimJourneys::anotherTerminalIsNotReadBack()
+{
+    QTemporaryDir stateA, stateB;
+    SimProcess a, b;
+    QVERIFY(a.start({"--state", stateA.path(), "--imei", "861234050011111"}));
+    QVERIFY(b.start({"--state", stateB.path(), "--imei", "861234050022222"}));
+    qputenv("TK4816_PORTS", (a.port() + ':' + b.port()).toLocal8Bit());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect(1)); // the last port is probed first
+    QCOMPARE(tool.label("labelIMEI"), QStringLiteral("861234050011111"));
+    tool.form.verifiedWrite().setCandidates([&] { return QStringList{a.port(), b.port()}; });
+    tool.form.mainMenu().item("ToDevice")->trigger();
+    VerifiedWrite &write = tool.form.verifiedWrite();
+    for (int i = 0; i < 100 && write.stage() != VerifiedWrite::Stage::Returning; ++i) {
+        (void)QTest::qWaitFor([&] { return tool.form.terminal().link().LinkIdle; }, 5000);
+        write.tick();
+    }
+    QCOMPARE(write.stage(), VerifiedWrite::Stage::Returning);
+    QCOMPARE(a.stop(), 0);
+
+    QVERIFY(tool.runVerifiedWrite());
+    const QString log = tool.log();
+    const QString after = log.mid(log.indexOf("ожидание терминала для проверки записи"));
+    QVERIFY2(after.contains("устройство подключено"), qPrintable(after.left(400)));
+    QVERIFY(!after.contains("файл конфигурации считан"));
+    QVERIFY(log.endsWith("Терминал не ответил после записи за 40 с: конфигурация не проверена."));
+    QVERIFY(!tool.form.terminal().connected());
 }
 
 void TstSimJourneys::damagedBlockLeavesTheForm()
