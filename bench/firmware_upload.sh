@@ -15,18 +15,8 @@ set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
 baud=${3:-0}
-sim=$build/sim/tk4816-sim
-cli=$build/cli/tk4816-cli
-for program in "$sim" "$cli"; do
-    [ -x "$program" ] || { echo "not built: $program" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-coproc SIM { exec "$sim" --install-seconds 0 --throttle-baud "$baud" 2>"$work/sim.err"; }
-sim_pid=$SIM_PID
-trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-read -r word port <&"${SIM[0]}"
-[ "$word" = PORT ] || { echo "the simulator did not start" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/simulator.sh"
+tk_start_simulator "$build" --install-seconds 0 --throttle-baud "$baud"
 
 : >"$work/times"
 for run in $(seq "$runs"); do
