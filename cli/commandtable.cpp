@@ -4,6 +4,8 @@
 #include "common/programversion.h"
 #include "update/updatecheckcommand.h"
 
+#include <algorithm>
+
 namespace tk::cli {
 
 namespace {
@@ -296,8 +298,13 @@ const Command *find(const QString &name)
 void printUsage(QTextStream &s)
 {
     s << "Usage: tk4816-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    // Two spaces at least after the longest name, where help2man looks for
+    // the end of a name.
+    qsizetype width = 0;
     for (const Command &c : CommandTable)
-        s << "  " << QString::fromUtf8(c.name).leftJustified(14) << QString::fromUtf8(c.summary)
+        width = std::max(width, qsizetype(qstrlen(c.name)) + 2);
+    for (const Command &c : CommandTable)
+        s << "  " << QString::fromUtf8(c.name).leftJustified(width) << QString::fromUtf8(c.summary)
           << '\n';
     s << "\n'tk4816-cli COMMAND --help' tells more. Exit codes: 0 success, 1 a check or\n"
          "transfer failed (the message says which), 2 usage error, 130 interrupted by\n"

@@ -11,14 +11,6 @@
 #include <string>
 #include <thread>
 
-#ifdef _WIN32
-#include <io.h>
-#define TK_ISATTY(stream) _isatty(_fileno(stream))
-#else
-#include <unistd.h>
-#define TK_ISATTY(stream) isatty(fileno(stream))
-#endif
-
 namespace tk::cli {
 
 namespace {
@@ -45,16 +37,6 @@ std::optional<std::string> readLine()
 }
 
 } // namespace
-
-bool StdinIsTerminal()
-{
-    return TK_ISATTY(stdin) != 0;
-}
-
-bool StderrIsTerminal()
-{
-    return TK_ISATTY(stderr) != 0;
-}
 
 void ConsolePrompter::warn(const QString &, const QString &text)
 {

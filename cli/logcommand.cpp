@@ -1,5 +1,6 @@
 // log: the terminal's live diagnostic log, one line per log line.
 #include "commands.h"
+#include "consoleio.h"
 #include "controlvalue.h"
 #include "services/logstream.h"
 #include "services/textlines.h"
@@ -7,8 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-
-#include <csignal>
 
 namespace tk::cli {
 
@@ -35,11 +34,9 @@ int RunLog(const CommandArgs &args, CliContext &cli)
         return ExitCodeOf(connected);
     }
 
-#ifndef _WIN32
     // A reader that went away (| head) ends the stream as any other end does,
     // rather than leaving the terminal streaming to nobody.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    IgnoreBrokenPipes();
     LogStream stream(session.terminal(), 0); // each line is passed on, none kept
     QString writeError;
     QObject::connect(&stream, &LogStream::lineAdded, &session, [&](const QString &line) {

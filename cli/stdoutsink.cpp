@@ -1,16 +1,6 @@
 #include "stdoutsink.h"
 
-#include <csignal>
-#include <cstdio>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#define TK_FILENO _fileno
-#else
-#include <unistd.h>
-#define TK_FILENO fileno
-#endif
+#include "consoleio.h"
 
 namespace tk::cli {
 
@@ -18,15 +8,11 @@ bool StdoutSink::open(QString *error)
 {
     if (m_out.isOpen())
         return true;
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#else
     // A reader that went away is a write error to report, not the end of the tool.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    IgnoreBrokenPipes();
     // The descriptor, not the stream: each chunk leaves at once, with no
     // buffer between it and the reader.
-    if (!m_out.open(TK_FILENO(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!m_out.open(BinaryStdoutDescriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = m_out.errorString();
         return false;
     }

@@ -4,11 +4,13 @@
 
 namespace tk {
 
+// The numbers come from the project's version in CMakeLists.txt, which also
+// names the package.
 struct ProgramVersion
 {
-    static constexpr int Major = 2;
-    static constexpr int Minor = 2;
-    static constexpr int Release = 5;
+    static constexpr int Major = TK_VERSION_MAJOR;
+    static constexpr int Minor = TK_VERSION_MINOR;
+    static constexpr int Release = TK_VERSION_PATCH;
 
     static QString text() { return QStringLiteral("v%1.%2.%3").arg(Major).arg(Minor).arg(Release); }
     static QString windowTitle() { return QStringLiteral("Программа конфигуратора ") + text(); }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace tk {
 
@@ -15,7 +16,9 @@ class SecretProtector
 {
 public:
     // keyFile: where the per-user key lives (not used on Windows).
-    explicit SecretProtector(QString keyFile);
+    explicit SecretProtector(QString keyFile)
+        : m_keyFile(std::move(keyFile))
+    {}
 
     // Nothing when the secret cannot be protected (no usable key).
     std::optional<QByteArray> protect(const QString &secret) const;
