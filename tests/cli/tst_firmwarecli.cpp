@@ -238,8 +238,12 @@ void TstFirmwareCli::update()
 void TstFirmwareCli::newPortAfterInstall()
 {
     const QString link = path(QStringLiteral("ttyTK"));
+    // An IMEI of its own: the old pty's name may be reused by another test's
+    // simulator meanwhile, and the tool must not take that one for it.
+    const QString imei = QStringLiteral("861234050077777");
     SimProcess sim;
-    QVERIFY2(sim.start({"--install-seconds", "1", "--new-port-after-install", "--link", link}),
+    QVERIFY2(sim.start({"--install-seconds", "1", "--new-port-after-install", "--link", link,
+                        "--imei", imei}),
              qPrintable(sim.error()));
     const QString file = write(QStringLiteral("fw.bin"), firmwareFile(2500, "d:4816 swv:01.32"));
     const CliRun r =
@@ -256,7 +260,7 @@ void TstFirmwareCli::newPortAfterInstall()
     const QString newPort = line.mid(5);
     QVERIFY(newPort != sim.port());
     QCOMPARE(QFileInfo(link).symLinkTarget(), newPort);
-    QVERIFY(!QFile::exists(sim.port()) || identity(sim.port()).isEmpty());
+    QVERIFY(!QFile::exists(sim.port()) || identity(sim.port()).value("labelIMEI") != imei);
     QCOMPARE(identity(newPort).value("labelTerm").toString(), QStringLiteral("01.32"));
 }
 
