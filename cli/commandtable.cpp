@@ -64,9 +64,10 @@ const Command CommandTable[] = {
      "                    than Linux), text and fix\n"
      "  --udev-rule       print the udev rule that makes ModemManager leave PORT\n"
      "                    alone, with its USB ids filled in; to install it:\n"
-     "                    tk4816-cli doctor --udev-rule -p /dev/ttyACM0 | sudo tee\n"
-     "                    /etc/udev/rules.d/70-tk4816.rules && sudo udevadm control\n"
-     "                    --reload-rules && sudo udevadm trigger\n",
+     "                    rule=$(tk4816-cli doctor --udev-rule -p /dev/ttyACM0) &&\n"
+     "                    echo \"$rule\" | sudo tee /etc/udev/rules.d/70-tk4816.rules\n"
+     "                    >/dev/null && sudo udevadm control --reload-rules &&\n"
+     "                    sudo udevadm trigger\n",
      0, false, false, 0, 0, nullptr, RunDoctor},
     {"dial", "--modem PORT --dial NUMBER [--modem-baud B] [--attempts N]",
      "Call the terminal through a GSM modem and report each stage.",

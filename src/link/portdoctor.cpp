@@ -303,9 +303,11 @@ QString UdevRuleFor(const QString &vendorId, const QString &productId, QString *
 
 QString UdevRuleInstallCommand(const QString &port)
 {
-    return QStringLiteral("tk4816-cli doctor --udev-rule -p %1 | sudo tee "
-                          "/etc/udev/rules.d/70-tk4816.rules && sudo udevadm control "
-                          "--reload-rules && sudo udevadm trigger")
+    // The rule is taken whole before anything is written: a port without ids
+    // must not leave an empty rules file behind.
+    return QStringLiteral("rule=$(tk4816-cli doctor --udev-rule -p %1) && echo \"$rule\" | "
+                          "sudo tee /etc/udev/rules.d/70-tk4816.rules >/dev/null && "
+                          "sudo udevadm control --reload-rules && sudo udevadm trigger")
         .arg(ShellWord(port));
 }
 

@@ -26,9 +26,12 @@ DoctorUser engineer(QList<uint> groups = {})
     return {4242, QStringLiteral("engineer"), groups, false};
 }
 
-const QString InstallTail = QStringLiteral(" | sudo tee /etc/udev/rules.d/70-tk4816.rules && "
-                                           "sudo udevadm control --reload-rules && sudo udevadm "
-                                           "trigger");
+QString installCommand(const QString &port)
+{
+    return "rule=$(tk4816-cli doctor --udev-rule -p " + port +
+           ") && echo \"$rule\" | sudo tee /etc/udev/rules.d/70-tk4816.rules >/dev/null && "
+           "sudo udevadm control --reload-rules && sudo udevadm trigger";
+}
 
 } // namespace
 
@@ -120,7 +123,7 @@ void TstPortDoctor::problemsOfAPort_data()
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<QString>("fix"); // the first problem's; %1 the node, %2 its group
 
-    const QString install = "tk4816-cli doctor --udev-rule -p %1" + InstallTail;
+    const QString install = installCommand("%1");
     QTest::newRow("works") << 0660 << "group"
                            << "" << false << false << true << QStringList() << "";
     QTest::newRow("the owner's alone") << 0600 << "owner"
@@ -375,8 +378,7 @@ void TstPortDoctor::commandsQuoteWhatTheShellWouldSplit()
     sh.start("sh", {"-c", "printf '%s' " + shell});
     QVERIFY(sh.waitForFinished(5000));
     QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), word);
-    QCOMPARE(UdevRuleInstallCommand(word),
-             "tk4816-cli doctor --udev-rule -p " + shell + InstallTail);
+    QCOMPARE(UdevRuleInstallCommand(word), installCommand(shell));
 }
 
 QTEST_GUILESS_MAIN(TstPortDoctor)
