@@ -1,6 +1,6 @@
 // log: the terminal's live diagnostic log, one line per log line.
 #include "commands.h"
-#include "controlvalue.h"
+#include "config/controltext.h"
 #include "services/logstream.h"
 #include "services/textlines.h"
 #include "terminalsession.h"
