@@ -201,7 +201,7 @@ const Command CommandTable[] = {
      OptPort | OptModem | OptOutput | OptRange, true, true, 0, 0, RunImages},
     {"bundle", "-p PORT -o FILE.zip [--log-seconds N] [--json]",
      "Collect everything about the terminal into one zip archive for support.",
-     "Connects and collects into FILE.zip:\n"
+     "Connects and collects, as the window's \"Сервисный пакет\" does, into FILE.zip:\n"
      "  identity.json                 the identity, as 'info --json' prints it\n"
      "  configuration.cfg             the 2016 bytes read from the terminal\n"
      "  configuration.txt             every control, as 'show' prints it\n"

@@ -95,6 +95,8 @@ ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, ModelCo
 
 ServiceBundle::~ServiceBundle()
 {
+    // What is running stops; nobody is left to be told.
+    blockSignals(true);
     cancel();
 }
 
@@ -158,10 +160,10 @@ void ServiceBundle::start()
     m_formSaved = false;
 
     const bool up = linkUp();
-    if (m_doctorPort.isEmpty() && up)
-        m_doctorPort = m_terminal.SerialComm1().Port();
+    const QString port =
+        m_doctorPort.isEmpty() && up ? m_terminal.SerialComm1().Port() : m_doctorPort;
     take(Tool, toolText());
-    take(Doctor, PortDoctor().examine(m_doctorPort).text().toUtf8());
+    take(Doctor, PortDoctor().examine(port).text().toUtf8());
     if (up) {
         take(Identity, lines(m_terminal.identity().json()));
     } else {
