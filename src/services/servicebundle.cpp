@@ -55,6 +55,23 @@ QString quoted(const QString &argument)
     return u'\'' + escaped + u'\'';
 }
 
+// The part a step collects (the texts of the configuration come with its bytes).
+const char *partOf(ServiceBundle::Step step)
+{
+    switch (step) {
+    case ServiceBundle::Step::Configuration:
+        return ConfigBytes;
+    case ServiceBundle::Step::ErrorJournal:
+        return Journal;
+    case ServiceBundle::Step::Telemetry:
+        return Telemetry;
+    case ServiceBundle::Step::LiveLog:
+    case ServiceBundle::Step::Idle:
+        break;
+    }
+    return LiveLog;
+}
+
 } // namespace
 
 ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, ModelCodec &codec,
@@ -204,11 +221,7 @@ void ServiceBundle::enter(Step step)
     m_ticks = 0;
     m_idleTicks = 0;
     m_lastLine.clear();
-    const char *needed[] = {ConfigBytes, Journal, Telemetry, LiveLog};
-    const char *name = step == Step::Configuration  ? needed[0]
-                       : step == Step::ErrorJournal ? needed[1]
-                       : step == Step::Telemetry    ? needed[2]
-                                                    : needed[3];
+    const char *name = partOf(step);
     if (part(name).taken) {
         next();
         return;
@@ -239,6 +252,7 @@ void ServiceBundle::enter(Step step)
         m_aside = std::make_unique<QTemporaryDir>();
         if (!m_aside->isValid()) {
             miss(Journal, QStringLiteral("no temporary folder: %1").arg(m_aside->errorString()));
+            m_aside.reset();
             next();
             return;
         }
