@@ -81,6 +81,8 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     const QCommandLineOption backupFile(QStringLiteral("backup"), QString(),
                                         QStringLiteral("FILE"));
     const QCommandLineOption latest(QStringLiteral("latest"));
+    const QCommandLineOption logSeconds(QStringLiteral("log-seconds"), QString(),
+                                        QStringLiteral("N"));
 
     QCommandLineParser parser;
     if (allowed & OptModem)
@@ -113,6 +115,8 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parser.addOption(all);
     if (allowed & OptDuration)
         parser.addOption(duration);
+    if (allowed & OptLogSeconds)
+        parser.addOption(logSeconds);
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
         return parser.errorText();
@@ -120,10 +124,17 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     {
         int flag;
         const QCommandLineOption &option;
-    } single[] = {{OptPort, port},           {OptOutput, output},      {OptCount, count},
-                  {OptRange, from},          {OptRange, to},           {OptDuration, duration},
-                  {OptModem, modem.port},    {OptModem, modem.number}, {OptModem, modem.baud},
-                  {OptModem, modem.attempts}};
+    } single[] = {{OptPort, port},
+                  {OptOutput, output},
+                  {OptCount, count},
+                  {OptRange, from},
+                  {OptRange, to},
+                  {OptDuration, duration},
+                  {OptModem, modem.port},
+                  {OptModem, modem.number},
+                  {OptModem, modem.baud},
+                  {OptModem, modem.attempts},
+                  {OptLogSeconds, logSeconds}};
     for (const auto &s : single) {
         if ((allowed & s.flag) && parser.values(s.option).size() > 1)
             return QStringLiteral("option '%1' given more than once").arg(s.option.names().last());
@@ -169,6 +180,12 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parsed.duration = parser.value(duration).toInt(&isNumber);
         if (!isNumber || parsed.duration < 1)
             return QStringLiteral("--duration wants a whole number of seconds from 1");
+    }
+    if ((allowed & OptLogSeconds) && parser.isSet(logSeconds)) {
+        bool isNumber = false;
+        parsed.logSeconds = parser.value(logSeconds).toInt(&isNumber);
+        if (!isNumber || parsed.logSeconds < 0 || parsed.logSeconds > 3600)
+            return QStringLiteral("--log-seconds wants a whole number of seconds, 0..3600");
     }
     if (allowed & OptForm) {
         parsed.deviceType = parser.value(deviceType);

@@ -23,6 +23,7 @@ enum CommandOption
     OptVerified = 4096,     // --no-backup, --no-verify, --retries N: a write that is checked
     OptRetries = 8192,      // --retries N: a read repeated as a whole
     OptRestore = 16384,     // --backup FILE, --latest
+    OptLogSeconds = 32768,  // --log-seconds N: how long the live log is taken, 0 for none
 };
 
 // A data call through a GSM modem, as the modem window places it.
@@ -54,6 +55,7 @@ struct CommandArgs
     int retries = 2;
     QString backupFile; // restore: --backup FILE
     bool latest = false;
+    int logSeconds = 60; // bundle: a minute of the live log unless told otherwise
     QStringList positional;
 };
 

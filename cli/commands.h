@@ -25,6 +25,7 @@ int RunProfile(const CommandArgs &args, CliContext &cli);
 int RunTelemetry(const CommandArgs &args, CliContext &cli);
 int RunLog(const CommandArgs &args, CliContext &cli);
 int RunDeviceCommand(const CommandArgs &args, CliContext &cli);
+int RunBundle(const CommandArgs &args, CliContext &cli);
 int RunBlackBox(const CommandArgs &args, CliContext &cli);
 int RunImages(const CommandArgs &args, CliContext &cli);
 int RunFirmwareInfo(const CommandArgs &args, CliContext &cli);

@@ -202,6 +202,34 @@ const Command CommandTable[] = {
      "  --from TIME, --to TIME  the range in UTC, YYYY-MM-DD hh:mm:ss (or with a T\n"
      "                          between date and time); --to not before --from\n",
      OptPort | OptModem | OptOutput | OptRange, true, true, 0, 0, RunImages},
+    {"bundle", "-p PORT -o FILE.zip [--log-seconds N] [--json]",
+     "Collect everything about the terminal into one zip archive for support.",
+     "Connects and collects, as the window's \"Сервисный пакет\" does, into FILE.zip:\n"
+     "  identity.json                 the identity, as 'info --json' prints it\n"
+     "  configuration.cfg             the 2016 bytes read from the terminal\n"
+     "  configuration.txt             every control, as 'show' prints it\n"
+     "  difference-from-defaults.txt  as 'diff' prints a 'new --reset' file of the\n"
+     "                                terminal's type against it\n"
+     "  error-journal.txt             the error log, as 'errlog' saves it\n"
+     "  telemetry.txt                 one record, as 'telemetry' prints it, then as\n"
+     "                                its --json prints it\n"
+     "  live-log.txt                  N seconds of the live log, as 'log' prints it\n"
+     "  doctor.txt                    the port doctor's report for PORT\n"
+     "  tool.txt                      program, version, Qt, system, date (UTC) and\n"
+     "                                this command line\n"
+     "  manifest.txt                  each part: NAME<TAB>SIZE<TAB>OK, or why it is\n"
+     "                                missing or incomplete (or left out)\n"
+     "The manifest's lines go to stdout too (with --json one object: archive,\n"
+     "complete, parts with name, size and state); stderr shows the part being\n"
+     "collected. The archive is written aside and renamed when whole. Exit 0 when\n"
+     "every part came. When the terminal or the link fails (no answer on PORT, a\n"
+     "download that stops, the link lost) the archive is still written with what\n"
+     "was collected and the manifest tells why each missing part is missing: exit 1.\n"
+     "Ctrl-C (exit 130) writes nothing.\n"
+     "\n"
+     "  --log-seconds N   how long the live log is taken (default 60; 0 leaves it\n"
+     "                    out, which the manifest says)\n",
+     OptPort | OptModem | OptOutput | OptJson | OptLogSeconds, true, true, 0, 0, RunBundle},
     {"telemetry", "-p PORT [--count N] [--json]",
      "Print the terminal's live state, one line per record.",
      "Polls the terminal as the telemetry window does: its state every second, its\n"

@@ -3,7 +3,7 @@
 #include "config/configbackups.h"
 #include "config/configcodec.h"
 #include "config/configfile.h"
-#include "controlvalue.h"
+#include "config/controltext.h"
 #include "link/portenumeration.h"
 
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "config/configblock.h"
 #include "config/configcodec.h"
 #include "config/configfile.h"
+#include "config/controltext.h"
 #include "configwrite.h"
-#include "controlvalue.h"
 #include "outputtarget.h"
 #include "terminalsession.h"
 
@@ -25,19 +25,16 @@ int RunInfo(const CommandArgs &args, CliContext &cli)
     TerminalSession session(cli);
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    const QStringList texts = session.terminal().identity().labelTexts();
+    const DeviceIdentity identity = session.terminal().identity();
     session.disconnect();
 
-    QList<std::pair<QString, QString>> members;
-    for (qsizetype i = 0; i < texts.size() && i < qsizetype(std::size(IdentityLabels)); ++i) {
-        const QString name = QLatin1String(IdentityLabels[i]);
-        if (args.json)
-            members.append({name, JsonString(texts[i])});
-        else
-            cli.out << name << " = " << EscapedText(texts[i]) << Qt::endl;
+    if (args.json) {
+        cli.out << identity.json() << Qt::endl;
+        return ExitOk;
     }
-    if (args.json)
-        cli.out << JsonObject(members) << Qt::endl;
+    const QStringList texts = identity.labelTexts();
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(std::size(IdentityLabels)); ++i)
+        cli.out << QLatin1String(IdentityLabels[i]) << " = " << EscapedText(texts[i]) << Qt::endl;
     return ExitOk;
 }
 

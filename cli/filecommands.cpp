@@ -3,10 +3,10 @@
 #include "config/configcodec.h"
 #include "config/configfile.h"
 #include "config/configmodel.h"
-#include "controledits.h"
-#include "controlvalue.h"
-#include "outputtarget.h"
+#include "config/controltext.h"
 #include "config/startupmodel.h"
+#include "controledits.h"
+#include "outputtarget.h"
 
 namespace tk::cli {
 
@@ -92,8 +92,7 @@ int RunShow(const CommandArgs &args, CliContext &cli)
     if (!openFile(args.positional.at(0), form.model, cli))
         return ExitFailed;
     if (!args.json) {
-        for (const auto &[name, value] : ModelValues(form.model))
-            cli.out << name << " = " << PlainText(value) << Qt::endl;
+        cli.out << ShowText(form.model) << Qt::flush;
         return ExitOk;
     }
     QList<std::pair<QString, QString>> members;
@@ -150,18 +149,9 @@ int RunDiff(const CommandArgs &args, CliContext &cli)
     if (!openFile(args.positional.at(0), a.model, cli) ||
         !openFile(args.positional.at(1), b.model, cli))
         return ExitFailed;
-    const QList<std::pair<QString, ControlValue>> left = ModelValues(a.model);
-    const QList<std::pair<QString, ControlValue>> right = ModelValues(b.model);
-    bool differs = false;
-    for (qsizetype i = 0; i < left.size() && i < right.size(); ++i) {
-        if (left[i].second == right[i].second)
-            continue;
-        differs = true;
-        cli.out << left[i].first << '\t' << PlainText(left[i].second) << '\t'
-                << PlainText(right[i].second) << '\t' << ControlPlace(a.model, left[i].first)
-                << Qt::endl;
-    }
-    return differs ? ExitFailed : ExitOk;
+    const QString differences = DifferenceText(a.model, b.model);
+    cli.out << differences << Qt::flush;
+    return differences.isEmpty() ? ExitOk : ExitFailed;
 }
 
 } // namespace tk::cli

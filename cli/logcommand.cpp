@@ -1,7 +1,7 @@
 // log: the terminal's live diagnostic log, one line per log line.
 #include "commands.h"
+#include "config/controltext.h"
 #include "consoleio.h"
-#include "controlvalue.h"
 #include "services/logstream.h"
 #include "services/textlines.h"
 #include "terminalsession.h"

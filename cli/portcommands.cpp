@@ -1,6 +1,6 @@
 // ports and scan: finding terminals as the connection window does.
 #include "commands.h"
-#include "controlvalue.h"
+#include "config/controltext.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/terminal.h"
 #include "interruptwatch.h"

@@ -11,6 +11,7 @@
 #include "link/ui/csdform.h"
 #include "link/ui/portdoctorform.h"
 #include "services/ui/blackboxform.h"
+#include "services/ui/bundleform.h"
 #include "services/ui/firmwareform.h"
 #include "services/ui/loadfileform.h"
 #include "services/ui/logerrform.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -164,6 +167,29 @@ void TMainForm::PortDoctorButtonClick()
     m_portDoctorForm->activateWindow();
 }
 
+void TMainForm::BundleButtonClick()
+{
+    if (m_bundle.running())
+        return;
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setDefaultSuffix(QStringLiteral("zip"));
+    dialog.selectFile(
+        ServiceBundle::defaultFileName(m_terminal.identity().imei, QDateTime::currentDateTime()));
+    dialog.setNameFilter(QStringLiteral("архив zip (*.zip)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    startServiceBundle(dialog.selectedFiles().constFirst());
+}
+
+void TMainForm::startServiceBundle(const QString &path)
+{
+    m_bundle.setTool(QStringLiteral("tk4816-configurator"), QCoreApplication::arguments());
+    m_bundleForm->move(frameGeometry().center() - m_bundleForm->rect().center());
+    m_bundleForm->start(path);
+}
+
 void TMainForm::buildDownloadWindows()
 {
     m_blackBoxForm = new TBlackBoxForm(m_blackBox, nullptr);
@@ -193,6 +219,10 @@ void TMainForm::buildDownloadWindows()
             m_terminal.disconnectBySilence();
     });
     connect(&m_firmware, &FirmwareUpdate::logLine, this, &TMainForm::log);
+
+    m_bundleForm = new TBundleForm(m_bundle, this);
+    connect(m_bundleForm, &TBundleForm::logLine, this, &TMainForm::log);
+    connect(&m_bundle, &ServiceBundle::logLine, this, &TMainForm::log);
 }
 
 void TMainForm::buildLogWindows()
@@ -204,6 +234,7 @@ void TMainForm::buildLogWindows()
          {static_cast<QWidget *>(m_logForm), static_cast<QWidget *>(m_logErrForm)})
         window->setAttribute(Qt::WA_QuitOnClose, false);
     connect(&m_errorJournal, &ErrorJournal::logLine, this, &TMainForm::log);
+    m_errorJournal.setElsewhere([this] { return m_bundle.running(); });
 }
 
 // The same item opens the window and closes it; hidden, it still collects lines.
@@ -234,6 +265,7 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_terminal.setPrompter(m_prompter);
     m_transfers.setPrompter(m_prompter);
     m_verifiedWrite.setPrompter(m_prompter);
+    m_bundleForm->setPrompter(m_prompter);
     m_config.setPrompter(m_prompter);
     m_commands.setPrompter(m_prompter);
     m_blackBox.setPrompter(m_prompter);
@@ -314,6 +346,7 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("veiwLOG1"), [this] { veiwLOG1Click(); });
     handlers.insert(QStringLiteral("CSDButton"), [this] { CSDButtonClick(); });
     handlers.insert(QStringLiteral("PortDoctorButton"), [this] { PortDoctorButtonClick(); });
+    handlers.insert(QStringLiteral("BundleButton"), [this] { BundleButtonClick(); });
     handlers.insert(QStringLiteral("AccelerationButton"),
                     [this] { m_transfers.requestAccelProfile(); });
     handlers.insert(QStringLiteral("TrajectoryButton"),

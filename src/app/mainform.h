@@ -15,6 +15,7 @@
 #include "services/firmwareupdate.h"
 #include "services/imagedownload.h"
 #include "services/logstream.h"
+#include "services/servicebundle.h"
 #include "services/telemetrymonitor.h"
 #include "update/updateservice.h"
 
@@ -39,6 +40,7 @@ class TFirmwareForm;
 class TLogForm;
 class TLogErrForm;
 class TPortDoctorForm;
+class TBundleForm;
 
 // The application's main window: identity panel, event log, connect button,
 // the configuration tabs and the main menu.
@@ -73,6 +75,10 @@ public:
     // Made when "Диагностика порта" is first chosen.
     TPortDoctorForm *portDoctorForm() { return m_portDoctorForm; }
     ModemDialogue &modem() { return m_modem; }
+    ServiceBundle &serviceBundle() { return m_bundle; }
+    TBundleForm &bundleForm() { return *m_bundleForm; }
+    // "Сервисный пакет" once its file is chosen.
+    void startServiceBundle(const QString &path);
     // Replaces the message boxes (tests answer in code).
     void setPrompter(Prompter *prompter);
 
@@ -113,6 +119,7 @@ private:
     void buildModemWindow();
     void CSDButtonClick();
     void PortDoctorButtonClick();
+    void BundleButtonClick();
 
     Terminal m_terminal;
     ConfigModel m_config;
@@ -138,6 +145,8 @@ private:
     ModemDialogue m_modem;
     TCSDForm *m_csdForm = nullptr;
     TPortDoctorForm *m_portDoctorForm = nullptr;
+    ServiceBundle m_bundle{m_terminal, m_transfers, m_codec, m_config, m_logStream, m_telemetry};
+    TBundleForm *m_bundleForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

@@ -33,6 +33,7 @@ constexpr MenuItemDecl MenuTable[] = {
     {"RequestButton", "Запрос счета", "FunctionButton", MenuRule::Inherit},
     {"N8", "Формат системы", "FunctionButton", MenuRule::Hidden},
     {"veiwLOG1", "veiw LOG", "FunctionButton", MenuRule::Inherit},
+    {"BundleButton", "Сервисный пакет", "FunctionButton", MenuRule::Inherit},
     {"CSDButton", "CSD", nullptr, MenuRule::Always},
     {"SettingsButton", "Настройки", nullptr, MenuRule::Always},
     {"UpdateSetButton", "Обновления", "SettingsButton", MenuRule::Inherit},

@@ -1,6 +1,7 @@
 #include "dialogue/deviceidentity.h"
 
 #include "common/cp1251.h"
+#include "config/controltext.h"
 
 namespace tk {
 
@@ -44,6 +45,15 @@ QStringList DeviceIdentity::labelTexts() const
     return {
         type, QString::number(identifier), hardware, terminalFirmware, gnssFirmware, gsmFirmware,
         imei, QString::number(mileage)};
+}
+
+QString DeviceIdentity::json() const
+{
+    const QStringList texts = labelTexts();
+    QList<std::pair<QString, QString>> members;
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(std::size(LabelNames)); ++i)
+        members.append({QLatin1String(LabelNames[i]), JsonString(texts[i])});
+    return JsonObject(members);
 }
 
 } // namespace tk

@@ -32,6 +32,9 @@ struct DeviceIdentity
     // The texts of labelTip, labelIdent, labelAppar, labelTerm, labelGNSS,
     // labelGSM, labelIMEI and labelTC.
     QStringList labelTexts() const;
+    // The labels as one JSON object keyed by their names, as `info --json`
+    // prints it.
+    QString json() const;
     // How the connection window lists the terminal.
     QString searchCaption() const { return imei.isEmpty() ? type : imei; }
 };

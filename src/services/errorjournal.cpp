@@ -10,8 +10,14 @@ namespace tk {
 ErrorJournal::ErrorJournal(TransferEngine &engine, QObject *parent)
     : QObject(parent)
 {
-    connect(&engine, &TransferEngine::errorLogReceived, this, &ErrorJournal::load);
-    connect(&engine, &TransferEngine::closeErrorLogWindow, this, &ErrorJournal::closeWanted);
+    connect(&engine, &TransferEngine::errorLogReceived, this, [this](const QString &path) {
+        if (!elsewhere())
+            load(path);
+    });
+    connect(&engine, &TransferEngine::closeErrorLogWindow, this, [this] {
+        if (!elsewhere())
+            emit closeWanted();
+    });
 }
 
 bool ErrorJournal::load(const QString &path)

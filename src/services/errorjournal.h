@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace tk {
 
 class TransferEngine;
@@ -14,6 +16,10 @@ class ErrorJournal : public QObject
     Q_OBJECT
 public:
     explicit ErrorJournal(TransferEngine &engine, QObject *parent = nullptr);
+
+    // While `busy` says so, downloads are someone else's (the service
+    // bundle's): the journal shown stays, and no window opens or closes.
+    void setElsewhere(std::function<bool()> busy) { m_elsewhere = std::move(busy); }
 
     // Replaces the lines with the file's; false, after saying why, when it
     // cannot be read (the lines are kept).
@@ -33,7 +39,10 @@ signals:
     void logLine(const QString &text);
 
 private:
+    bool elsewhere() const { return m_elsewhere && m_elsewhere(); }
+
     QStringList m_lines;
+    std::function<bool()> m_elsewhere;
 };
 
 } // namespace tk

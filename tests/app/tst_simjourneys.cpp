@@ -6,7 +6,9 @@
 #include "link/crc16.h"
 #include "link/sendframe.h"
 #include "link/ui/csdform.h"
+#include "services/bundlearchive.h"
 #include "services/ui/blackboxform.h"
+#include "services/ui/bundleform.h"
 #include "services/ui/firmwareform.h"
 #include "services/ui/historyplot.h"
 #include "services/ui/loadfileform.h"
@@ -19,6 +21,7 @@
 #include "common/cp1251.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -243,6 +247,8 @@ private slots:
     void linkLossStopsTheLog();
     void errorJournalWindow();
     void modemCallReadsAndHangsUp();
+    void serviceBundleOfTheTerminal();
+    void serviceBundleWhenDownloadsStop();
 };
 
 void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
@@ -997,6 +1003,120 @@ void TstSimJourneys::modemCallReadsAndHangsUp()
     QVERIFY(QTest::qWaitFor([&] { return tool.form.terminal().connected(); }, 10000));
     csd.close();
     QVERIFY(!tool.form.terminal().connected());
+}
+
+// "Сервисный пакет": every part of the simulated terminal, the progress
+// window while they come, and where the archive went.
+void TstSimJourneys::serviceBundleOfTheTerminal()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--log-interval-ms", "50"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    QVERIFY(tool.form.mainMenu().item("BundleButton")->isEnabled());
+    QCOMPARE(ServiceBundle::defaultFileName("861234050012346",
+                                            QDateTime(QDate(2026, 12, 16), QTime(9, 5))),
+             QStringLiteral("TK4816-861234050012346-20261216-0905.zip"));
+    ServiceBundle &bundle = tool.form.serviceBundle();
+    bundle.setAutoTick(false);
+    bundle.setLogSeconds(1);
+    const QString path = tool.downloads.filePath("bundle.zip");
+    tool.form.startServiceBundle(path);
+    TBundleForm &window = tool.form.bundleForm();
+    QVERIFY(window.isVisible());
+    auto *step = window.findChild<QLabel *>("StepLabel");
+    QCOMPARE(step->text(), QStringLiteral("Считывание конфигурации"));
+
+    // Each tick once what its step waits for has come.
+    const LinkState &link = tool.form.terminal().link();
+    QVERIFY(QTest::qWaitFor([&] { return link.LinkIdle; }, 5000));
+    bundle.tick();
+    QCOMPARE(step->text(), QStringLiteral("Журнал ошибок"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return !link.ErrorLogAwaited && !link.ErrorLogReceiving; }, 5000));
+    bundle.tick();
+    QCOMPARE(step->text(), QStringLiteral("Телеметрия"));
+    QVERIFY(QTest::qWaitFor([&] { return !tool.form.telemetryHistory().isEmpty(); }, 5000));
+    bundle.tick();
+    QCOMPARE(step->text(), QStringLiteral("Журнал терминала (LOG)"));
+    QCOMPARE(window.findChild<QLabel *>("LogSecondsLabel")->text(),
+             QStringLiteral("Осталось: 1 с"));
+    QVERIFY(QTest::qWaitFor([&] { return tool.form.logStream().store().size() >= 3; }, 5000));
+    shoot(&window, "bundle");
+    QCOMPARE(window.findChild<QProgressBar *>("StepBar")->value(), 4);
+    for (int i = 0; i < 5 && bundle.running(); ++i)
+        bundle.tick();
+    QVERIFY(!bundle.running());
+    QVERIFY(!window.isVisible());
+
+    QCOMPARE(tool.prompter.shown, QStringList{"Сервисный пакет|Сервисный пакет сохранен:\n" +
+                                              QDir::toNativeSeparators(path)});
+    QVERIFY(tool.waitForLog("сервисный пакет сохранен: " + QDir::toNativeSeparators(path), 100));
+    QList<BundleEntry> entries;
+    QString error;
+    QVERIFY2(BundleArchive::read(path, entries, &error), qPrintable(error));
+    QCOMPARE(entries.size(), 10);
+    QCOMPARE(entries.at(1).name, QStringLiteral("configuration.cfg"));
+    QCOMPARE(entries.at(1).bytes, readFile(QDir(device.sim.statePath()).filePath("config.bin")));
+    QCOMPARE(entries.last().name, QStringLiteral("manifest.txt"));
+    for (const QString &line :
+         QString::fromUtf8(entries.last().bytes).split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.endsWith("\tOK"), qPrintable(line));
+    QVERIFY(tool.form.terminal().connected());
+    QVERIFY(!tool.form.logErrForm().isVisible());
+
+    // Cancelled: nothing is written, and the user is not asked about it.
+    const QString second = tool.downloads.filePath("second.zip");
+    tool.form.startServiceBundle(second);
+    window.findChild<QPushButton *>("CancelButton")->click();
+    QVERIFY(!bundle.running());
+    QVERIFY(!window.isVisible());
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(tool.prompter.shown.size(), 1);
+}
+
+// Downloads that stop are given up after their 5 s of ticks; the archive is
+// still saved, and the user told which parts it lacks.
+void TstSimJourneys::serviceBundleWhenDownloadsStop()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--stop-after-chunks", "1", "--log-interval-ms", "50"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    ServiceBundle &bundle = tool.form.serviceBundle();
+    bundle.setAutoTick(false);
+    bundle.setLogSeconds(1);
+    const QString path = tool.downloads.filePath("bundle.zip");
+    tool.form.startServiceBundle(path);
+    const LinkState &link = tool.form.terminal().link();
+    QVERIFY(QTest::qWaitFor([&] { return link.ConfigReadChunk >= 1; }, 5000));
+    for (int i = 0; i < ServiceBundle::IdleLimitTicks; ++i)
+        bundle.tick();
+    QCOMPARE(bundle.step(), ServiceBundle::Step::ErrorJournal);
+    QVERIFY(QTest::qWaitFor([&] { return link.ErrorLogReceiving; }, 5000));
+    for (int i = 0; i < ServiceBundle::IdleLimitTicks; ++i)
+        bundle.tick();
+    QCOMPARE(bundle.step(), ServiceBundle::Step::Telemetry);
+    QVERIFY(QTest::qWaitFor([&] { return !tool.form.telemetryHistory().isEmpty(); }, 5000));
+    for (int i = 0; i < 6 && bundle.running(); ++i)
+        bundle.tick();
+    QVERIFY(!bundle.running());
+
+    const QString shown = QDir::toNativeSeparators(path);
+    QCOMPARE(tool.prompter.shown,
+             QStringList{"Внимание!|Сервисный пакет сохранен не полностью:\n" + shown +
+                         "\n\nНе получено: configuration.cfg, configuration.txt, "
+                         "difference-from-defaults.txt, error-journal.txt.\nПричины указаны в "
+                         "manifest.txt внутри пакета."});
+    QList<BundleEntry> entries;
+    QString error;
+    QVERIFY2(BundleArchive::read(path, entries, &error), qPrintable(error));
+    QStringList names;
+    for (const BundleEntry &e : std::as_const(entries))
+        names << e.name;
+    QCOMPARE(names, (QStringList{"identity.json", "live-log.txt", "telemetry.txt", "doctor.txt",
+                                 "tool.txt", "manifest.txt"}));
+    QVERIFY(tool.form.terminal().connected());
 }
 
 QTEST_MAIN(TstSimJourneys)

@@ -8,12 +8,10 @@
 #include <utility>
 
 namespace tk {
+
 class ConfigModel;
 struct RecordTable;
 struct RecordViewDecl;
-} // namespace tk
-
-namespace tk::cli {
 
 // For `NAME = VALUE` and tab-separated lines: control characters, tabs, line
 // ends and backslashes are escaped, so one value stays on one line.
@@ -34,4 +32,10 @@ QString TableJson(const RecordTable &table);
 // Numbered controls shown as records: [{"number": K, KEY: VALUE}].
 QString ViewJson(const ConfigModel &model, const RecordViewDecl &view);
 
-} // namespace tk::cli
+// Every control and record field as a `NAME = VALUE` line, in block order.
+QString ShowText(const ConfigModel &model);
+// A line NAME<TAB>A<TAB>B<TAB>WHERE for each control whose value differs
+// between the two forms; empty when none does.
+QString DifferenceText(const ConfigModel &a, const ConfigModel &b);
+
+} // namespace tk

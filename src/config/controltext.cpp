@@ -1,9 +1,9 @@
-#include "controlvalue.h"
+#include "config/controltext.h"
 
 #include "config/configmodel.h"
 #include "config/controlinput.h"
 
-namespace tk::cli {
+namespace tk {
 
 QString EscapedText(const QString &text)
 {
@@ -147,4 +147,27 @@ QString ViewJson(const ConfigModel &model, const RecordViewDecl &view)
     return QLatin1Char('[') + recordsJson(records, "  ") + QLatin1String("\n  ]");
 }
 
-} // namespace tk::cli
+QString ShowText(const ConfigModel &model)
+{
+    QString text;
+    for (const auto &[name, value] : ModelValues(model))
+        text += name + QLatin1String(" = ") + PlainText(value) + QLatin1Char('\n');
+    return text;
+}
+
+QString DifferenceText(const ConfigModel &a, const ConfigModel &b)
+{
+    const QList<std::pair<QString, ControlValue>> left = ModelValues(a);
+    const QList<std::pair<QString, ControlValue>> right = ModelValues(b);
+    QString text;
+    for (qsizetype i = 0; i < left.size() && i < right.size(); ++i) {
+        if (left[i].second == right[i].second)
+            continue;
+        text += left[i].first + QLatin1Char('\t') + PlainText(left[i].second) + QLatin1Char('\t') +
+                PlainText(right[i].second) + QLatin1Char('\t') + ControlPlace(a, left[i].first) +
+                QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace tk

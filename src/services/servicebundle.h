@@ -1,0 +1,157 @@
+#pragma once
+
+#include "services/bundlearchive.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace tk {
+
+class ConfigModel;
+class LogStream;
+class ModelCodec;
+class TelemetryMonitor;
+class Terminal;
+class TransferEngine;
+
+// "Send us everything about this terminal": its identity, configuration (as
+// bytes, as every control reads, and as it differs from the factory's), error
+// journal, a telemetry record, a stretch of its live log, the port doctor's
+// report and what tool took them, each part with its reason when it could
+// not be had. One part after another, driven by tick().
+class ServiceBundle : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int TickMs = 200;
+    // A download without a chunk, or a telemetry request without a record,
+    // for this long (5 s) is given up.
+    static constexpr int IdleLimitTicks = 25;
+    static constexpr int DefaultLogSeconds = 60;
+
+    enum class Step
+    {
+        Idle,
+        Configuration,
+        ErrorJournal,
+        Telemetry,
+        LiveLog,
+    };
+
+    // `form` is the configuration the user edits: a read puts the
+    // terminal's on it, so it is given back afterwards.
+    ServiceBundle(Terminal &terminal, TransferEngine &engine, ModelCodec &codec,
+                  const ConfigModel &form, LogStream &log, TelemetryMonitor &telemetry,
+                  QObject *parent = nullptr);
+    ~ServiceBundle() override;
+
+    // 0 leaves the live log out.
+    void setLogSeconds(int seconds) { m_logSeconds = seconds; }
+    int logSeconds() const { return m_logSeconds; }
+    // The port the doctor examines; the terminal's own when not set.
+    void setDoctorPort(const QString &port) { m_doctorPort = port; }
+    // What tool.txt names as the program and the command that ran it.
+    void setTool(const QString &program, const QStringList &commandLine);
+    // Why there is no terminal, for a bundle started without one.
+    void setNoLinkReason(const QString &why) { m_noLinkReason = why; }
+    void setAutoTick(bool on) { m_autoTick = on; }
+
+    // Takes the parts that need no terminal at once, then starts on the
+    // others: each is given up with its reason when the link is not there.
+    void start();
+    // Stops what runs; the bundle stays incomplete.
+    void cancel();
+    void tick();
+
+    bool running() const { return m_step != Step::Idle; }
+    Step step() const { return m_step; }
+    // What is being collected, in the window's words.
+    QString stepCaption() const;
+    // The live log's seconds still to come while it is taken.
+    int logSecondsLeft() const;
+    // Every part came.
+    bool complete() const;
+    // The parts collected and the manifest; all of them once finished.
+    BundleArchive archive() const;
+    // The parts that could not be had, with their reasons.
+    QStringList problems() const;
+
+    // The file name the window offers: TK4816-IMEI-yyyyMMdd-hhmm.zip.
+    static QString defaultFileName(const QString &imei, const QDateTime &local);
+
+signals:
+    void stepChanged();
+    void logLine(const QString &text);
+    void finished(bool complete);
+
+private:
+    struct Part
+    {
+        const char *name;
+        QByteArray bytes;
+        QString problem; // empty: taken whole
+        bool taken = false;
+        bool leftOut = false; // not asked for
+    };
+
+    Part &part(const char *name);
+    void take(const char *name, const QByteArray &bytes);
+    void miss(const char *name, const QString &why, const QByteArray &bytes = {});
+    void enter(Step step);
+    void next();
+    void finish();
+    bool linkUp() const;
+    QString lostReason() const;
+    void configurationTick();
+    void configurationRead();
+    void errorJournalTick();
+    void telemetryTick();
+    void liveLogTick();
+    void endLiveLog();
+    void abandonTransfer();
+    void leaveStep();
+    QByteArray toolText() const;
+    QByteArray manifest() const;
+
+    Terminal &m_terminal;
+    TransferEngine &m_engine;
+    ModelCodec &m_codec;
+    const ConfigModel &m_form;
+    LogStream &m_log;
+    TelemetryMonitor &m_telemetry;
+    QTimer m_timer;
+    bool m_autoTick = true;
+
+    int m_logSeconds = DefaultLogSeconds;
+    QString m_doctorPort;
+    QString m_program = QStringLiteral("tk4816-configurator");
+    QStringList m_commandLine;
+    QString m_noLinkReason;
+
+    QList<Part> m_parts;
+    Step m_step = Step::Idle;
+    int m_ticks = 0;     // in this step
+    int m_idleTicks = 0; // since the step's last sign of progress
+    QDateTime m_startedUtc;
+    QString m_lastLine; // the dialogue's last log line, for a reason
+    QByteArray m_formBlock;
+    bool m_formSaved = false;
+    int m_decodesBefore = 0;
+    std::unique_ptr<QTemporaryDir> m_aside;
+    QString m_workingFolder;
+    bool m_journalCame = false;
+    bool m_telemetryWasOpen = false;
+    QByteArray m_telemetryLines;
+    bool m_logWasRunning = false;
+    QByteArray m_logLines;
+};
+
+} // namespace tk

@@ -1,0 +1,139 @@
+#include "services/ui/bundleform.h"
+
+#include "common/prompter.h"
+#include "services/servicebundle.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tk {
+
+namespace {
+
+const QString Title = QStringLiteral("Сервисный пакет");
+
+int stepNumber(ServiceBundle::Step step)
+{
+    switch (step) {
+    case ServiceBundle::Step::Configuration:
+        return 1;
+    case ServiceBundle::Step::ErrorJournal:
+        return 2;
+    case ServiceBundle::Step::Telemetry:
+        return 3;
+    case ServiceBundle::Step::LiveLog:
+        return 4;
+    case ServiceBundle::Step::Idle:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+TBundleForm::TBundleForm(ServiceBundle &bundle, QWidget *parent)
+    : QWidget(parent, Qt::Dialog)
+    , m_bundle(bundle)
+{
+    setObjectName(QStringLiteral("BundleForm"));
+    setWindowTitle(Title);
+    setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(this);
+    auto *caption = new QLabel(QStringLiteral("Сбор данных терминала для службы поддержки"), this);
+    m_step = new QLabel(this);
+    m_step->setObjectName(QStringLiteral("StepLabel"));
+    QFont bold = m_step->font();
+    bold.setBold(true);
+    m_step->setFont(bold);
+    m_seconds = new QLabel(this);
+    m_seconds->setObjectName(QStringLiteral("LogSecondsLabel"));
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("StepBar"));
+    m_bar->setRange(0, 4);
+    m_bar->setFormat(QStringLiteral("%v из %m"));
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    layout->addWidget(caption);
+    layout->addWidget(m_step);
+    layout->addWidget(m_seconds);
+    layout->addWidget(m_bar);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    setMinimumWidth(420);
+    connect(cancel, &QPushButton::clicked, this, &TBundleForm::cancel);
+    connect(&m_bundle, &ServiceBundle::stepChanged, this, &TBundleForm::showStep);
+    connect(&m_bundle, &ServiceBundle::finished, this, &TBundleForm::finished);
+}
+
+void TBundleForm::start(const QString &path)
+{
+    if (m_bundle.running())
+        return;
+    m_path = path;
+    m_cancelled = false;
+    show();
+    raise();
+    m_bundle.start();
+}
+
+void TBundleForm::cancel()
+{
+    if (!m_bundle.running())
+        return;
+    m_cancelled = true;
+    m_bundle.cancel();
+}
+
+void TBundleForm::closeEvent(QCloseEvent *event)
+{
+    cancel();
+    event->accept();
+}
+
+void TBundleForm::showStep()
+{
+    m_step->setText(m_bundle.stepCaption());
+    m_bar->setValue(stepNumber(m_bundle.step()));
+    const int left = m_bundle.logSecondsLeft();
+    m_seconds->setText(m_bundle.step() == ServiceBundle::Step::LiveLog
+                           ? QStringLiteral("Осталось: %1 с").arg(left)
+                           : QString());
+}
+
+void TBundleForm::finished(bool complete)
+{
+    hide();
+    if (m_cancelled) {
+        emit logLine(QStringLiteral("сервисный пакет: отменен"));
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(m_path);
+    QString error;
+    if (!m_bundle.archive().write(m_path, &error)) {
+        emit logLine(QStringLiteral("сервисный пакет не сохранен: ") + error);
+        if (m_prompter)
+            m_prompter->warn(
+                QStringLiteral("Внимание!"),
+                QStringLiteral("Не удалось сохранить сервисный пакет %1: %2").arg(shown, error));
+        return;
+    }
+    emit logLine(QStringLiteral("сервисный пакет сохранен: ") + shown);
+    if (!m_prompter)
+        return;
+    if (complete) {
+        m_prompter->inform(Title, QStringLiteral("Сервисный пакет сохранен:\n") + shown);
+        return;
+    }
+    QStringList missing;
+    for (const QString &problem : m_bundle.problems())
+        missing << problem.section(QLatin1Char(':'), 0, 0);
+    m_prompter->warn(QStringLiteral("Внимание!"),
+                     QStringLiteral("Сервисный пакет сохранен не полностью:\n%1\n\nНе получено: "
+                                    "%2.\nПричины указаны в manifest.txt внутри пакета.")
+                         .arg(shown, missing.join(QStringLiteral(", "))));
+}
+
+} // namespace tk

@@ -1,0 +1,301 @@
+// The service bundle's steps, ticked by hand against a scripted terminal.
+#include "config/configmodel.h"
+#include "config/startupmodel.h"
+#include "dialogue/modelcodec.h"
+#include "dialogue/transferengine.h"
+#include "link/ptypair.h"
+#include "services/logstream.h"
+#include "services/servicebundle.h"
+#include "services/telemetrymonitor.h"
+#include "support/encodedblock.h"
+#include "telemetrybytes.h"
+#include "terminalfixture.h"
+#include "terminaltestdata.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tk;
+using Step = ServiceBundle::Step;
+
+namespace {
+
+const QByteArray ConfigRequest = QByteArray::fromHex("0201");
+const QByteArray JournalRequest = QByteArray::fromHex("0205");
+
+QByteArrayList configChunks(const QByteArray &block)
+{
+    return {QByteArray::fromHex("8201") + block.first(1000),
+            QByteArray::fromHex("8201") + block.mid(1000, 1000),
+            QByteArray::fromHex("8281") + block.mid(2000)};
+}
+
+// A terminal on a pty, its configuration form, and a bundle of the parts a
+// window or the command line gives it, with its ticks and the terminal's by hand.
+struct BundleFixture
+{
+    BundleFixture()
+    {
+        PrepareStartupModel(form, "4816");
+        engine.setWorkingFolder(folder.path());
+        bundle.setAutoTick(false);
+        bundle.setLogSeconds(2);
+        bundle.setDoctorPort(pty.path());
+        bundle.setTool("tk4816-test", {"tk4816-test", "bundle"});
+        QObject::connect(&bundle, &ServiceBundle::finished,
+                         [this](bool complete) { finished << complete; });
+    }
+    bool connect()
+    {
+        if (!f.terminal.connectToPort(pty.path()))
+            return false;
+        f.respond(char(0x81) + TestIdentityBody("4816", "861234050012346"));
+        f.port.takePayloads();
+        return f.terminal.connected();
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n && bundle.running(); ++i)
+            bundle.tick();
+    }
+    QMap<QString, QByteArray> parts() const
+    {
+        QMap<QString, QByteArray> named;
+        const BundleArchive archive = bundle.archive();
+        for (const BundleEntry &e : archive.entries())
+            named.insert(e.name, e.bytes);
+        return named;
+    }
+    QString state(const QString &name) const
+    {
+        for (const QString &line : QString::fromUtf8(parts().value("manifest.txt")).split('\n')) {
+            if (line.section('\t', 0, 0) == name)
+                return line.section('\t', 2);
+        }
+        return "<not in the manifest>";
+    }
+
+    PtyPair pty;
+    TerminalFixture f;
+    QTemporaryDir folder;
+    ConfigModel form;
+    ModelCodec codec{form};
+    TransferEngine engine{f.terminal, codec};
+    LogStream log{f.terminal, 0};
+    TelemetryMonitor telemetry{f.terminal};
+    ServiceBundle bundle{f.terminal, engine, codec, form, log, telemetry};
+    QList<bool> finished;
+};
+
+} // namespace
+
+class TstServiceBundle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyPart();
+    void stalls_data();
+    void stalls();
+    void linkLostDuringTheLog();
+    void cancelStopsTheLog();
+    void withoutATerminal();
+};
+
+// Each step asks for its part only after the one before ended, and the
+// user's form and LogError.txt stay as they were.
+void TstServiceBundle::everyPart()
+{
+    BundleFixture b;
+    QVERIFY(b.connect());
+    ConfigModel terminalForm;
+    PrepareStartupModel(terminalForm, "4816");
+    terminalForm.setText("OdometrEdit", "777");
+    const QByteArray held = encoded(terminalForm);
+    b.form.setText("OdometrEdit", "12");
+    const QByteArray users = encoded(b.form);
+
+    b.bundle.start();
+    QCOMPARE(b.bundle.step(), Step::Configuration);
+    QCOMPARE(b.f.port.takePayloads(), QByteArrayList{ConfigRequest});
+    for (const QByteArray &chunk : configChunks(held))
+        b.f.respond(chunk);
+    b.ticks(1);
+    QCOMPARE(encoded(b.form), users);
+    QCOMPARE(b.bundle.step(), Step::ErrorJournal);
+    QCOMPARE(b.f.port.takePayloads(), QByteArrayList{JournalRequest});
+    b.f.respond(QByteArray::fromHex("8285") + "01.12.2026 10:00:00  Журнал\r\n");
+    b.ticks(1);
+    QCOMPARE(b.bundle.step(), Step::Telemetry);
+    b.f.respond(RecordBytes::telemetry().payload());
+    b.ticks(1);
+    QCOMPARE(b.bundle.step(), Step::LiveLog);
+    QCOMPARE(b.bundle.logSecondsLeft(), 2);
+    QVERIFY(b.log.running());
+    b.f.respond(char(0x91) + QByteArray("first\tline"));
+    b.ticks(5);
+    QCOMPARE(b.bundle.logSecondsLeft(), 1);
+    b.f.respond(char(0x91) + QByteArray("second"));
+    b.f.port.takePayloads();
+    b.ticks(4);
+    QVERIFY(b.bundle.running());
+    b.ticks(1);
+    QVERIFY(!b.bundle.running());
+    QCOMPARE(b.f.port.takePayloads(), QByteArrayList{LogStream::stopRequest()});
+    QCOMPARE(b.finished, QList<bool>{true});
+    QVERIFY(b.bundle.complete());
+    QVERIFY(b.bundle.problems().isEmpty());
+
+    const QMap<QString, QByteArray> parts = b.parts();
+    QCOMPARE(parts.size(), 10);
+    QCOMPARE(parts.value("configuration.cfg"), held);
+    QVERIFY(parts.value("configuration.txt").contains("\nOdometrEdit = 777\n"));
+    QVERIFY(parts.value("difference-from-defaults.txt").startsWith("OdometrEdit\t"));
+    QCOMPARE(parts.value("error-journal.txt"), "01.12.2026 10:00:00  Журнал\r\n");
+    QCOMPARE(parts.value("live-log.txt"), "first\\tline\nsecond\n");
+    QVERIFY(parts.value("telemetry.txt").startsWith("time="));
+    QVERIFY(parts.value("identity.json").contains("\"labelIMEI\": \"861234050012346\""));
+    QVERIFY(parts.value("tool.txt").contains("program: tk4816-test\n"));
+    QVERIFY(parts.value("tool.txt").contains("command line: tk4816-test bundle\n"));
+    QVERIFY(parts.value("doctor.txt").startsWith(b.pty.path().toUtf8()));
+    for (const QString &name : parts.keys()) {
+        if (name != "manifest.txt")
+            QCOMPARE(b.state(name), QString("OK"));
+    }
+    QVERIFY(!QFile::exists(b.folder.filePath("LogError.txt")));
+    QCOMPARE(b.engine.workingFolder(), b.folder.path());
+}
+
+void TstServiceBundle::stalls_data()
+{
+    QTest::addColumn<Step>("stalled");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("configuration") << Step::Configuration << "configuration.cfg"
+                                   << "missing: no chunk of the configuration for 5 s";
+    QTest::newRow("error journal") << Step::ErrorJournal << "error-journal.txt"
+                                   << "missing: no chunk of the error journal for 5 s";
+    QTest::newRow("telemetry") << Step::Telemetry << "telemetry.txt"
+                               << "missing: no telemetry record for 5 s";
+}
+
+// A part that does not come is given up after 5 s, its transfer dropped so
+// that the link is free for the next; the rest still come.
+void TstServiceBundle::stalls()
+{
+    QFETCH(Step, stalled);
+    QFETCH(QString, part);
+    QFETCH(QString, why);
+    BundleFixture b;
+    QVERIFY(b.connect());
+    b.bundle.setLogSeconds(0);
+    const QByteArray held = encoded(b.form);
+    b.bundle.start();
+    const auto answer = [&](Step step) {
+        if (step == stalled) {
+            if (step != Step::Telemetry)
+                b.f.respond(step == Step::Configuration ? configChunks(held).first()
+                                                        : QByteArray::fromHex("8205") + "part");
+            b.ticks(ServiceBundle::IdleLimitTicks - 1);
+            QCOMPARE(b.bundle.step(), step);
+            b.ticks(1);
+            // The next step may have the link busy again, never with this one.
+            const LinkState &link = b.f.terminal.link();
+            QVERIFY(!link.ConfigReadActive);
+            QVERIFY(step == Step::Configuration ||
+                    (!link.ErrorLogAwaited && !link.ErrorLogReceiving));
+            return;
+        }
+        switch (step) {
+        case Step::Configuration:
+            for (const QByteArray &chunk : configChunks(held))
+                b.f.respond(chunk);
+            break;
+        case Step::ErrorJournal:
+            b.f.respond(QByteArray::fromHex("8285") + "journal\r\n");
+            break;
+        default:
+            b.f.respond(RecordBytes::telemetry().payload());
+            break;
+        }
+        b.ticks(1);
+    };
+    for (Step step : {Step::Configuration, Step::ErrorJournal, Step::Telemetry}) {
+        QCOMPARE(b.bundle.step(), step);
+        answer(step);
+    }
+    QVERIFY(!b.bundle.running());
+    QCOMPARE(b.finished, QList<bool>{false});
+    QCOMPARE(b.state(part), why);
+    QVERIFY(!b.parts().contains(part));
+    QCOMPARE(b.state("live-log.txt"), QString("left out: the log time was 0 s"));
+    // The texts made from the configuration are missing with it.
+    const QStringList problems = b.bundle.problems();
+    QCOMPARE(problems.size(), stalled == Step::Configuration ? 3 : 1);
+    QCOMPARE(problems.first(), part + ": " + why.section(": ", 1));
+    // Chunks still on their way are not taken for anything.
+    b.f.respond(QByteArray::fromHex("8285") + "late\r\n");
+    QVERIFY(!QFile::exists(b.folder.filePath("LogError.txt")));
+}
+
+// The lines that came are kept, and the manifest says the log is short.
+void TstServiceBundle::linkLostDuringTheLog()
+{
+    BundleFixture b;
+    QVERIFY(b.connect());
+    b.bundle.setLogSeconds(60);
+    b.bundle.start();
+    for (const QByteArray &chunk : configChunks(encoded(b.form)))
+        b.f.respond(chunk);
+    b.ticks(1);
+    b.f.respond(QByteArray::fromHex("8285") + "journal\r\n");
+    b.ticks(1);
+    b.f.respond(RecordBytes::telemetry().payload());
+    b.ticks(1);
+    QCOMPARE(b.bundle.step(), Step::LiveLog);
+    b.f.respond(char(0x91) + QByteArray("kept"));
+    b.ticks(10);
+    b.f.terminal.disconnectBySilence();
+    b.ticks(1);
+    QVERIFY(!b.bundle.running());
+    QCOMPARE(b.finished, QList<bool>{false});
+    QCOMPARE(b.parts().value("live-log.txt"), "kept\n");
+    QCOMPARE(b.state("live-log.txt"),
+             QString("incomplete: the link was lost after 2 s of the log"));
+}
+
+void TstServiceBundle::cancelStopsTheLog()
+{
+    BundleFixture b;
+    QVERIFY(b.connect());
+    b.bundle.start();
+    for (const QByteArray &chunk : configChunks(encoded(b.form)))
+        b.f.respond(chunk);
+    b.ticks(1);
+    QCOMPARE(b.bundle.step(), Step::ErrorJournal);
+    b.bundle.cancel();
+    QVERIFY(!b.bundle.running());
+    QCOMPARE(b.finished, QList<bool>{false});
+    QVERIFY(b.f.terminal.link().LinkIdle);
+    QCOMPARE(b.state("configuration.cfg"), QString("OK"));
+    QCOMPARE(b.state("error-journal.txt"), QString("missing: cancelled"));
+    QCOMPARE(b.state("live-log.txt"), QString("missing: cancelled"));
+}
+
+// What needs no terminal is still there, and why the rest is not.
+void TstServiceBundle::withoutATerminal()
+{
+    BundleFixture b;
+    b.bundle.setNoLinkReason("nobody answered");
+    b.bundle.start();
+    QVERIFY(!b.bundle.running());
+    QCOMPARE(b.finished, QList<bool>{false});
+    QCOMPARE(b.parts().keys(), (QStringList{"doctor.txt", "manifest.txt", "tool.txt"}));
+    QCOMPARE(b.state("identity.json"), QString("missing: nobody answered"));
+    QCOMPARE(b.state("live-log.txt"), QString("missing: nobody answered"));
+    QCOMPARE(b.bundle.problems().size(), 7);
+    QVERIFY(b.f.port.takePayloads().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstServiceBundle)
+#include "tst_servicebundle.moc"
