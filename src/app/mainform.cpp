@@ -171,6 +171,12 @@ void TMainForm::BundleButtonClick()
 {
     if (m_bundle.running())
         return;
+    // Both read the configuration over the one link.
+    if (m_verifiedWrite.running()) {
+        m_prompter->inform(QStringLiteral("Внимание!"),
+                           QStringLiteral("Дождитесь окончания записи конфигурации."));
+        return;
+    }
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(QDir::currentPath());
@@ -340,7 +346,13 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
     handlers.insert(QStringLiteral("NLoad"), [this] { NLoadClick(); });
     handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
-    handlers.insert(QStringLiteral("ToDevice"), [this] { m_verifiedWrite.start(); });
+    handlers.insert(QStringLiteral("ToDevice"), [this] {
+        if (m_bundle.running())
+            m_prompter->inform(QStringLiteral("Внимание!"),
+                               QStringLiteral("Дождитесь окончания сбора сервисного пакета."));
+        else
+            m_verifiedWrite.start();
+    });
     handlers.insert(QStringLiteral("FromDevice"), [this] { m_transfers.startConfigRead(); });
     handlers.insert(QStringLiteral("LogErrButton"), [this] { m_transfers.requestErrorLog(); });
     handlers.insert(QStringLiteral("veiwLOG1"), [this] { veiwLOG1Click(); });

@@ -1026,6 +1026,11 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
     QVERIFY(window.isVisible());
     auto *step = window.findChild<QLabel *>("StepLabel");
     QCOMPARE(step->text(), QStringLiteral("Считывание конфигурации"));
+    // A checked write waits for the bundle: both read over the one link.
+    tool.form.mainMenu().item("ToDevice")->trigger();
+    QVERIFY(!tool.form.verifiedWrite().running());
+    QCOMPARE(tool.prompter.shown.takeLast(),
+             QStringLiteral("Внимание!|Дождитесь окончания сбора сервисного пакета."));
 
     // Each tick once what its step waits for has come.
     const LinkState &link = tool.form.terminal().link();
