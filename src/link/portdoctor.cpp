@@ -36,13 +36,28 @@ QJsonArray problemsJson(const QList<PortProblem> &problems)
     return list;
 }
 
+// The kernel's messages tell why a node is missing; they fix nothing.
+bool isLookUp(const PortProblem &p)
+{
+    return p.kind == PortProblemKind::NodeMissing || p.kind == PortProblemKind::NoPort;
+}
+
 void appendProblems(QString &text, const QList<PortProblem> &problems)
 {
     for (const PortProblem &p : problems) {
         text += QStringLiteral("    Проблема: ") + p.text + QLatin1Char('\n');
         if (!p.fix.isEmpty())
-            text += QStringLiteral("    Исправить: ") + p.fix + QLatin1Char('\n');
+            text += (isLookUp(p) ? QStringLiteral("    Проверить: ")
+                                 : QStringLiteral("    Исправить: ")) +
+                    p.fix + QLatin1Char('\n');
     }
+}
+
+// Groups that give far more than a serial port: nobody is added to them.
+bool isSystemGroup(const PortFacts &port)
+{
+    static const QStringList names{"root", "tty", "disk", "kmem", "shadow", "sudo", "wheel", "adm"};
+    return port.groupId == 0 || names.contains(port.groupName);
 }
 
 PortProblem missingNode(const PortFacts &port)
@@ -77,6 +92,14 @@ std::optional<PortProblem> accessProblem(const PortFacts &port, const DoctorUser
     const bool allowed = port.processAccess.value_or(modeAllows(port, user));
     if (allowed)
         return std::nullopt;
+    if (isSystemGroup(port))
+        return PortProblem{
+            PortProblemKind::Access,
+            QStringLiteral("Нет доступа к %1: его группа %2 — системная, в неё "
+                           "пользователей не добавляют. Порт можно передать "
+                           "пользователю %3 до следующего подключения.")
+                .arg(port.path, port.groupName, user.name),
+            QStringLiteral("sudo chown %1 %2").arg(ShellWord(user.name), ShellWord(port.path))};
     const bool groupMay = (port.mode & 060) == 060;
     const bool inGroup = user.groups.contains(port.groupId);
     const QString join = QStringLiteral("sudo usermod -aG %1 %2")
@@ -110,8 +133,14 @@ bool modemManagerProbes(const PortFacts &port, const SystemFacts &facts)
 
 DoctorPort judgePort(const PortFacts &port, const SystemFacts &facts, const DoctorUser &user)
 {
-    DoctorPort out{
-        port.path, port.vendorId, port.productId, port.manufacturer, port.product, port.driver, {}};
+    DoctorPort out{port.path,
+                   port.vendorId,
+                   port.productId,
+                   port.manufacturer,
+                   port.product,
+                   port.driver,
+                   {},
+                   facts.unreadableProcesses > 0};
     if (!port.nodeExists) {
         out.problems << missingNode(port);
         return out;
@@ -142,7 +171,7 @@ DoctorPort judgePort(const PortFacts &port, const SystemFacts &facts, const Doct
                            "оставить этот порт): его AT-команды доходят до терминала и мешают "
                            "связи. Поставьте правило udev для USB %2.")
                 .arg(port.path, ids(port.vendorId, port.productId)),
-            UdevRuleInstallCommand(port.path)};
+            UdevRuleInstallCommand(port.path, port.vendorId, port.productId)};
     return out;
 }
 
@@ -198,6 +227,18 @@ QString DoctorPort::description() const
     return parts.join(QLatin1String(", "));
 }
 
+QString DoctorPort::stateText() const
+{
+    if (!problems.isEmpty())
+        return QStringLiteral("Проблем: %1").arg(problems.size());
+    if (holdersUnseen)
+        return QStringLiteral("Порт исправен, если его не держит программа другого "
+                              "пользователя: их открытые файлы видны только с sudo (sudo "
+                              "tk4816-cli doctor -p %1).")
+            .arg(ShellWord(path));
+    return QStringLiteral("Порт исправен.");
+}
+
 bool DoctorReport::healthy() const
 {
     return problemCount() == 0;
@@ -219,7 +260,7 @@ QString DoctorReport::text() const
         text += what.isEmpty() ? port.path : port.path + QStringLiteral(" — ") + what;
         text += QLatin1Char('\n');
         if (port.problems.isEmpty())
-            text += QStringLiteral("    Порт исправен.\n");
+            text += QStringLiteral("    ") + port.stateText() + QLatin1Char('\n');
         appendProblems(text, port.problems);
     }
     if (!problems.isEmpty()) {
@@ -242,6 +283,7 @@ QJsonObject DoctorReport::toJson() const
                                 {QStringLiteral("product"), textOrNull(port.product)},
                                 {QStringLiteral("driver"), textOrNull(port.driver)},
                                 {QStringLiteral("healthy"), port.problems.isEmpty()},
+                                {QStringLiteral("holders_checked"), !port.holdersUnseen},
                                 {QStringLiteral("problems"), problemsJson(port.problems)}});
     return {{QStringLiteral("healthy"), healthy()},
             {QStringLiteral("ports"), list},
@@ -301,14 +343,16 @@ QString UdevRuleFor(const QString &vendorId, const QString &productId, QString *
         .replace(QLatin1String("@PID@"), productId.toLower());
 }
 
-QString UdevRuleInstallCommand(const QString &port)
+QString UdevRuleInstallCommand(const QString &port, const QString &vendorId,
+                               const QString &productId)
 {
     // The rule is taken whole before anything is written: a port without ids
     // must not leave an empty rules file behind.
     return QStringLiteral("rule=$(tk4816-cli doctor --udev-rule -p %1) && echo \"$rule\" | "
-                          "sudo tee /etc/udev/rules.d/70-tk4816.rules >/dev/null && "
+                          "sudo tee /etc/udev/rules.d/70-tk4816-%2.rules >/dev/null && "
                           "sudo udevadm control --reload-rules && sudo udevadm trigger")
-        .arg(ShellWord(port));
+        .arg(ShellWord(port),
+             ShellWord(vendorId.toLower() + QLatin1Char('-') + productId.toLower()));
 }
 
 QString ShellWord(const QString &text)

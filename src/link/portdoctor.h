@@ -64,9 +64,13 @@ struct DoctorPort
     QString product;
     QString driver;
     QList<PortProblem> problems;
+    // Other users' processes could not be looked into: one of them may hold it.
+    bool holdersUnseen = false;
 
     // "USB 1234:5678, cdc_acm, maker product": what the port is, as far as known.
     QString description() const;
+    // "Порт исправен." or how many problems; says what could not be seen.
+    QString stateText() const;
 };
 
 struct DoctorReport
@@ -108,8 +112,10 @@ private:
 // set when an id is not four hexadecimal digits.
 QString UdevRuleFor(const QString &vendorId, const QString &productId, QString *error);
 
-// The command that installs that rule for `port`.
-QString UdevRuleInstallCommand(const QString &port);
+// The command that installs that rule for `port`, in a file of its ids, so
+// that terminals with other ids keep theirs.
+QString UdevRuleInstallCommand(const QString &port, const QString &vendorId,
+                               const QString &productId);
 
 // `text` as one shell word: as it is when it is plainly safe, else quoted.
 QString ShellWord(const QString &text);

@@ -177,6 +177,10 @@ void readProcesses(SystemFacts &facts, const QString &procRoot)
         if (portOfTarget.isEmpty())
             continue;
         const QString fds = folder + QLatin1String("/fd");
+        if (!QFileInfo(fds).isReadable()) {
+            ++facts.unreadableProcesses;
+            continue;
+        }
         const QStringList links = QDir(fds).entryList(QDir::AllEntries | QDir::System |
                                                       QDir::NoDotAndDotDot | QDir::Hidden);
         QList<qsizetype> held;

@@ -50,6 +50,9 @@ struct SystemFacts
     QList<LostInterface> lostInterfaces;
     bool modemManagerRunning = false;
     bool onePortAsked = false;
+    // Processes whose open files this user may not see (other users'):
+    // any of them may hold a port unseen.
+    int unreadableProcesses = 0;
 };
 
 DoctorReport JudgePorts(const SystemFacts &facts, const DoctorUser &user);

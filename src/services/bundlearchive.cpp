@@ -13,6 +13,23 @@ namespace tk {
 
 namespace {
 
+constexpr zip_uint32_t OwnerOnlyFile = 0100600; // a regular file, rw-------
+
+// libzip takes file names in the system's encoding, but UTF-8 on Windows.
+QByteArray zipName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
 QString zipMessage(zip_t *zip)
 {
     return QString::fromLocal8Bit(zip_strerror(zip));
@@ -61,17 +78,23 @@ bool BundleArchive::write(const QString &path, QString *error) const
     aside.close();
 
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(aside.fileName()).constData(), ZIP_TRUNCATE, &code);
+    zip_t *zip = zip_open(zipName(aside.fileName()).constData(), ZIP_TRUNCATE, &code);
     if (!zip)
         return fail(error, openMessage(code));
     for (const BundleEntry &entry : m_entries) {
         // The bytes stay with this object until zip_close has read them.
         zip_source_t *source =
             zip_source_buffer(zip, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
-        if (!source || zip_file_add(zip, entry.name.toUtf8().constData(), source,
-                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = source ? zip_file_add(zip, entry.name.toUtf8().constData(),
+                                                        source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                                         : -1;
+        // Unpacked, the parts stay the owner's alone, as the archive is.
+        if (index < 0 ||
+            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             OwnerOnlyFile << 16) < 0) {
             const QString why = zipMessage(zip);
-            zip_source_free(source);
+            if (index < 0) // once added, the archive owns it
+                zip_source_free(source);
             zip_discard(zip);
             return fail(error, QStringLiteral("%1: %2").arg(entry.name, why));
         }
@@ -82,8 +105,7 @@ bool BundleArchive::write(const QString &path, QString *error) const
         return fail(error, why);
     }
     std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(aside.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), renamed);
+    std::filesystem::rename(fsPath(aside.fileName()), fsPath(path), renamed);
     if (renamed)
         return fail(error, QString::fromLocal8Bit(renamed.message()));
     aside.setAutoRemove(false);
@@ -93,7 +115,7 @@ bool BundleArchive::write(const QString &path, QString *error) const
 bool BundleArchive::read(const QString &path, QList<BundleEntry> &entries, QString *error)
 {
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t *zip = zip_open(zipName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!zip)
         return fail(error, openMessage(code));
     entries.clear();

@@ -50,7 +50,7 @@ void TstDoctorCli::exitCodesJsonAndRule()
     QCOMPARE(problems.size(), 1);
     QCOMPARE(problems[0]["kind"].toString(), QStringLiteral("modemmanager"));
     QVERIFY(problems[0]["text"].toString().contains(acm));
-    QCOMPARE(problems[0]["fix"].toString(), UdevRuleInstallCommand(acm));
+    QCOMPARE(problems[0]["fix"].toString(), UdevRuleInstallCommand(acm, "abcd", "0123"));
 
     sys.addUdevEntry("166:0", "E:ID_MM_DEVICE_IGNORE=1\n");
     QCOMPARE_EXIT(RunCli(work.path(), QStringList{"doctor", "-p", "ttyACM0"} + root), 0);

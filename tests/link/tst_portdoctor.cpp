@@ -1,4 +1,5 @@
 #include "link/portdoctor.h"
+#include "link/portdoctorfacts.h"
 #include "link/ptypair.h"
 #include "support/systemfixture.h"
 
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tk;
 
@@ -26,11 +28,11 @@ DoctorUser engineer(QList<uint> groups = {})
     return {4242, QStringLiteral("engineer"), groups, false};
 }
 
-QString installCommand(const QString &port)
+QString installCommand(const QString &port, const QString &ids = QStringLiteral("abcd-0123"))
 {
     return "rule=$(tk4816-cli doctor --udev-rule -p " + port +
-           ") && echo \"$rule\" | sudo tee /etc/udev/rules.d/70-tk4816.rules >/dev/null && "
-           "sudo udevadm control --reload-rules && sudo udevadm trigger";
+           ") && echo \"$rule\" | sudo tee /etc/udev/rules.d/70-tk4816-" + ids +
+           ".rules >/dev/null && sudo udevadm control --reload-rules && sudo udevadm trigger";
 }
 
 } // namespace
@@ -49,6 +51,8 @@ private slots:
     void udevRuleTakesOnlyHexIds();
     void commandsQuoteWhatTheShellWouldSplit_data();
     void commandsQuoteWhatTheShellWouldSplit();
+    void systemGroupsAreNotOffered();
+    void unseenHoldersAreSaid();
 };
 
 // USB serial ports of both kinds with their ids, names and drivers; no
@@ -175,8 +179,12 @@ void TstPortDoctor::problemsOfAPort()
 
     SystemFixture sys;
     const QString acm = sys.addAcmPort(0, "abcd", "0123", node);
-    if (node)
+    if (node) {
         QCOMPARE(::chmod(QFile::encodeName(acm).constData(), mode_t(mode)), 0);
+        // Root's files are in group root, which is never offered; a port's is dialout.
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(acm).constData(), uid_t(-1), gid_t(20)), 0);
+    }
     const QFileInfo info(acm);
     if (!holder.isEmpty())
         sys.addProcess(4321, holder.toUtf8(), {acm});
@@ -188,6 +196,7 @@ void TstPortDoctor::problemsOfAPort()
 
     PortDoctor doctor;
     doctor.setRoots(sys.roots());
+    doctor.setExtraPorts({});
     if (user == "root")
         doctor.setUser({0, "root", {0}, false});
     else if (user == "owner")
@@ -209,7 +218,10 @@ void TstPortDoctor::problemsOfAPort()
         QVERIFY2(problem.text.contains(acm), qPrintable(problem.text));
     const QString text = report.text();
     QVERIFY(!text.contains(QStringLiteral("Порт исправен.")));
-    QVERIFY(text.contains(QStringLiteral("    Исправить: ") + port.problems.first().fix + '\n'));
+    // A look at the kernel's messages fixes nothing: it is not called a fix.
+    const QString label = kinds.first() == "node-missing" ? QStringLiteral("    Проверить: ")
+                                                          : QStringLiteral("    Исправить: ");
+    QVERIFY2(text.contains(label + port.problems.first().fix + '\n'), qPrintable(text));
     QVERIFY(text.endsWith(QStringLiteral("Найдено проблем: %1.\n").arg(kinds.size())));
     if (kinds.contains("busy"))
         QVERIFY(port.problems[kinds.indexOf("busy")].text.contains("4321 (minicom)"));
@@ -378,7 +390,48 @@ void TstPortDoctor::commandsQuoteWhatTheShellWouldSplit()
     sh.start("sh", {"-c", "printf '%s' " + shell});
     QVERIFY(sh.waitForFinished(5000));
     QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), word);
-    QCOMPARE(UdevRuleInstallCommand(word), installCommand(shell));
+    QCOMPARE(UdevRuleInstallCommand(word, "abcd", "0123"), installCommand(shell));
+}
+
+// Root's or tty's group gives far more than a port: the port is handed to
+// the user instead.
+void TstPortDoctor::systemGroupsAreNotOffered()
+{
+    SystemFacts facts;
+    PortFacts port;
+    port.path = QStringLiteral("/dev/ttyACM0");
+    port.nodeExists = true;
+    port.mode = 0660;
+    for (const auto &[gid, name] : {std::pair{0u, "root"}, std::pair{5u, "tty"}}) {
+        port.groupId = gid;
+        port.groupName = QLatin1String(name);
+        facts.ports = {port};
+        const DoctorReport report = JudgePorts(facts, engineer());
+        QCOMPARE(kindsOf(report.ports[0].problems), QStringList{"access"});
+        QCOMPARE(report.ports[0].problems[0].fix,
+                 QStringLiteral("sudo chown engineer /dev/ttyACM0"));
+    }
+}
+
+// Other users' open files are hidden from a user: a port without a seen
+// holder is not called working without saying so.
+void TstPortDoctor::unseenHoldersAreSaid()
+{
+    SystemFacts facts;
+    PortFacts port;
+    port.path = QStringLiteral("/dev/ttyACM0");
+    port.nodeExists = true;
+    port.mode = 0666;
+    facts.ports = {port};
+    QCOMPARE(JudgePorts(facts, engineer()).ports[0].stateText(), QStringLiteral("Порт исправен."));
+    facts.unreadableProcesses = 3;
+    const DoctorReport report = JudgePorts(facts, engineer());
+    QVERIFY(report.healthy());
+    QVERIFY2(report.text().contains("если его не держит программа другого пользователя") &&
+                 report.text().contains("sudo tk4816-cli doctor -p /dev/ttyACM0"),
+             qPrintable(report.text()));
+    QCOMPARE(report.toJson()["ports"].toArray()[0].toObject()["holders_checked"].toBool(true),
+             false);
 }
 
 QTEST_GUILESS_MAIN(TstPortDoctor)

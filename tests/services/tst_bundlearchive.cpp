@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <zip.h>
+
 using namespace tk;
 
 class TstBundleArchive : public QObject
@@ -43,6 +45,18 @@ void TstBundleArchive::roundTrip()
     QVERIFY2(BundleArchive::read(path, read, &error), qPrintable(error));
     QCOMPARE(read, wanted);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"b.zip"});
+
+    // Unpacked, each part is its owner's alone: the configuration holds passwords.
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    QVERIFY(zip);
+    for (zip_uint64_t i = 0; i < zip_uint64_t(wanted.size()); ++i) {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        QCOMPARE(zip_file_get_external_attributes(zip, i, 0, &system, &attributes), 0);
+        QCOMPARE(system, zip_uint8_t(ZIP_OPSYS_UNIX));
+        QCOMPARE(attributes >> 16, 0100600u);
+    }
+    zip_discard(zip);
 }
 
 void TstBundleArchive::replacesWhole()

@@ -94,9 +94,10 @@ void TPortDoctorForm::display(const DoctorReport &report)
                            : QStringLiteral("Найдено проблем: %1.").arg(report.problemCount()));
     if (!report.problems.isEmpty())
         m_contentLayout->addWidget(
-            portBox(QStringLiteral("Система"), QString(), report.problems, false));
+            portBox(QStringLiteral("Система"), QString(), report.problems, QString()));
     for (const DoctorPort &port : report.ports)
-        m_contentLayout->addWidget(portBox(port.path, port.description(), port.problems, true));
+        m_contentLayout->addWidget(
+            portBox(port.path, port.description(), port.problems, port.stateText()));
     m_contentLayout->addStretch();
     // A new report is read from its top, laid out at once rather than after a stale frame.
     m_contentLayout->activate();
@@ -104,18 +105,16 @@ void TPortDoctorForm::display(const DoctorReport &report)
 }
 
 QWidget *TPortDoctorForm::portBox(const QString &title, const QString &description,
-                                  const QList<PortProblem> &problems, bool isPort)
+                                  const QList<PortProblem> &problems, const QString &stateText)
 {
+    const bool isPort = !stateText.isEmpty();
     auto *box = new QGroupBox(title, m_content);
     box->setObjectName(isPort ? QStringLiteral("DoctorPort") : QStringLiteral("DoctorSystem"));
     auto *layout = new QVBoxLayout(box);
     if (!description.isEmpty())
         layout->addWidget(plainLabel(description, box));
     if (isPort) {
-        QLabel *state =
-            plainLabel(problems.isEmpty() ? QStringLiteral("Порт исправен.")
-                                          : QStringLiteral("Проблем: %1").arg(problems.size()),
-                       box);
+        QLabel *state = plainLabel(stateText, box);
         state->setObjectName(QStringLiteral("DoctorState"));
         state->setStyleSheet(problems.isEmpty() ? QStringLiteral("color: #1a7f37;")
                                                 : QStringLiteral("color: #c62828;"));

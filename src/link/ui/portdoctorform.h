@@ -33,7 +33,7 @@ protected:
 private:
     void display(const DoctorReport &report);
     QWidget *portBox(const QString &title, const QString &description,
-                     const QList<PortProblem> &problems, bool isPort);
+                     const QList<PortProblem> &problems, const QString &stateText);
     QWidget *problemRow(const PortProblem &problem);
 
     Examine m_examine;
