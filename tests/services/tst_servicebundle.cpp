@@ -98,6 +98,7 @@ private slots:
     void stalls_data();
     void stalls();
     void linkLostDuringTheLog();
+    void cancelStopsTheLog_data();
     void cancelStopsTheLog();
     void withoutATerminal();
 };
@@ -264,8 +265,18 @@ void TstServiceBundle::linkLostDuringTheLog()
              QString("incomplete: the link was lost after 2 s of the log"));
 }
 
+void TstServiceBundle::cancelStopsTheLog_data()
+{
+    QTest::addColumn<bool>("duringLog");
+    QTest::newRow("during the journal") << false;
+    QTest::newRow("during the log") << true;
+}
+
+// Cancelling ends the step at once: the log is told to stop, and what came of
+// it is kept, named as cut short.
 void TstServiceBundle::cancelStopsTheLog()
 {
+    QFETCH(bool, duringLog);
     BundleFixture b;
     QVERIFY(b.connect());
     b.bundle.start();
@@ -273,13 +284,31 @@ void TstServiceBundle::cancelStopsTheLog()
         b.f.respond(chunk);
     b.ticks(1);
     QCOMPARE(b.bundle.step(), Step::ErrorJournal);
+    if (duringLog) {
+        b.f.respond(QByteArray::fromHex("8285") + "01.12.2026 10:00:00  Журнал\r\n");
+        b.ticks(1);
+        b.f.respond(RecordBytes::telemetry().payload());
+        b.ticks(1);
+        QCOMPARE(b.bundle.step(), Step::LiveLog);
+        b.f.respond(char(0x91) + QByteArray("cut short"));
+        b.f.port.takePayloads();
+    }
     b.bundle.cancel();
     QVERIFY(!b.bundle.running());
     QCOMPARE(b.finished, QList<bool>{false});
     QVERIFY(b.f.terminal.link().LinkIdle);
     QCOMPARE(b.state("configuration.cfg"), QString("OK"));
-    QCOMPARE(b.state("error-journal.txt"), QString("missing: cancelled"));
-    QCOMPARE(b.state("live-log.txt"), QString("missing: cancelled"));
+    if (duringLog) {
+        QCOMPARE(b.f.port.takePayloads(), QByteArrayList{LogStream::stopRequest()});
+        QVERIFY(!b.log.running());
+        QCOMPARE(b.state("error-journal.txt"), QString("OK"));
+        QCOMPARE(b.parts().value("live-log.txt"), QByteArray("cut short\n"));
+        QVERIFY2(b.state("live-log.txt").endsWith("cancelled"),
+                 qPrintable(b.state("live-log.txt")));
+    } else {
+        QCOMPARE(b.state("error-journal.txt"), QString("missing: cancelled"));
+        QCOMPARE(b.state("live-log.txt"), QString("missing: cancelled"));
+    }
 }
 
 // What needs no terminal is still there, and why the rest is not.
