@@ -63,11 +63,12 @@ const Command CommandTable[] = {
      "                    node-missing, no-port; unavailable on a system other\n"
      "                    than Linux), text and fix\n"
      "  --udev-rule       print the udev rule that makes ModemManager leave PORT\n"
-     "                    alone, with its USB ids filled in; to install it:\n"
+     "                    alone, with its USB ids filled in; the report's fix\n"
+     "                    installs it as /etc/udev/rules.d/70-tk4816-VID-PID.rules:\n"
      "                    rule=$(tk4816-cli doctor --udev-rule -p /dev/ttyACM0) &&\n"
-     "                    echo \"$rule\" | sudo tee /etc/udev/rules.d/70-tk4816.rules\n"
-     "                    >/dev/null && sudo udevadm control --reload-rules &&\n"
-     "                    sudo udevadm trigger\n",
+     "                    echo \"$rule\" | sudo tee\n"
+     "                    /etc/udev/rules.d/70-tk4816-VID-PID.rules >/dev/null &&\n"
+     "                    sudo udevadm control --reload-rules && sudo udevadm trigger\n",
      0, false, false, 0, 0, nullptr, RunDoctor},
     {"dial", "--modem PORT --dial NUMBER [--modem-baud B] [--attempts N]",
      "Call the terminal through a GSM modem and report each stage.",

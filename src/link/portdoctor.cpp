@@ -32,7 +32,7 @@ QJsonArray problemsJson(const QList<PortProblem> &problems)
     for (const PortProblem &p : problems)
         list.append(QJsonObject{{QStringLiteral("kind"), PortProblemKindName(p.kind)},
                                 {QStringLiteral("text"), p.text},
-                                {QStringLiteral("fix"), p.fix}});
+                                {QStringLiteral("fix"), textOrNull(p.fix)}});
     return list;
 }
 
