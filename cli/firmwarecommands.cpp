@@ -1,7 +1,7 @@
 // firmware-info and firmware: a firmware file's tag, and the update itself.
 #include "commands.h"
-#include "console.h"
 #include "config/controltext.h"
+#include "console.h"
 #include "interruptwatch.h"
 #include "services/firmwarefile.h"
 #include "services/firmwareupdate.h"

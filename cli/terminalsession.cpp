@@ -1,8 +1,8 @@
 #include "terminalsession.h"
 
+#include "config/startupmodel.h"
 #include "dialogue/modemcall.h"
 #include "link/portenumeration.h"
-#include "config/startupmodel.h"
 
 #include <QEventLoop>
 #include <QTimer>
