@@ -85,8 +85,7 @@ int RunBundle(const CommandArgs &args, CliContext &cli)
     TelemetryMonitor telemetry(session.terminal());
     const ConfigModel &model = session.model();
     telemetry.setDistanceInHundreds([&model] { return model.DistanceInHundreds(); });
-    ServiceBundle bundle(session.terminal(), session.engine(), session.codec(), model, log,
-                         telemetry);
+    ServiceBundle bundle(session.terminal(), session.engine(), log, telemetry);
     bundle.setLogSeconds(args.logSeconds);
     bundle.setDoctorPort(resolved.isEmpty() ? port : resolved);
     bundle.setTool(QStringLiteral("tk4816-cli"), QCoreApplication::arguments());

@@ -50,7 +50,6 @@ public:
     TransferEngine &engine() { return m_engine; }
     ConfigModel &model() { return m_model; }
     const ModelCodec &codec() const { return m_codec; }
-    ModelCodec &codec() { return m_codec; }
     const CliPrompter &prompter() const { return m_prompter; }
     CliContext &cli() { return m_cli; }
 

@@ -145,7 +145,7 @@ private:
     ModemDialogue m_modem;
     TCSDForm *m_csdForm = nullptr;
     TPortDoctorForm *m_portDoctorForm = nullptr;
-    ServiceBundle m_bundle{m_terminal, m_transfers, m_codec, m_config, m_logStream, m_telemetry};
+    ServiceBundle m_bundle{m_terminal, m_transfers, m_logStream, m_telemetry};
     TBundleForm *m_bundleForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;

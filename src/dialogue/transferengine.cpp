@@ -130,8 +130,9 @@ void TransferEngine::sendWriteChunk()
     m_terminal.SendFrame(payload);
 }
 
-void TransferEngine::startConfigRead()
+void TransferEngine::startConfigRead(ReadInto into)
 {
+    m_readInto = into;
     LinkState &link = m_terminal.link();
     link.ConfigReadChunk = 0;
     link.ConfigReadActive = true;
@@ -184,7 +185,9 @@ void TransferEngine::configReadStep()
         link.LinkIdle = true;
         return;
     }
-    m_codec.decode(m_readBlock);
+    if (m_readInto == ReadInto::Form)
+        m_codec.decode(m_readBlock);
+    ++m_readsCompleted;
     link.ConfigReadActive = false;
     link.LinkIdle = true;
     emit logLine(QStringLiteral("файл конфигурации считан"));

@@ -54,7 +54,16 @@ public:
 
     // The menu items. startConfigWrite is false when the form cannot be encoded.
     bool startConfigWrite();
-    void startConfigRead();
+    // A read into the form, or aside: the block passes the same checks and
+    // stays in readBlock(), the form untouched (a backup, a check, a bundle).
+    enum class ReadInto
+    {
+        Form,
+        Aside,
+    };
+    void startConfigRead(ReadInto into = ReadInto::Form);
+    // Reads that passed every check, whichever way they went.
+    int readsCompleted() const { return m_readsCompleted; }
     void requestErrorLog();
     void requestAccelProfile();
     void requestTrajectoryProfile();
@@ -104,6 +113,8 @@ private:
     QByteArray m_writeBlock;
     QByteArray m_readBlock;
     int m_readTotal = 0;
+    ReadInto m_readInto = ReadInto::Form;
+    int m_readsCompleted = 0;
     QString m_profileFolder;
     QString m_lastProfileLogged = QStringLiteral("0");
 };

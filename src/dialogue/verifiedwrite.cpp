@@ -4,7 +4,6 @@
 #include "config/configbackups.h"
 #include "config/configblock.h"
 #include "config/controlvalues.h"
-#include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "link/modemdialogue.h"
@@ -20,7 +19,7 @@ const QString Attention = QStringLiteral("Внимание!");
 
 } // namespace
 
-VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ModelCodec &codec,
+VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigCodec &codec,
                              QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
@@ -46,7 +45,6 @@ bool VerifiedWrite::start()
     if (!m_codec.encode(block, &error))
         return m_engine.startConfigWrite(); // tells the user what is wrong
     const DeviceIdentity identity = m_terminal.identity();
-    m_wanted = block;
     m_imei = identity.imei;
     m_type = identity.type;
     m_port = m_terminal.SerialComm1().Port();
@@ -55,8 +53,8 @@ bool VerifiedWrite::start()
     m_stage = Stage::BackingUp;
     m_ticks = 0;
     emit logLine(QStringLiteral("резервная копия: считывание конфигурации терминала"));
-    m_decodesBefore = m_codec.decodes();
-    m_engine.startConfigRead();
+    m_readsBefore = m_engine.readsCompleted();
+    m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
     if (m_autoTick)
         m_timer.start();
     return true;
@@ -99,12 +97,8 @@ bool VerifiedWrite::readFailed() const
 
 void VerifiedWrite::backingUpTick()
 {
-    if (m_codec.decodes() > m_decodesBefore) {
-        // The read put the terminal's configuration on the form; the user's
-        // goes back before it is written.
-        const bool saved = saveBackup();
-        m_codec.decode(m_wanted);
-        if (!saved)
+    if (m_engine.readsCompleted() > m_readsBefore) {
+        if (!saveBackup())
             return;
         m_stage = Stage::Writing;
         if (!m_engine.startConfigWrite())
@@ -209,13 +203,13 @@ bool VerifiedWrite::tryPorts()
 void VerifiedWrite::readBack()
 {
     m_stage = Stage::ReadingBack;
-    m_decodesBefore = m_codec.decodes();
-    m_engine.startConfigRead();
+    m_readsBefore = m_engine.readsCompleted();
+    m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
 }
 
 void VerifiedWrite::readingBackTick()
 {
-    if (m_codec.decodes() > m_decodesBefore)
+    if (m_engine.readsCompleted() > m_readsBefore)
         compare();
     else if (readFailed())
         fail(QStringLiteral("Конфигурация записана, но не считана для проверки."), true);
@@ -231,8 +225,6 @@ void VerifiedWrite::compare()
     }
     const QStringList differences =
         BlockDifferences(m_written, held, m_type == QLatin1String("4816") ? m_type : QString());
-    // The form keeps what the user wanted written, ready for another try.
-    m_codec.decode(m_written);
     fail(QStringLiteral("Терминал хранит не ту конфигурацию, что записана. Отличаются: ") +
              differences.join(QStringLiteral(", ")),
          true);

@@ -10,7 +10,7 @@
 
 namespace tk {
 
-class ModelCodec;
+class ConfigCodec;
 class ModemDialogue;
 class Prompter;
 class Terminal;
@@ -42,7 +42,7 @@ public:
         ReadingBack,
     };
 
-    VerifiedWrite(Terminal &terminal, TransferEngine &engine, ModelCodec &codec,
+    VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigCodec &codec,
                   QObject *parent = nullptr);
 
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
@@ -88,7 +88,7 @@ private:
 
     Terminal &m_terminal;
     TransferEngine &m_engine;
-    ModelCodec &m_codec;
+    ConfigCodec &m_codec;
     Prompter *m_prompter = nullptr;
     ModemDialogue *m_modem = nullptr;
     std::function<QStringList()> m_candidates;
@@ -97,14 +97,13 @@ private:
     bool m_autoTick = true;
 
     Stage m_stage = Stage::Idle;
-    QByteArray m_wanted;
     QByteArray m_written;
     QString m_imei;
     QString m_type;
     QString m_port;
     bool m_viaModem = false;
     QString m_backup;
-    int m_decodesBefore = 0;
+    int m_readsBefore = 0;
     int m_ticks = 0;
     int m_openedAt = -1;
     int m_lastTry = 0;

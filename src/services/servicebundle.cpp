@@ -6,7 +6,6 @@
 #include "config/configmodel.h"
 #include "config/controltext.h"
 #include "config/startupmodel.h"
-#include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "link/portdoctor.h"
@@ -74,14 +73,11 @@ const char *partOf(ServiceBundle::Step step)
 
 } // namespace
 
-ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, ModelCodec &codec,
-                             const ConfigModel &form, LogStream &log, TelemetryMonitor &telemetry,
-                             QObject *parent)
+ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, LogStream &log,
+                             TelemetryMonitor &telemetry, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
     , m_engine(engine)
-    , m_codec(codec)
-    , m_form(form)
     , m_log(log)
     , m_telemetry(telemetry)
 {
@@ -174,7 +170,6 @@ void ServiceBundle::start()
         m_parts.append(Part{name, {}, {}, false, false});
     m_startedUtc = QDateTime::currentDateTimeUtc();
     m_lastLine.clear();
-    m_formSaved = false;
 
     const bool up = linkUp();
     const QString port =
@@ -240,12 +235,9 @@ void ServiceBundle::enter(Step step)
     case Step::Idle:
         break;
     case Step::Configuration:
-        // The read decodes onto the form; the user's configuration goes back after.
-        m_formBlock = QByteArray(ConfigBlock::Size, '\0');
-        m_formSaved = EncodeConfigBlock(m_form, m_formBlock);
-        m_decodesBefore = m_codec.decodes();
+        m_readsBefore = m_engine.readsCompleted();
         emit logLine(QStringLiteral("сервисный пакет: считывание конфигурации"));
-        m_engine.startConfigRead();
+        m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
         break;
     case Step::ErrorJournal:
         // Collected aside: the user's LogError.txt stays as it was.
@@ -350,7 +342,7 @@ void ServiceBundle::configurationTick()
 {
     LinkState &link = m_terminal.link();
     QString why;
-    if (m_codec.decodes() > m_decodesBefore) {
+    if (m_engine.readsCompleted() > m_readsBefore) {
         configurationRead();
         next();
         return;
@@ -377,8 +369,6 @@ void ServiceBundle::configurationTick()
 void ServiceBundle::configurationRead()
 {
     const QByteArray block = m_engine.readBlock();
-    if (m_formSaved)
-        m_codec.decode(m_formBlock);
     take(ConfigBytes, block);
     // Shown in the form of the terminal's type, as show and diff with its
     // --device-type would; the defaults as new --reset saves them.

@@ -17,7 +17,6 @@ namespace tk {
 
 class ConfigModel;
 class LogStream;
-class ModelCodec;
 class TelemetryMonitor;
 class Terminal;
 class TransferEngine;
@@ -46,11 +45,9 @@ public:
         LiveLog,
     };
 
-    // `form` is the configuration the user edits: a read puts the
-    // terminal's on it, so it is given back afterwards.
-    ServiceBundle(Terminal &terminal, TransferEngine &engine, ModelCodec &codec,
-                  const ConfigModel &form, LogStream &log, TelemetryMonitor &telemetry,
-                  QObject *parent = nullptr);
+    // The configuration is read aside: the form the user edits stays as it is.
+    ServiceBundle(Terminal &terminal, TransferEngine &engine, LogStream &log,
+                  TelemetryMonitor &telemetry, QObject *parent = nullptr);
     ~ServiceBundle() override;
 
     // 0 leaves the live log out.
@@ -123,8 +120,6 @@ private:
 
     Terminal &m_terminal;
     TransferEngine &m_engine;
-    ModelCodec &m_codec;
-    const ConfigModel &m_form;
     LogStream &m_log;
     TelemetryMonitor &m_telemetry;
     QTimer m_timer;
@@ -142,9 +137,7 @@ private:
     int m_idleTicks = 0; // since the step's last sign of progress
     QDateTime m_startedUtc;
     QString m_lastLine; // the dialogue's last log line, for a reason
-    QByteArray m_formBlock;
-    bool m_formSaved = false;
-    int m_decodesBefore = 0;
+    int m_readsBefore = 0;
     std::unique_ptr<QTemporaryDir> m_aside;
     QString m_workingFolder;
     bool m_journalCame = false;

@@ -84,7 +84,7 @@ struct BundleFixture
     TransferEngine engine{f.terminal, codec};
     LogStream log{f.terminal, 0};
     TelemetryMonitor telemetry{f.terminal};
-    ServiceBundle bundle{f.terminal, engine, codec, form, log, telemetry};
+    ServiceBundle bundle{f.terminal, engine, log, telemetry};
     QList<bool> finished;
 };
 
