@@ -1,31 +1,14 @@
 #include "configwrite.h"
 
-#include "config/configbackups.h"
 #include "config/configcodec.h"
 #include "config/configfile.h"
 #include "config/controltext.h"
-#include "link/portenumeration.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 namespace tk::cli {
 
 using Outcome = TerminalSession::Outcome;
 
 namespace {
-
-// A terminal restarts to take a configuration; it is looked for this long.
-constexpr int ReturnLimitMs = 40000;
-constexpr int RetryPauseMs = 1000;
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 Outcome readOnce(TerminalSession &session)
 {
@@ -43,50 +26,27 @@ Outcome readOnce(TerminalSession &session)
         QStringLiteral("configuration read"), TerminalSession::Progress::ConfigChunks);
 }
 
-// The same terminal answers again: on its port, on another candidate port
-// (its USB port may come back under a new name), or by a new call.
-Outcome reachAgain(TerminalSession &session, const CommandArgs &args, const QString &imei,
-                   CliContext &cli)
+QString failureText(const VerifiedWrite &write)
 {
-    Terminal &terminal = session.terminal();
-    QElapsedTimer clock;
-    clock.start();
-    while (!clock.hasExpired(ReturnLimitMs)) {
-        if (InterruptWatch::raised())
-            return Outcome::Interrupted;
-        QStringList ports{args.modem.port.isEmpty() ? ResolvePortName(args.port) : QString()};
-        if (args.modem.port.isEmpty())
-            ports += ListTerminalPorts();
-        for (const QString &port : std::as_const(ports)) {
-            const Outcome outcome =
-                port.isEmpty() ? session.dialThrough(args.modem) : session.connectQuietly(port);
-            if (outcome == Outcome::Interrupted)
-                return outcome;
-            if (outcome == Outcome::Done && terminal.identity().imei == imei)
-                return Outcome::Done;
-            session.disconnect();
-        }
-        pause(RetryPauseMs);
+    switch (write.failure()) {
+    case WriteFailure::Backup:
+        return QStringLiteral("nothing was written (--no-backup writes without a backup)");
+    case WriteFailure::NoReturn:
+        return QStringLiteral("the terminal did not answer again within %1 s")
+            .arg(VerifiedWrite::ReturnLimit.count() / 1000);
+    case WriteFailure::NoReadBack:
+        return QStringLiteral("the configuration was written but could not be read back");
+    case WriteFailure::Differs:
+        return QStringLiteral("the terminal holds another configuration than was written: ") +
+               write.differences().join(QStringLiteral(", "));
+    case WriteFailure::NotTaken:
+        return QStringLiteral("the terminal did not take the configuration (%1 attempts)")
+            .arg(write.attempts());
+    case WriteFailure::NotVerified:
+    case WriteFailure::None:
+        break;
     }
-    cli.error(
-        QStringLiteral("the terminal did not answer again within %1 s").arg(ReturnLimitMs / 1000));
-    return Outcome::Failed;
-}
-
-QString backUp(TerminalSession &session, const CommandArgs &args, CliContext &cli)
-{
-    QByteArray held;
-    if (ReadConfig(session, args.retries, held) != Outcome::Done)
-        return {};
-    QString error;
-    ConfigBackups backups(ConfigBackups::defaultRoot());
-    const QString path = backups.save(session.terminal().identity().imei, held,
-                                      QDateTime::currentDateTimeUtc(), &error);
-    if (path.isEmpty())
-        cli.error(QStringLiteral("cannot save the backup: ") + error);
-    else
-        cli.error(QStringLiteral("backup: ") + path);
-    return path;
+    return QStringLiteral("written, not verified");
 }
 
 } // namespace
@@ -109,58 +69,42 @@ Outcome ReadConfig(TerminalSession &session, int retries, QByteArray &block)
 int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByteArray &block,
                   CliContext &cli)
 {
-    const DeviceIdentity before = session.terminal().identity();
-    if (!args.noBackup && backUp(session, args, cli).isEmpty()) {
-        session.disconnect();
-        cli.error(QStringLiteral("nothing was written (--no-backup writes without a backup)"));
-        return ExitFailed;
-    }
     // Decoded into the form of the terminal that answered, as the window does.
     DecodeConfigBlock(session.model(), block);
     for (const QString &line : DescribeNormalisation(session.model(), block))
         cli.error(QStringLiteral("note: ") + line);
-    if (!session.engine().startConfigWrite()) {
+    VerifiedWrite &write = session.checkedWrite();
+    write.setOptions({.backup = !args.noBackup, .verify = !args.noVerify, .retries = args.retries});
+    const QMetaObject::Connection backedUp =
+        QObject::connect(&write, &VerifiedWrite::backedUp, &session, [&cli](const QString &path) {
+            cli.error(QStringLiteral("backup: ") + path);
+        });
+    if (!write.start()) {
         session.disconnect();
         return ExitFailed;
     }
-    // The terminal takes the block with its last acknowledgement, and the
-    // dialogue then ends the link. A refused chunk gives the link back while
-    // the write is still on; the resend limit and a refused version end it
-    // with the link still up. Each of those has told the user already.
-    const Terminal &terminal = session.terminal();
-    const LinkState &link = terminal.link();
-    Outcome outcome = session.waitFor(
-        [&] {
-            if (link.ConfigWriteActive)
-                return link.LinkIdle ? Outcome::Failed : Outcome::Running;
-            return terminal.connected() ? Outcome::Failed : Outcome::Done;
-        },
-        QStringLiteral("configuration write"), TerminalSession::Progress::None);
-    const QByteArray written = session.engine().writtenBlock();
+    // The checked write bounds each of its stages itself.
+    const Outcome outcome =
+        session.waitFor([&] { return write.running() ? Outcome::Running : Outcome::Done; },
+                        QStringLiteral("configuration write"), TerminalSession::Progress::None, 0);
+    QObject::disconnect(backedUp);
+    if (outcome != Outcome::Done)
+        write.cancel();
     session.disconnect();
-    if (outcome != Outcome::Done || args.noVerify)
+    if (outcome != Outcome::Done)
         return ExitCodeOf(outcome);
-
-    // A write's acknowledgements carry no chunk number: only the block read
-    // back proves what the terminal holds.
-    outcome = reachAgain(session, args, before.imei, cli);
-    QByteArray held;
-    if (outcome == Outcome::Done)
-        outcome = ReadConfig(session, args.retries, held);
-    session.disconnect();
-    if (outcome != Outcome::Done) {
-        cli.error(QStringLiteral("the configuration was written but could not be read back"));
-        return ExitCodeOf(outcome);
+    switch (write.verdict()) {
+    case WriteVerdict::Verified:
+    case WriteVerdict::WrittenUnchecked:
+        return ExitOk;
+    case WriteVerdict::Cancelled:
+        return ExitInterrupted;
+    case WriteVerdict::WrittenNotVerified:
+    case WriteVerdict::Failed:
+        break;
     }
-    const QStringList differences = BlockDifferences(
-        written, held, before.type == QLatin1String("4816") ? before.type : QString());
-    if (!differences.isEmpty()) {
-        cli.error(QStringLiteral("the terminal holds another configuration than was written: ") +
-                  differences.join(QStringLiteral(", ")));
-        return ExitFailed;
-    }
-    cli.system(QStringLiteral("конфигурация проверена"));
-    return ExitOk;
+    cli.error(failureText(write));
+    return ExitFailed;
 }
 
 } // namespace tk::cli

@@ -28,6 +28,9 @@ TerminalSession::TerminalSession(CliContext &cli, QObject *parent)
             [this](const QString &line) { m_cli.system(line); });
     connect(&m_terminal, &Terminal::identityChanged, this, [this] { m_identified = true; });
     LinkModemToTerminal(m_modem, m_terminal);
+    m_write.setModem(&m_modem);
+    connect(&m_write, &VerifiedWrite::logLine, this,
+            [this](const QString &line) { m_cli.system(line); });
     connect(&m_modem, &ModemDialogue::memoLine, this, [this](const QString &line) {
         if (m_modemLines)
             m_modemLines(line);

@@ -6,6 +6,7 @@
 #include "dialogue/modelcodec.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
+#include "dialogue/verifiedwrite.h"
 #include "interruptwatch.h"
 #include "link/modemdialogue.h"
 
@@ -48,6 +49,7 @@ public:
 
     Terminal &terminal() { return m_terminal; }
     TransferEngine &engine() { return m_engine; }
+    VerifiedWrite &checkedWrite() { return m_write; }
     ConfigModel &model() { return m_model; }
     const ModelCodec &codec() const { return m_codec; }
     const CliPrompter &prompter() const { return m_prompter; }
@@ -89,6 +91,7 @@ private:
     ModelCodec m_codec{m_model};
     TransferEngine m_engine{m_terminal, m_codec};
     ModemDialogue m_modem;
+    VerifiedWrite m_write{m_terminal, m_engine, m_codec};
     bool m_identified = false;
     std::function<void(const QString &)> m_modemLines;
 };

@@ -12,9 +12,6 @@ struct LinkState
     bool LinkIdle = false;
     bool DeviceTypeSetupPending = false;
 
-    bool ConfigWriteActive = false;
-    bool ConfigWriteLastSent = false;
-    int ConfigWriteChunk = 0;
     bool ConfigReadActive = false;
     int ConfigReadChunk = 0;
     int ChunkDataLength = 0;
@@ -45,19 +42,12 @@ struct LinkState
     int Telemetry131Ticks = 0;
     int Telemetry132Ticks = 0;
 
-    int WriteRetryTicks = 0;
-    int WriteRetries = 0;
-    // Copies of the current chunk sent, and acknowledgements still due for
-    // copies of the chunk before it: these carry no chunk number.
-    int WriteCopies = 0;
-    int WriteStaleAcks = 0;
-
     // The update check's flags and countdown live with the update service.
 
     // What offline mode clears together.
     void clearForOffline()
     {
-        DeviceTypeSetupPending = LinkIdle = ConfigReadActive = ConfigWriteActive = false;
+        DeviceTypeSetupPending = LinkIdle = ConfigReadActive = false;
         ProfileWaitActive = ErrorLogAwaited = ErrorLogReceiving = BlackBoxActive = false;
         FileKindImages = FileKindAccel = FileKindTrajectory = FileKindRaw = false;
         FirmwareActive = BalanceAwaited = false;

@@ -155,19 +155,6 @@ void Terminal::dispatchFileWriteResult(int result)
     case 0:
         if (m_link.FirmwareActive)
             emit firmwareBlockAccepted();
-        if (m_link.ConfigWriteActive) {
-            if (m_link.WriteStaleAcks > 0) {
-                --m_link.WriteStaleAcks;
-                break;
-            }
-            m_link.WriteStaleAcks = m_link.WriteCopies - 1;
-            if (m_link.ConfigWriteLastSent) {
-                finishConfigWrite();
-            } else {
-                ++m_link.ConfigWriteChunk;
-                emit configWriteNextChunk();
-            }
-        }
         break;
     case 1:
         emit logLine(QStringLiteral("некорректные входящие данные"));
@@ -181,25 +168,15 @@ void Terminal::dispatchFileWriteResult(int result)
         if (m_link.FirmwareActive)
             emit firmwareBlockRefused();
         break;
-    case 5:
-        if (m_link.ConfigWriteActive) {
-            m_link.ConfigWriteActive = false;
-            if (m_prompter)
-                m_prompter->warn(Attention,
-                                 QStringLiteral("Неправильная версия файла конфигурации!"));
-            m_link.LinkIdle = true;
-        }
-        break;
     default:
         break;
     }
+    emit fileWriteResult(result);
 }
 
-// The terminal restarts with its new configuration, so the link ends here.
-void Terminal::finishConfigWrite()
+void Terminal::endLinkAfterWrite()
 {
     emit logLine(QStringLiteral("файл конфигурации записан"));
-    m_link.ConfigWriteActive = false;
     enterOfflineMode();
     stopMainTimer();
     m_link.LinkIdle = true;

@@ -95,6 +95,8 @@ public:
 
     void enterOfflineMode();
     void enterInteractiveMode();
+    // The terminal took a configuration and restarts to use it: the link ends.
+    void endLinkAfterWrite();
 
     static QByteArray identityRequest();
 
@@ -117,7 +119,8 @@ signals:
     // Steps of the transfers and windows that are built on this dialogue.
     void transferDuties();
     void configReadStep();
-    void configWriteNextChunk();
+    // Every result of a file write (class 3), after the dialogue's own part.
+    void fileWriteResult(int result);
     void blackBoxStep();
     void errorLogStep();
     void imageChunkStep();
@@ -140,7 +143,6 @@ private:
     void dispatchOneWireId(QByteArrayView body);
     void dispatchBalance(QByteArrayView body);
     void dispatchProfile(std::uint8_t kind);
-    void finishConfigWrite();
     void closeMainPort();
     void dropModemCall();
     void beginSession();

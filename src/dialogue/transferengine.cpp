@@ -43,7 +43,11 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
     m_timerAnsw.setInterval(AnswerTimeoutMs);
     connect(&m_timerAnsw, &QTimer::timeout, this, &TransferEngine::TimerAnswTimer);
 
-    connect(&terminal, &Terminal::configWriteNextChunk, this, &TransferEngine::nextWriteChunk);
+    connect(&m_writer, &ConfigWriter::logLine, this, &TransferEngine::logLine);
+    connect(&m_writer, &ConfigWriter::finished, this, [this](WriteEnd end) {
+        if (end == WriteEnd::VersionRefused)
+            warn(QStringLiteral("Неправильная версия файла конфигурации!"));
+    });
     connect(&terminal, &Terminal::configReadStep, this, &TransferEngine::configReadStep);
     connect(&terminal, &Terminal::errorLogStep, this, &TransferEngine::errorLogStep);
     connect(&terminal, &Terminal::accelProfileStep, this, [this] {
@@ -87,47 +91,14 @@ bool TransferEngine::startConfigWrite()
         return false;
     }
     Q_ASSERT(block.size() == ConfigBlock::Size);
-    m_writeBlock = block;
-
-    LinkState &link = m_terminal.link();
-    link.ConfigWriteChunk = 1;
-    link.ConfigWriteLastSent = false;
-    link.ConfigWriteActive = true;
-    link.LinkIdle = false;
-    link.WriteStaleAcks = 0;
-    nextWriteChunk();
+    m_writer.start(block);
     return true;
 }
 
-// A chunk's time and resends are its own.
-void TransferEngine::nextWriteChunk()
+void TransferEngine::writeBlock(const QByteArray &block)
 {
-    LinkState &link = m_terminal.link();
-    link.WriteRetryTicks = 0;
-    link.WriteRetries = 0;
-    link.WriteCopies = 0;
-    sendWriteChunk();
-}
-
-void TransferEngine::sendWriteChunk()
-{
-    LinkState &link = m_terminal.link();
-    if (link.ConfigWriteChunk < 1)
-        return;
-    const int offset = (link.ConfigWriteChunk - 1) * ChunkSize;
-    int remaining = qMax(0, ConfigBlock::Size - offset);
-    std::uint8_t id = ConfigFileId;
-    if (remaining < ChunkSize) {
-        id |= LastChunk;
-        link.ConfigWriteLastSent = true;
-    } else {
-        remaining = ChunkSize;
-    }
-    QByteArray payload;
-    payload.reserve(remaining + 2);
-    payload.append(char(ReqFileWrite)).append(char(id)).append(m_writeBlock.mid(offset, remaining));
-    ++link.WriteCopies;
-    m_terminal.SendFrame(payload);
+    Q_ASSERT(block.size() == ConfigBlock::Size);
+    m_writer.start(block);
 }
 
 void TransferEngine::startConfigRead(ReadInto into)
@@ -139,6 +110,14 @@ void TransferEngine::startConfigRead(ReadInto into)
     link.LinkIdle = false;
     const char request[] = {char(ReqFile), char(ConfigFileId)};
     m_terminal.SendFrame(QByteArrayView(request, 2));
+}
+
+void TransferEngine::abandonConfigRead()
+{
+    LinkState &link = m_terminal.link();
+    link.ConfigReadActive = false;
+    link.ConfigReadChunk = 0;
+    link.LinkIdle = true;
 }
 
 void TransferEngine::configReadStep()
@@ -250,8 +229,8 @@ void TransferEngine::TimerAnswTimer()
         warn(QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!"));
     }
     // An abandoned configuration transfer hands the link back to the keep-alive.
-    if (link.ConfigWriteActive) {
-        link.ConfigWriteActive = false;
+    if (m_writer.active()) {
+        m_writer.abandon();
         link.LinkIdle = true;
         warn(QStringLiteral("Ошибка при записи файла конфигурации!"));
     }
@@ -329,26 +308,8 @@ void TransferEngine::profileStep(const QString &folderSuffix, const QString &ext
 
 void TransferEngine::transferDuties()
 {
-    writeResend();
+    m_writer.tick();
     profileWait();
-}
-
-void TransferEngine::writeResend()
-{
-    LinkState &link = m_terminal.link();
-    if (!link.ConfigWriteActive)
-        return;
-    if (++link.WriteRetryTicks < WriteResendTicks)
-        return;
-    ++link.WriteRetries;
-    sendWriteChunk();
-    link.WriteRetryTicks = 0;
-    if (link.WriteRetries >= WriteResendLimit) {
-        link.ConfigWriteActive = false;
-        // The keep-alive and the silence watch take over again.
-        link.LinkIdle = true;
-        emit logLine(QStringLiteral("ошибка перед. файла конфиг."));
-    }
 }
 
 void TransferEngine::profileWait()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogue/configwriter.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
@@ -35,9 +37,7 @@ class TransferEngine : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int ChunkSize = 1000;
-    static constexpr int WriteResendTicks = 15;
-    static constexpr int WriteResendLimit = 3;
+    static constexpr int ChunkSize = ConfigWriter::ChunkSize;
     static constexpr int ProfileWaitLimit = 15;
     static constexpr int AnswerTimeoutMs = 2000;
 
@@ -54,6 +54,9 @@ public:
 
     // The menu items. startConfigWrite is false when the form cannot be encoded.
     bool startConfigWrite();
+    // Writes a block that is not the form's (a file, a backup, a retry).
+    void writeBlock(const QByteArray &block);
+    ConfigWriter &writer() { return m_writer; }
     // A read into the form, or aside: the block passes the same checks and
     // stays in readBlock(), the form untouched (a backup, a check, a bundle).
     enum class ReadInto
@@ -62,6 +65,9 @@ public:
         Aside,
     };
     void startConfigRead(ReadInto into = ReadInto::Form);
+    // A read whose chunks stopped coming is given up; the link goes back to
+    // the keep-alive.
+    void abandonConfigRead();
     // Reads that passed every check, whichever way they went.
     int readsCompleted() const { return m_readsCompleted; }
     void requestErrorLog();
@@ -75,7 +81,7 @@ public:
     // The block of the configuration read so far.
     const QByteArray &readBlock() const { return m_readBlock; }
     // The block of the last write, as it was sent.
-    const QByteArray &writtenBlock() const { return m_writeBlock; }
+    const QByteArray &writtenBlock() const { return m_writer.block(); }
     QString errorLogPath() const;
 
 signals:
@@ -87,14 +93,11 @@ signals:
     void errorLogReceived(const QString &path);
 
 private:
-    void sendWriteChunk();
-    void nextWriteChunk();
     void endErrorLog();
     void configReadStep();
     void errorLogStep();
     void profileStep(const QString &folderSuffix, const QString &extension, bool trajectory);
     void transferDuties();
-    void writeResend();
     void profileWait();
     void requestProfile(char kind);
     void warn(const QString &text);
@@ -104,13 +107,13 @@ private:
 
     Terminal &m_terminal;
     ConfigCodec &m_codec;
+    ConfigWriter m_writer{m_terminal};
     Prompter *m_prompter = nullptr;
     QTimer m_timerAnsw;
     QString m_workingFolder;
     std::function<QDateTime()> m_clock;
     QLocale m_locale = QLocale::system();
 
-    QByteArray m_writeBlock;
     QByteArray m_readBlock;
     int m_readTotal = 0;
     ReadInto m_readInto = ReadInto::Form;

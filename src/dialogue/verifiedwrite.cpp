@@ -28,11 +28,19 @@ VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigC
     , m_candidates([] { return ListTerminalPorts(); })
     , m_backupRoot(ConfigBackups::defaultRoot())
 {
-    m_timer.setInterval(TickMs);
+    m_timer.setInterval(Tick);
     connect(&m_timer, &QTimer::timeout, this, &VerifiedWrite::tick);
     connect(&m_terminal, &Terminal::identityChanged, this, [this] {
         if (m_stage == Stage::Returning)
             m_identified = true;
+    });
+    connect(&m_terminal, &Terminal::configReadStep, this, [this] {
+        ++m_readChunks;
+        m_sinceChunk = 0;
+    });
+    connect(&m_engine.writer(), &ConfigWriter::finished, this, [this](WriteEnd end) {
+        if (m_stage == Stage::Writing)
+            writeEnded(end);
     });
 }
 
@@ -44,19 +52,28 @@ bool VerifiedWrite::start()
     QString error;
     if (!m_codec.encode(block, &error))
         return m_engine.startConfigWrite(); // tells the user what is wrong
+    m_written = block;
     const DeviceIdentity identity = m_terminal.identity();
     m_imei = identity.imei;
     m_type = identity.type;
     m_port = m_terminal.SerialComm1().Port();
     m_viaModem = m_terminal.modemCallUp();
     m_backup.clear();
-    m_stage = Stage::BackingUp;
-    m_ticks = 0;
-    emit logLine(QStringLiteral("резервная копия: считывание конфигурации терминала"));
-    m_readsBefore = m_engine.readsCompleted();
-    m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
+    m_reason.clear();
+    m_failure = WriteFailure::None;
+    m_differences.clear();
+    m_attempt = 0;
+    m_cleanSoFar = true;
     if (m_autoTick)
         m_timer.start();
+    if (!m_options.backup) {
+        startWrite();
+        return true;
+    }
+    setStage(Stage::BackingUp);
+    emit logLine(QStringLiteral("резервная копия: считывание конфигурации терминала"));
+    m_readTries = 0;
+    startRead();
     return true;
 }
 
@@ -65,7 +82,16 @@ void VerifiedWrite::cancel()
     if (!running())
         return;
     emit logLine(QStringLiteral("проверка записи прервана"));
-    finish(false);
+    if (m_engine.writer().active())
+        m_engine.writer().abandon();
+    finish(WriteVerdict::Cancelled);
+}
+
+void VerifiedWrite::setStage(Stage stage)
+{
+    m_stage = stage;
+    m_ticks = 0;
+    emit stageChanged(stage);
 }
 
 void VerifiedWrite::tick()
@@ -73,12 +99,10 @@ void VerifiedWrite::tick()
     ++m_ticks;
     switch (m_stage) {
     case Stage::Idle:
+    case Stage::Writing: // the writer keeps its own time
         break;
     case Stage::BackingUp:
         backingUpTick();
-        break;
-    case Stage::Writing:
-        writingTick();
         break;
     case Stage::Returning:
         returningTick();
@@ -89,26 +113,49 @@ void VerifiedWrite::tick()
     }
 }
 
-// Reads have no resend and tell their failure with the link given back.
-bool VerifiedWrite::readFailed() const
+void VerifiedWrite::startRead()
 {
-    return !m_terminal.connected() || m_terminal.link().LinkIdle;
+    m_readsBefore = m_engine.readsCompleted();
+    m_readChunks = 0;
+    m_sinceChunk = 0;
+    m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
+}
+
+// True once the read has ended, well or not. A read has no resend: a check
+// that fails gives the link back, and a lost chunk leaves it waiting.
+bool VerifiedWrite::readEnded(bool *ok)
+{
+    *ok = m_engine.readsCompleted() > m_readsBefore;
+    if (*ok)
+        return true;
+    if (!m_terminal.connected() || m_terminal.link().LinkIdle)
+        return true;
+    if (++m_sinceChunk < ticksOf(ReadStall))
+        return false;
+    m_engine.abandonConfigRead();
+    return true;
 }
 
 void VerifiedWrite::backingUpTick()
 {
-    if (m_engine.readsCompleted() > m_readsBefore) {
-        if (!saveBackup())
-            return;
-        m_stage = Stage::Writing;
-        if (!m_engine.startConfigWrite())
-            finish(false);
+    bool ok = false;
+    if (!readEnded(&ok))
+        return;
+    if (ok) {
+        if (saveBackup())
+            startWrite();
         return;
     }
-    if (readFailed())
-        fail(QStringLiteral("Не удалось считать конфигурацию терминала для резервной копии. "
-                            "Конфигурация не записана."),
-             true);
+    if (m_terminal.connected() && m_readTries++ < m_options.retries) {
+        emit logLine(QStringLiteral("повторное считывание конфигурации (%1 из %2)")
+                         .arg(m_readTries)
+                         .arg(m_options.retries));
+        startRead();
+        return;
+    }
+    fail(WriteFailure::Backup,
+         QStringLiteral("Не удалось считать конфигурацию терминала для резервной копии. "
+                        "Конфигурация не записана."));
 }
 
 bool VerifiedWrite::saveBackup()
@@ -117,38 +164,52 @@ bool VerifiedWrite::saveBackup()
     m_backup = ConfigBackups(m_backupRoot)
                    .save(m_imei, m_engine.readBlock(), QDateTime::currentDateTimeUtc(), &error);
     if (m_backup.isEmpty()) {
-        fail(QStringLiteral("Не удалось сохранить резервную копию конфигурации: %1. "
+        fail(WriteFailure::Backup,
+             QStringLiteral("Не удалось сохранить резервную копию конфигурации: %1. "
                             "Конфигурация не записана.")
-                 .arg(error),
-             true);
+                 .arg(error));
         return false;
     }
     emit logLine(QStringLiteral("резервная копия сохранена: ") + m_backup);
+    emit backedUp(m_backup);
     return true;
 }
 
-// The terminal takes the block with its last acknowledgement and the link
-// ends; a refusal or the resend limit leaves the link up and was told.
-void VerifiedWrite::writingTick()
+void VerifiedWrite::startWrite()
 {
-    const LinkState &link = m_terminal.link();
-    if (link.ConfigWriteActive) {
-        if (link.LinkIdle)
-            finish(false);
+    ++m_attempt;
+    setStage(Stage::Writing);
+    m_engine.writeBlock(m_written);
+}
+
+void VerifiedWrite::writeEnded(WriteEnd end)
+{
+    m_lastEnd = end;
+    const bool acknowledged = end == WriteEnd::Acknowledged;
+    if (!acknowledged)
+        m_cleanSoFar = false;
+    if (!m_options.verify) {
+        if (acknowledged)
+            finish(WriteVerdict::WrittenUnchecked);
+        else
+            fail(WriteFailure::NotVerified,
+                 QStringLiteral("Запись прошла не гладко и не проверена: конфигурация терминала "
+                                "не подтверждена."));
         return;
     }
-    if (m_terminal.connected()) {
-        finish(false);
+    // Only what the terminal now holds tells whether the block went in.
+    if (m_terminal.connected() && !acknowledged) {
+        readBack();
         return;
     }
-    m_written = m_engine.writtenBlock();
     startReturning();
 }
 
 void VerifiedWrite::startReturning()
 {
-    m_stage = Stage::Returning;
-    m_ticks = 0;
+    if (m_terminal.connected())
+        m_terminal.disconnectBySilence();
+    setStage(Stage::Returning);
     m_lastTry = 0; // a terminal about to restart is not read back
     m_openedAt = -1;
     m_identified = false;
@@ -163,20 +224,20 @@ void VerifiedWrite::returningTick()
             return;
         }
         // Another terminal on that port, or one still restarting: tried again later.
-        if (m_identified || m_ticks - m_openedAt >= AnswerTicks) {
+        if (m_identified || m_ticks - m_openedAt >= ticksOf(AnswerLimit)) {
             m_terminal.disconnectBySilence();
             m_lastTry = m_ticks;
         }
         return;
     }
     const bool dialling = m_viaModem && m_modem && !m_modem->idle();
-    if (m_ticks >= ReturnLimitTicks && !dialling) {
-        fail(QStringLiteral("Терминал не ответил после записи за %1 с: конфигурация не проверена.")
-                 .arg(ReturnLimitTicks * TickMs / 1000),
-             true);
+    if (m_ticks >= ticksOf(ReturnLimit) && !dialling) {
+        fail(WriteFailure::NoReturn,
+             QStringLiteral("Терминал не ответил после записи за %1 с: конфигурация не проверена.")
+                 .arg(ReturnLimit.count() / 1000));
         return;
     }
-    if (!dialling && m_ticks - m_lastTry >= RetryTicks) {
+    if (!dialling && m_ticks - m_lastTry >= ticksOf(RetryPause)) {
         m_lastTry = m_ticks;
         m_identified = false;
         if (tryPorts())
@@ -202,47 +263,83 @@ bool VerifiedWrite::tryPorts()
 
 void VerifiedWrite::readBack()
 {
-    m_stage = Stage::ReadingBack;
-    m_readsBefore = m_engine.readsCompleted();
-    m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
+    setStage(Stage::ReadingBack);
+    m_readTries = 0;
+    startRead();
 }
 
 void VerifiedWrite::readingBackTick()
 {
-    if (m_engine.readsCompleted() > m_readsBefore)
+    bool ok = false;
+    if (!readEnded(&ok))
+        return;
+    if (ok) {
         compare();
-    else if (readFailed())
-        fail(QStringLiteral("Конфигурация записана, но не считана для проверки."), true);
+        return;
+    }
+    if (m_readTries++ < m_options.retries) {
+        emit logLine(QStringLiteral("повторное считывание конфигурации (%1 из %2)")
+                         .arg(m_readTries)
+                         .arg(m_options.retries));
+        if (m_terminal.connected()) {
+            startRead();
+        } else {
+            const int tries = m_readTries;
+            startReturning();
+            m_readTries = tries;
+        }
+        return;
+    }
+    fail(WriteFailure::NoReadBack,
+         QStringLiteral("Конфигурация записана, но не считана для проверки."));
 }
 
 void VerifiedWrite::compare()
 {
     const QByteArray held = m_engine.readBlock();
     if (held == m_written) {
+        if (!m_cleanSoFar)
+            emit logLine(QStringLiteral("подтверждения терминала терялись, но конфигурация "
+                                        "записана"));
         emit logLine(QStringLiteral("конфигурация проверена"));
-        finish(true);
+        finish(WriteVerdict::Verified);
         return;
     }
-    const QStringList differences =
+    m_differences =
         BlockDifferences(m_written, held, m_type == QLatin1String("4816") ? m_type : QString());
-    fail(QStringLiteral("Терминал хранит не ту конфигурацию, что записана. Отличаются: ") +
-             differences.join(QStringLiteral(", ")),
-         true);
+    const bool writeAgain = m_lastEnd != WriteEnd::VersionRefused && m_attempt <= m_options.retries;
+    if (writeAgain && m_terminal.connected()) {
+        emit logLine(QStringLiteral("терминал не принял конфигурацию: повторная запись (%1 из %2)")
+                         .arg(m_attempt)
+                         .arg(m_options.retries));
+        startWrite();
+        return;
+    }
+    if (m_lastEnd == WriteEnd::Acknowledged || m_lastEnd == WriteEnd::AcknowledgedAfterResend)
+        fail(WriteFailure::Differs,
+             QStringLiteral("Терминал хранит не ту конфигурацию, что записана. Отличаются: ") +
+                 m_differences.join(QStringLiteral(", ")));
+    else
+        fail(WriteFailure::NotTaken,
+             QStringLiteral("Конфигурация не записана: терминал хранит прежнюю или другую."));
 }
 
-void VerifiedWrite::fail(const QString &text, bool warn)
+void VerifiedWrite::fail(WriteFailure failure, const QString &text)
 {
+    m_failure = failure;
     emit logLine(text);
-    finish(false);
-    if (warn && m_prompter)
+    finish(WriteVerdict::Failed, text);
+    if (m_prompter)
         m_prompter->warn(Attention, text);
 }
 
-void VerifiedWrite::finish(bool verified)
+void VerifiedWrite::finish(WriteVerdict verdict, const QString &reason)
 {
-    m_stage = Stage::Idle;
+    m_verdict = verdict;
+    m_reason = reason;
+    setStage(Stage::Idle);
     m_timer.stop();
-    emit finished(verified);
+    emit finished(verdict == WriteVerdict::Verified);
 }
 
 } // namespace tk

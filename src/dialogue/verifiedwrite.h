@@ -1,11 +1,14 @@
 #pragma once
 
+#include "dialogue/configwriter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace tk {
@@ -16,22 +19,49 @@ class Prompter;
 class Terminal;
 class TransferEngine;
 
-// "Загрузить в терминал" as an engineer can trust it: what the terminal holds
-// is read and kept as a backup first; after the write the terminal (which
-// may restart to take the block) is reached again, by its port, another port
-// with its IMEI or the same call, and its configuration is read back and
-// compared byte for byte with what was written.
+// How a checked write ended.
+enum class WriteVerdict
+{
+    Verified,           // the block read back is the block written
+    WrittenUnchecked,   // acknowledged cleanly, not read back as asked
+    WrittenNotVerified, // not read back as asked, and the write needed a resend
+    Failed,             // reason() says why; the terminal holds what it held, or the backup does
+    Cancelled,
+};
+
+// Where a failed checked write stopped.
+enum class WriteFailure
+{
+    None,
+    Backup,      // the backup could not be read or saved: nothing was written
+    NoReturn,    // the terminal did not answer again after the write
+    NoReadBack,  // it answered, but its configuration could not be read
+    Differs,     // it acknowledged the block but holds another
+    NotTaken,    // it did not take the block, after every retry
+    NotVerified, // not to be read back, and the write did not end cleanly
+};
+
+// "Загрузить в терминал" and the CLI's write as an engineer can trust them:
+// what the terminal holds is read and kept as a backup first; after the write
+// the terminal (which may restart to take the block) is reached again, by its
+// port, another port with its IMEI or the same call, and its configuration is
+// read back and compared byte for byte with what was written. A write that
+// did not end cleanly is judged by that read alone; a block that differs is
+// written again from its first chunk, up to the retries.
 class VerifiedWrite : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int TickMs = 200;
-    // The terminal is looked for this long after the write (40 s)...
-    static constexpr int ReturnLimitTicks = 200;
+    static constexpr std::chrono::milliseconds Tick{200};
+    // The terminal is looked for this long after the write...
+    static constexpr std::chrono::milliseconds ReturnLimit{40000};
     // ...each missing port again after 1 s...
-    static constexpr int RetryTicks = 5;
+    static constexpr std::chrono::milliseconds RetryPause{1000};
     // ...and a port that opened gets 2 s to answer with its identity.
-    static constexpr int AnswerTicks = 10;
+    static constexpr std::chrono::milliseconds AnswerLimit{2000};
+    // A read that brings no chunk this long has failed (it has no resend).
+    static constexpr std::chrono::milliseconds ReadStall{5000};
+    static constexpr int DefaultRetries = 2;
 
     enum class Stage
     {
@@ -40,6 +70,14 @@ public:
         Writing,
         Returning,
         ReadingBack,
+    };
+
+    struct Options
+    {
+        bool backup = true;
+        bool verify = true;
+        // Whole writes after the first, and whole reads after each read's first.
+        int retries = DefaultRetries;
     };
 
     VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigCodec &codec,
@@ -55,9 +93,10 @@ public:
     // A write through this modem's call is checked by calling again.
     void setModem(ModemDialogue *modem) { m_modem = modem; }
     void setAutoTick(bool on) { m_autoTick = on; }
+    void setOptions(const Options &options) { m_options = options; }
 
-    // The menu item; false when the form cannot be encoded (the user was
-    // told why) or a write is already under way.
+    // Writes the form; false when it cannot be encoded (the user was told
+    // why) or a write is already under way.
     bool start();
     // The user connects or disconnects by hand: the check is given up.
     void cancel();
@@ -66,25 +105,38 @@ public:
     Stage stage() const { return m_stage; }
     bool running() const { return m_stage != Stage::Idle; }
     QString lastBackup() const { return m_backup; }
+    WriteVerdict verdict() const { return m_verdict; }
+    QString reason() const { return m_reason; }
+    WriteFailure failure() const { return m_failure; }
+    // The controls that differ, when the terminal holds another block.
+    QStringList differences() const { return m_differences; }
+    // Passes of the write in the last run (1 when the first was enough).
+    int attempts() const { return m_attempt; }
 
 signals:
     void logLine(const QString &text);
+    void backedUp(const QString &path);
+    void stageChanged(tk::VerifiedWrite::Stage stage);
     // Idle again: verified, or not (each failure was told).
     void finished(bool verified);
 
 private:
+    void setStage(Stage stage);
     void backingUpTick();
-    void writingTick();
     void returningTick();
     void readingBackTick();
+    void startRead();
+    bool readEnded(bool *ok);
     bool saveBackup();
+    void startWrite();
+    void writeEnded(WriteEnd end);
     void startReturning();
     bool tryPorts();
     void readBack();
     void compare();
-    void fail(const QString &text, bool warn);
-    void finish(bool verified);
-    bool readFailed() const;
+    void fail(WriteFailure failure, const QString &text);
+    void finish(WriteVerdict verdict, const QString &reason = {});
+    static constexpr int ticksOf(std::chrono::milliseconds d) { return int(d / Tick); }
 
     Terminal &m_terminal;
     TransferEngine &m_engine;
@@ -95,15 +147,26 @@ private:
     QString m_backupRoot;
     QTimer m_timer;
     bool m_autoTick = true;
+    Options m_options;
 
     Stage m_stage = Stage::Idle;
+    WriteVerdict m_verdict = WriteVerdict::Cancelled;
+    QString m_reason;
+    WriteFailure m_failure = WriteFailure::None;
+    QStringList m_differences;
     QByteArray m_written;
     QString m_imei;
     QString m_type;
     QString m_port;
     bool m_viaModem = false;
     QString m_backup;
+    int m_attempt = 0;
+    WriteEnd m_lastEnd = WriteEnd::Acknowledged;
+    bool m_cleanSoFar = true; // no pass needed a resend or lost an acknowledgement
     int m_readsBefore = 0;
+    int m_readTries = 0;
+    int m_readChunks = 0;
+    int m_sinceChunk = 0;
     int m_ticks = 0;
     int m_openedAt = -1;
     int m_lastTry = 0;

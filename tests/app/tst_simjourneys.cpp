@@ -159,8 +159,7 @@ struct Tool
                 (void)QTest::qWaitFor([&] { return link.LinkIdle || !connected; }, 5000);
                 break;
             case VerifiedWrite::Stage::Writing:
-                (void)QTest::qWaitFor([&] { return !link.ConfigWriteActive || link.LinkIdle; },
-                                      5000);
+                (void)QTest::qWaitFor([&] { return !form.transfers().writer().active(); }, 5000);
                 break;
             case VerifiedWrite::Stage::Returning:
                 if (!connected && !form.modem().idle())

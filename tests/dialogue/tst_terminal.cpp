@@ -15,21 +15,14 @@ void applyFlags(TerminalFixture &f, const QString &flags)
 {
     LinkState &l = f.terminal.link();
     const QHash<QString, bool *> bools = {
-        {"ConfigWriteActive", &l.ConfigWriteActive},
-        {"ConfigWriteLastSent", &l.ConfigWriteLastSent},
-        {"ConfigReadActive", &l.ConfigReadActive},
-        {"ErrorLogAwaited", &l.ErrorLogAwaited},
-        {"BlackBoxActive", &l.BlackBoxActive},
-        {"FirmwareActive", &l.FirmwareActive},
-        {"BalanceAwaited", &l.BalanceAwaited},
-        {"LinkIdle", &l.LinkIdle},
-        {"ProfileNoData", &l.ProfileNoData},
-        {"PortOpen", &l.PortOpen},
+        {"ConfigReadActive", &l.ConfigReadActive}, {"ErrorLogAwaited", &l.ErrorLogAwaited},
+        {"BlackBoxActive", &l.BlackBoxActive},     {"FirmwareActive", &l.FirmwareActive},
+        {"BalanceAwaited", &l.BalanceAwaited},     {"LinkIdle", &l.LinkIdle},
+        {"ProfileNoData", &l.ProfileNoData},       {"PortOpen", &l.PortOpen},
     };
     const QHash<QString, int *> ints = {
         {"NoAnswerTicks", &l.NoAnswerTicks},
         {"IdTarget", &l.IdTarget},
-        {"ConfigWriteChunk", &l.ConfigWriteChunk},
         {"ConfigReadChunk", &l.ConfigReadChunk},
     };
     for (const QString &item : flags.split(',', Qt::SkipEmptyParts)) {
@@ -100,34 +93,23 @@ void TstTerminal::dispatch_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList none;
+    // Every file-write result goes on to the writer that waits for it.
+    const QStringList written{"fileWriteResult"};
     QTest::newRow("result with no transfer only proves life")
-        << "NoAnswerTicks=7" << QByteArray::fromHex("800300") << "NoAnswerTicks=0" << none << none
-        << none;
-    QTest::newRow("config chunk accepted, next one due")
-        << "ConfigWriteActive=1" << QByteArray::fromHex("800300")
-        << "ConfigWriteChunk=1,ConfigWriteActive=1" << QStringList{"configWriteNextChunk"} << none
-        << none;
-    QTest::newRow("last config chunk accepted ends the link")
-        << "ConfigWriteActive=1,ConfigWriteLastSent=1,PortOpen=1" << QByteArray::fromHex("800300")
-        << "ConfigWriteActive=0,LinkIdle=1,PortOpen=0"
-        << QStringList{"closeServiceWindows", "connectButtonChanged", "modeChanged"}
-        << QStringList{"файл конфигурации записан", "устройство отключено"} << none;
-    QTest::newRow("bad data") << "" << QByteArray::fromHex("800301") << "LinkIdle=1" << none
+        << "NoAnswerTicks=7" << QByteArray::fromHex("800300") << "NoAnswerTicks=0" << written
+        << none << none;
+    QTest::newRow("bad data") << "" << QByteArray::fromHex("800301") << "LinkIdle=1" << written
                               << QStringList{"некорректные входящие данные"} << none;
-    QTest::newRow("no room") << "" << QByteArray::fromHex("800302") << "LinkIdle=1" << none
+    QTest::newRow("no room") << "" << QByteArray::fromHex("800302") << "LinkIdle=1" << written
                              << QStringList{"недостаточно места для записи файла"} << none;
-    QTest::newRow("wrong version during write")
-        << "ConfigWriteActive=1" << QByteArray::fromHex("800305")
-        << "ConfigWriteActive=0,LinkIdle=1" << none << none
-        << QStringList{"Внимание!|Неправильная версия файла конфигурации!"};
     QTest::newRow("wrong version with no write")
-        << "" << QByteArray::fromHex("800305") << "LinkIdle=0" << none << none << none;
+        << "" << QByteArray::fromHex("800305") << "LinkIdle=0" << written << none << none;
     QTest::newRow("firmware block accepted")
         << "FirmwareActive=1" << QByteArray::fromHex("800300") << ""
-        << QStringList{"firmwareBlockAccepted"} << none << none;
+        << QStringList{"fileWriteResult", "firmwareBlockAccepted"} << none << none;
     QTest::newRow("firmware block refused")
         << "FirmwareActive=1" << QByteArray::fromHex("800304") << ""
-        << QStringList{"firmwareBlockRefused"} << none << none;
+        << QStringList{"fileWriteResult", "firmwareBlockRefused"} << none << none;
     QTest::newRow("format done while its panel shows")
         << "FormatPanel=1" << QByteArray::fromHex("800400") << ""
         << QStringList{"deviceCommandResult", "formatResult"} << none << none;

@@ -134,7 +134,7 @@ void TstTransfers::writeSendsThreeAcknowledgedChunks()
     QVERIFY(f.log.isEmpty());
     f.respond(Ack);
     QVERIFY(f.port.takePayloads().isEmpty());
-    QVERIFY(!f.terminal.link().ConfigWriteActive);
+    QVERIFY(!f.engine.writer().active());
     QCOMPARE(f.log, QStringList({"файл конфигурации записан", "устройство отключено"}));
 }
 
@@ -144,7 +144,7 @@ void TstTransfers::writeStopsWhenTheFormCannotBeEncoded()
     f.codec.failure = QStringLiteral("Неверное значение: \"Период выдачи\"");
     QVERIFY(!f.engine.startConfigWrite());
     QVERIFY(f.port.takePayloads().isEmpty());
-    QVERIFY(!f.terminal.link().ConfigWriteActive);
+    QVERIFY(!f.engine.writer().active());
     QVERIFY(f.terminal.link().LinkIdle);
     QCOMPARE(f.prompter.shown, QStringList{Attention + f.codec.failure});
     for (int i = 0; i < 20; ++i)
@@ -159,18 +159,22 @@ void TstTransfers::writeResendTimeline_data()
     QTest::addColumn<QList<int>>("ackTicks");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<int>("endTick");
+    QTest::addColumn<int>("lastTick");
 
     // The third resend ends the write; the keep-alive then runs every 6 ticks.
     QTest::newRow("no acknowledgement")
         << QList<int>{} << QStringList{"15:1", "30:1", "45:1", "52:keep-alive", "58:keep-alive"}
-        << 45;
+        << 45 << 62;
     // Each chunk's 3 s run from its own sending.
     QTest::newRow("first chunk acknowledged on tick 5")
-        << QList<int>{5} << QStringList{"5:2", "20:2", "35:2", "50:2", "57:keep-alive"} << 50;
-    // The resent copy's acknowledgement may come after the first one's: it is
-    // not taken for the next chunk, which is resent in its own time.
+        << QList<int>{5} << QStringList{"5:2", "20:2", "35:2", "50:2", "57:keep-alive"} << 50 << 62;
+    // After a resend the next chunk waits for both copies' answers, so the
+    // second is not taken for its own.
     QTest::newRow("a resent chunk acknowledged twice")
-        << QList<int>{16, 17} << QStringList{"15:1", "16:2", "31:2", "46:2", "61:2"} << 61;
+        << QList<int>{16, 17} << QStringList{"15:1", "17:2", "32:2", "47:2", "62:2"} << 62 << 62;
+    // One answer for two copies: the chunk is done once none came for 4 s.
+    QTest::newRow("a resent chunk acknowledged once")
+        << QList<int>{16} << QStringList{"15:1", "36:2", "51:2", "66:2", "81:2"} << 81 << 82;
 }
 
 void TstTransfers::writeResendTimeline()
@@ -178,6 +182,7 @@ void TstTransfers::writeResendTimeline()
     QFETCH(QList<int>, ackTicks);
     QFETCH(QStringList, sent);
     QFETCH(int, endTick);
+    QFETCH(int, lastTick);
 
     TransferFixture f;
     const QByteArray block = f.codec.form;
@@ -186,7 +191,7 @@ void TstTransfers::writeResendTimeline()
     f.terminal.startMainTimer();
 
     QStringList seen;
-    for (int tick = 1; tick <= 62; ++tick) {
+    for (int tick = 1; tick <= lastTick; ++tick) {
         f.terminal.tick();
         if (ackTicks.contains(tick))
             f.respond(Ack);
@@ -200,7 +205,7 @@ void TstTransfers::writeResendTimeline()
             }
             seen << QStringLiteral("%1:%2").arg(tick).arg(what);
         }
-        QCOMPARE(f.terminal.link().ConfigWriteActive, tick < endTick);
+        QCOMPARE(f.engine.writer().active(), tick < endTick);
         QCOMPARE(f.terminal.link().LinkIdle, tick >= endTick);
     }
     QCOMPARE(seen, sent);
@@ -328,7 +333,7 @@ void TstTransfers::answerTimer()
     QVERIFY(!f.engine.answerTimerActive());
     const LinkState &link = f.terminal.link();
     QVERIFY(!link.ErrorLogAwaited && !link.ErrorLogReceiving);
-    QVERIFY(!link.ConfigWriteActive && !link.ConfigReadActive);
+    QVERIFY(!f.engine.writer().active() && !link.ConfigReadActive);
     QVERIFY(link.LinkIdle);
 }
 
