@@ -126,9 +126,16 @@ void TstUsageCli::usageErrors()
     QCOMPARE(r.out, QString());
 }
 
-// Every command the general help lists answers --help with its own usage.
+// The general help lists every command, and every command answers --help
+// with its own usage. The commands are written out here, not taken from the
+// help: a command missing from it must fail the test.
 void TstUsageCli::helpOnEveryCommand()
 {
+    QStringList commands{
+        "ports",   "modem-ports", "doctor",        "dial",     "scan",        "info",   "read",
+        "read-id", "write",       "restore",       "show",     "new",         "set",    "click",
+        "diff",    "errlog",      "profile",       "blackbox", "images",      "bundle", "telemetry",
+        "log",     "command",     "firmware-info", "firmware", "update-check"};
     const CliRun general = run({"--help"});
     QCOMPARE_EXIT(general, 0);
     QStringList names;
@@ -136,11 +143,10 @@ void TstUsageCli::helpOnEveryCommand()
         if (line.startsWith(QLatin1String("  ")))
             names << line.trimmed().section(QLatin1Char(' '), 0, 0);
     }
-    for (const char *expected :
-         {"ports", "scan", "info", "read", "read-id", "write", "show", "new", "set", "diff",
-          "errlog", "profile", "blackbox", "images", "telemetry", "command", "update-check"})
-        QVERIFY2(names.contains(QLatin1String(expected)), expected);
-    for (const QString &name : std::as_const(names)) {
+    names.sort();
+    commands.sort();
+    QCOMPARE(names, commands);
+    for (const QString &name : std::as_const(commands)) {
         const CliRun help = run({name, "--help"});
         QCOMPARE_EXIT(help, 0);
         QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tk4816-cli ") + name),
