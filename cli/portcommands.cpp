@@ -29,7 +29,7 @@ int RunScan(const CommandArgs &, CliContext &cli)
 {
     const InterruptWatch interrupts;
     Terminal terminal;
-    terminal.SerialComm1().SetBaudRate(7372800);
+    terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
     DeviceSearch search(terminal);
     search.start();
     const qsizetype candidates = search.candidates().size();

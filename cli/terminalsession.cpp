@@ -9,11 +9,6 @@
 
 namespace tk::cli {
 
-namespace {
-// The terminal's USB line, as the configurator sets it.
-constexpr qint32 TerminalBaudRate = 7372800;
-} // namespace
-
 TerminalSession::TerminalSession(CliContext &cli, QObject *parent)
     : QObject(parent)
     , m_cli(cli)

@@ -462,7 +462,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::firstShow()
 {
-    m_terminal.SerialComm1().SetBaudRate(7372800);
+    m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
     LoadToolSettings(m_config);
     m_pages->setCurrentIndex(0);
     m_terminal.link() = LinkState{};

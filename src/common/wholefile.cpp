@@ -6,7 +6,8 @@
 
 namespace tk {
 
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error,
+                    std::optional<QFileDevice::Permissions> newFile)
 {
     const QFileInfo info(path);
     const bool replaceable = !info.exists() || (info.isFile() && !info.isSymLink());
@@ -15,6 +16,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
         // the old file is never replaced by part of the new one.
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+            (!newFile || info.exists() || file.setPermissions(*newFile)) &&
             file.write(bytes) == bytes.size() && file.commit())
             return true;
         if (error)

@@ -1,12 +1,55 @@
 #include "config/configbackups.h"
 
-#include "config/configfile.h"
+#include "common/wholefile.h"
+#include "config/configblock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace tk {
+
+namespace {
+
+// A backup holds the terminal's SIM PIN and passwords: only the user may
+// read it, whatever the umask.
+constexpr QFileDevice::Permissions OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions OthersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Makes `path` and every missing folder above it for the owner alone. The
+// mode is set again after making, as the umask may have taken from it.
+bool makeOwnerPath(const QString &path)
+{
+    QStringList missing;
+    for (QString at = QDir(path).absolutePath(); !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at)
+            break;
+        at = up;
+    }
+    for (const QString &dir : std::as_const(missing)) {
+        if (!QDir().mkdir(dir, OwnerFolder) && !QFileInfo(dir).isDir())
+            return false;
+        if (!QFile::setPermissions(dir, OwnerFolder))
+            return false;
+    }
+    return QFileInfo(path).isDir();
+}
+
+// Folders of ours from before, made under a looser umask.
+void tighten(const QString &dir)
+{
+    if (QFileInfo(dir).permissions() & OthersBits)
+        QFile::setPermissions(dir, OwnerFolder);
+}
+
+} // namespace
 
 QString ConfigBackups::defaultRoot()
 {
@@ -28,19 +71,27 @@ QString ConfigBackups::folder(const QString &imei) const
 QString ConfigBackups::save(const QString &imei, const QByteArray &block, const QDateTime &when,
                             QString *error)
 {
+    Q_ASSERT(block.size() == ConfigBlock::Size);
     const QString dir = folder(imei);
-    if (!QDir().mkpath(dir)) {
+    if (!makeOwnerPath(dir)) {
         if (error)
             *error = QStringLiteral("cannot make the folder %1").arg(dir);
         return {};
     }
+    tighten(m_root);
+    tighten(dir);
     QString base = QFileInfo(dir).fileName() + QLatin1Char('-') +
                    when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString path = QDir(dir).filePath(base + QStringLiteral(".cfg"));
     for (int n = 2; QFile::exists(path); ++n)
         path = QDir(dir).filePath(base + QStringLiteral("-%1.cfg").arg(n));
-    if (!SaveConfigFile(path, block, error))
+    QString reason;
+    if (!WriteWholeFile(path, block, &reason, OwnerFile)) {
+        if (error)
+            *error =
+                QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return {};
+    }
     QStringList all = list(imei);
     while (all.size() > KeptPerTerminal)
         QFile::remove(all.takeFirst());

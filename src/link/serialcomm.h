@@ -10,6 +10,9 @@ class QSerialPort;
 
 namespace tk {
 
+// The rate of the terminal's USB line, set on the port before it is opened.
+constexpr qint32 TerminalBaudRate = 7372800;
+
 enum TParity
 {
     no_parity = 0,

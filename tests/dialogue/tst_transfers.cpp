@@ -344,7 +344,7 @@ void TstTransfers::profileEnd_data()
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("state");
     using S = ProfileEnd::State;
-    const int usb = 7372800;
+    const int usb = TerminalBaudRate;
     QTest::newRow("nothing yet") << usb << QStringList{} << 60000 << int(S::Receiving);
     QTest::newRow("a closed profile, not yet a second")
         << usb << QStringList{"01:0", "81:10"} << 1009 << int(S::Receiving);

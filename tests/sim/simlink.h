@@ -26,7 +26,7 @@ public:
         if (!m_sim.start(arguments))
             return failed(m_sim.error());
         m_port.SetPort(m_sim.port());
-        m_port.SetBaudRate(7372800);
+        m_port.SetBaudRate(tk::TerminalBaudRate);
         if (!m_port.Open())
             return failed(m_port.errorText());
         QObject::connect(&m_port, &tk::TSerialComm::OnDataAvailable, this,
