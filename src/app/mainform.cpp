@@ -6,7 +6,6 @@
 #include "config/configfile.h"
 #include "config/toolsettings.h"
 #include "config/ui/configpages.h"
-#include "dialogue/modemcall.h"
 #include "dialogue/ui/startform.h"
 #include "link/ui/csdform.h"
 #include "link/ui/portdoctorform.h"
@@ -86,7 +85,6 @@ TMainForm::TMainForm(QWidget *parent)
     layout->addWidget(m_memo);
     setCentralWidget(central);
 
-    connect(&m_terminal, &Terminal::deviceTypeSetup, &m_config, &ConfigModel::setUpForDeviceType);
     m_startForm = new TStartForm(m_terminal, nullptr);
     connectStartForm();
     m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
@@ -97,16 +95,10 @@ TMainForm::TMainForm(QWidget *parent)
     buildLogWindows();
     buildModemWindow();
     setPrompter(m_prompter);
-    m_telemetry.setDistanceInHundreds([this] { return m_config.DistanceInHundreds(); });
-    connect(&m_commands, &DeviceCommands::logLine, this, &TMainForm::log);
+    connect(&m_session, &DeviceSession::logLine, this, &TMainForm::log);
     connect(&m_telemetry, &TelemetryMonitor::shortRecord, this, &TMainForm::log);
     connect(m_telemetriaForm, &TTelemetriaForm::logLine, this, &TMainForm::log);
-    connect(&m_terminal, &Terminal::logLine, this, &TMainForm::log);
-    connect(&m_verifiedWrite, &VerifiedWrite::logLine, this, &TMainForm::log);
-    m_verifiedWrite.setModem(&m_modem);
     connect(&m_config, &ConfigModel::noted, this, &TMainForm::log);
-    connect(&m_config, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);
-    connect(&m_terminal, &Terminal::oneWireIdentifier, &m_config, &ConfigModel::setText);
     connect(&m_terminal, &Terminal::updateDuties, &m_updates, &UpdateService::tick);
     connect(&m_terminal, &Terminal::closeServiceWindows, this, &TMainForm::closeServiceWindows);
     connect(&m_transfers, &TransferEngine::dataMenuEnabled, this, [this](bool enabled) {
@@ -136,7 +128,6 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildModemWindow()
 {
-    LinkModemToTerminal(m_modem, m_terminal);
     m_csdForm = new TCSDForm(m_modem, nullptr);
     m_csdForm->setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -212,8 +203,6 @@ void TMainForm::buildDownloadWindows()
     connect(m_loadFileForm, &TLoadFileForm::shownChanged, this,
             [this](bool shown) { setFormEnabled(!shown); });
     connect(m_blackBoxForm, &TBlackBoxForm::fileChosen, this, &TMainForm::useFolderOf);
-    connect(&m_blackBox, &BlackBoxDownload::logLine, this, &TMainForm::log);
-    connect(&m_images, &ImageDownload::logLine, this, &TMainForm::log);
 
     m_firmwareForm = new TFirmwareForm(m_firmware, nullptr);
     m_firmwareForm->setAttribute(Qt::WA_QuitOnClose, false);
@@ -224,11 +213,9 @@ void TMainForm::buildDownloadWindows()
         if (m_terminal.connected())
             m_terminal.disconnectBySilence();
     });
-    connect(&m_firmware, &FirmwareUpdate::logLine, this, &TMainForm::log);
 
     m_bundleForm = new TBundleForm(m_bundle, this);
     connect(m_bundleForm, &TBundleForm::logLine, this, &TMainForm::log);
-    connect(&m_bundle, &ServiceBundle::logLine, this, &TMainForm::log);
 }
 
 void TMainForm::buildLogWindows()
@@ -239,8 +226,6 @@ void TMainForm::buildLogWindows()
     for (QWidget *window :
          {static_cast<QWidget *>(m_logForm), static_cast<QWidget *>(m_logErrForm)})
         window->setAttribute(Qt::WA_QuitOnClose, false);
-    connect(&m_errorJournal, &ErrorJournal::logLine, this, &TMainForm::log);
-    m_errorJournal.setElsewhere([this] { return m_bundle.running(); });
 }
 
 // The same item opens the window and closes it; hidden, it still collects lines.
@@ -268,15 +253,8 @@ void TMainForm::showFileWindow(bool LinkState::*kind)
 void TMainForm::setPrompter(Prompter *prompter)
 {
     m_prompter = prompter ? prompter : &m_boxes;
-    m_terminal.setPrompter(m_prompter);
-    m_transfers.setPrompter(m_prompter);
-    m_verifiedWrite.setPrompter(m_prompter);
+    m_session.setPrompter(m_prompter);
     m_bundleForm->setPrompter(m_prompter);
-    m_config.setPrompter(m_prompter);
-    m_commands.setPrompter(m_prompter);
-    m_blackBox.setPrompter(m_prompter);
-    m_images.setPrompter(m_prompter);
-    m_firmware.setPrompter(m_prompter);
     m_telemetriaForm->setPrompter(m_prompter);
     m_logForm->setPrompter(m_prompter);
     m_logErrForm->setPrompter(m_prompter);
@@ -462,7 +440,6 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::firstShow()
 {
-    m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
     LoadToolSettings(m_config);
     m_pages->setCurrentIndex(0);
     m_terminal.link() = LinkState{};

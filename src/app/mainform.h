@@ -1,22 +1,9 @@
 #pragma once
 
 #include "app/mainmenu.h"
-#include "config/configmodel.h"
 #include "config/ui/configbinder.h"
-#include "dialogue/modelcodec.h"
-#include "dialogue/terminal.h"
-#include "dialogue/transferengine.h"
 #include "dialogue/ui/messageboxprompter.h"
-#include "dialogue/verifiedwrite.h"
-#include "link/modemdialogue.h"
-#include "services/blackboxdownload.h"
-#include "services/devicecommands.h"
-#include "services/errorjournal.h"
-#include "services/firmwareupdate.h"
-#include "services/imagedownload.h"
-#include "services/logstream.h"
-#include "services/servicebundle.h"
-#include "services/telemetrymonitor.h"
+#include "session/devicesession.h"
 #include "update/updateservice.h"
 
 #include <QMainWindow>
@@ -51,6 +38,7 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
+    DeviceSession &session() { return m_session; }
     Terminal &terminal() { return m_terminal; }
     ConfigModel &config() { return m_config; }
     TransferEngine &transfers() { return m_transfers; }
@@ -121,31 +109,32 @@ private:
     void PortDoctorButtonClick();
     void BundleButtonClick();
 
-    Terminal m_terminal;
-    ConfigModel m_config;
+    DeviceSession m_session;
+    // The session's parts under the names the window's code uses.
+    Terminal &m_terminal = m_session.terminal();
+    ConfigModel &m_config = m_session.model();
+    TransferEngine &m_transfers = m_session.transfers();
+    VerifiedWrite &m_verifiedWrite = m_session.checkedWrite();
+    TelemetryMonitor &m_telemetry = m_session.telemetry();
+    DeviceCommands &m_commands = m_session.commands();
+    BlackBoxDownload &m_blackBox = m_session.blackBox();
+    ImageDownload &m_images = m_session.images();
+    FirmwareUpdate &m_firmware = m_session.firmware();
+    LogStream &m_logStream = m_session.logStream();
+    ErrorJournal &m_errorJournal = m_session.errorJournal();
+    ModemDialogue &m_modem = m_session.modem();
+    ServiceBundle &m_bundle = m_session.bundle();
     ConfigBinder m_binder{m_config};
-    ModelCodec m_codec{m_config};
-    TransferEngine m_transfers{m_terminal, m_codec};
-    VerifiedWrite m_verifiedWrite{m_terminal, m_transfers, m_codec};
     UpdateService m_updates;
-    TelemetryMonitor m_telemetry{m_terminal};
-    DeviceCommands m_commands{m_terminal};
     TTelemetriaForm *m_telemetriaForm = nullptr;
-    BlackBoxDownload m_blackBox{m_terminal};
-    ImageDownload m_images{m_terminal};
     // Windows of their own, so that disabling the main window leaves them on.
     TBlackBoxForm *m_blackBoxForm = nullptr;
     TLoadFileForm *m_loadFileForm = nullptr;
-    FirmwareUpdate m_firmware{m_terminal};
     TFirmwareForm *m_firmwareForm = nullptr;
-    LogStream m_logStream{m_terminal};
-    ErrorJournal m_errorJournal{m_transfers};
     TLogForm *m_logForm = nullptr;
     TLogErrForm *m_logErrForm = nullptr;
-    ModemDialogue m_modem;
     TCSDForm *m_csdForm = nullptr;
     TPortDoctorForm *m_portDoctorForm = nullptr;
-    ServiceBundle m_bundle{m_terminal, m_transfers, m_logStream, m_telemetry};
     TBundleForm *m_bundleForm = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;

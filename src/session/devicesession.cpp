@@ -1,0 +1,58 @@
+#include "session/devicesession.h"
+
+#include "dialogue/modemcall.h"
+#include "link/serialcomm.h"
+
+namespace tk {
+
+DeviceSession::DeviceSession(QObject *parent)
+    : QObject(parent)
+{
+    m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
+    LinkModemToTerminal(m_modem, m_terminal);
+    m_checkedWrite.setModem(&m_modem);
+    connect(&m_terminal, &Terminal::deviceTypeSetup, &m_model, &ConfigModel::setUpForDeviceType);
+    connect(&m_model, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);
+    connect(&m_terminal, &Terminal::oneWireIdentifier, &m_model, &ConfigModel::setText);
+    m_telemetry.setDistanceInHundreds([this] { return m_model.DistanceInHundreds(); });
+    // The journal and the bundle read over the one link.
+    m_errorJournal.setElsewhere([this] { return m_bundle.running(); });
+
+    const auto forward = [this](const QString &line) { emit logLine(line); };
+    connect(&m_terminal, &Terminal::logLine, this, forward);
+    connect(&m_checkedWrite, &VerifiedWrite::logLine, this, forward);
+    connect(&m_commands, &DeviceCommands::logLine, this, forward);
+    connect(&m_blackBox, &BlackBoxDownload::logLine, this, forward);
+    connect(&m_images, &ImageDownload::logLine, this, forward);
+    connect(&m_firmware, &FirmwareUpdate::logLine, this, forward);
+    connect(&m_errorJournal, &ErrorJournal::logLine, this, forward);
+    connect(&m_bundle, &ServiceBundle::logLine, this, forward);
+}
+
+DeviceSession::~DeviceSession() = default;
+
+void DeviceSession::setPrompter(Prompter *prompter)
+{
+    m_terminal.setPrompter(prompter);
+    m_model.setPrompter(prompter);
+    m_transfers.setPrompter(prompter);
+    m_checkedWrite.setPrompter(prompter);
+    m_commands.setPrompter(prompter);
+    m_blackBox.setPrompter(prompter);
+    m_images.setPrompter(prompter);
+    m_firmware.setPrompter(prompter);
+}
+
+void DeviceSession::setAutoTick(bool on)
+{
+    m_terminal.setAutoTick(on);
+    m_checkedWrite.setAutoTick(on);
+    m_modem.setAutoTick(on);
+    m_commands.setAutoTick(on);
+    m_blackBox.setAutoTick(on);
+    m_images.setAutoTick(on);
+    m_firmware.setAutoTick(on);
+    m_bundle.setAutoTick(on);
+}
+
+} // namespace tk
