@@ -7,6 +7,7 @@
 #include "link/ptypair.h"
 #include "link/sendframe.h"
 #include "link/ui/portdoctorform.h"
+#include "support/recordingprompter.h"
 #include "update/httptestserver.h"
 
 #include <QAction>
@@ -29,19 +30,6 @@ using namespace tk;
 
 namespace {
 
-struct SilentPrompter : Prompter
-{
-    QStringList shown;
-    bool answer = false;
-    void warn(const QString &t, const QString &x) override { shown << t + '|' + x; }
-    void inform(const QString &t, const QString &x) override { shown << t + '|' + x; }
-    bool ask(const QString &t, const QString &x) override
-    {
-        shown << t + '|' + x;
-        return answer;
-    }
-};
-
 // Saves what the user would see when TK_SHOTS names a folder.
 void shoot(QWidget *w, const char *name)
 {
@@ -60,7 +48,7 @@ QByteArray frameOf(const QByteArray &payload)
 // A main window with message boxes answered in code and ticks driven by hand.
 struct Form
 {
-    SilentPrompter prompter;
+    RecordingPrompter prompter;
     TMainForm form;
 
     explicit Form(const QByteArray &ports = QByteArray())
@@ -246,7 +234,7 @@ void TstMainForm::defaultsAskFirst()
 {
     Form window;
     TMainForm &form = window.form;
-    SilentPrompter &prompter = window.prompter;
+    RecordingPrompter &prompter = window.prompter;
     form.config().setText("OdometrEdit", "1200");
     form.mainMenu().item("DefaultButton")->trigger();
     QCOMPARE(prompter.shown.last(),

@@ -16,6 +16,7 @@
 #include "services/ui/logform.h"
 #include "services/ui/telemetriaform.h"
 #include "services/ui/timerangeedit.h"
+#include "support/recordingprompter.h"
 #include "support/simprocess.h"
 
 #include "common/cp1251.h"
@@ -47,18 +48,6 @@ using namespace tk;
 
 namespace {
 
-struct AnsweringPrompter : Prompter
-{
-    QStringList shown;
-    void warn(const QString &t, const QString &x) override { shown << t + '|' + x; }
-    void inform(const QString &t, const QString &x) override { shown << t + '|' + x; }
-    bool ask(const QString &t, const QString &x) override
-    {
-        shown << t + '|' + x;
-        return true;
-    }
-};
-
 // The terminal dialogue's frames on their way to its port, counted.
 struct CountedPort : PortWriter
 {
@@ -81,13 +70,15 @@ QByteArray frameOf(const QByteArray &payload)
 // A configurator whose timers are driven by the test.
 struct Tool
 {
-    AnsweringPrompter prompter;
+    RecordingPrompter prompter;
     TMainForm form;
     QTemporaryDir downloads;
     CountedPort sent;
 
     Tool()
     {
+        // The user answers Yes to every question.
+        prompter.answer = true;
         form.setPrompter(&prompter);
         form.terminal().setAutoTick(false);
         form.transfers().setWorkingFolder(downloads.path());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/prompter.h"
 #include "dialogue/terminal.h"
 #include "link/sendframe.h"
+#include "support/recordingprompter.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -10,20 +10,7 @@
 #include <memory>
 #include <vector>
 
-// Records what the terminal dialogue says and sends, without a port or windows.
-struct RecordingPrompter : tk::Prompter
-{
-    QStringList shown; // "title|text"
-    bool answer = true;
-    void warn(const QString &title, const QString &text) override { shown << title + '|' + text; }
-    void inform(const QString &title, const QString &text) override { shown << title + '|' + text; }
-    bool ask(const QString &title, const QString &text) override
-    {
-        shown << title + '|' + text;
-        return answer;
-    }
-};
-
+// The frames the terminal dialogue sends, kept instead of going out.
 struct RecordingPort : tk::PortWriter
 {
     QByteArrayList frames;
@@ -43,6 +30,7 @@ struct RecordingPort : tk::PortWriter
     }
 };
 
+// Records what the terminal dialogue says and sends, without a port or windows.
 class TerminalFixture
 {
 public:
@@ -50,6 +38,8 @@ public:
     {
         terminal.setAutoTick(false);
         terminal.setOutputPort(&port);
+        // The user answers Yes unless a test says otherwise.
+        prompter.answer = true;
         terminal.setPrompter(&prompter);
         const QMetaObject *meta = terminal.metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {

@@ -326,10 +326,9 @@ void TstFirmware::closingAsksWhileSending()
     Update u;
     QVERIFY(u.update.update(FirmwareKind::Terminal, u.write(firmwareFile(2500, Tag4816))));
     u.f.prompter.shown.clear();
-    u.f.prompter.answer = false;
+    u.f.prompter.answers = {false, true};
     QVERIFY(!u.update.mayClose());
     QCOMPARE(u.f.prompter.shown, QStringList{"Внимание!!!|Идет процес обновление ПО! Закрыть?"});
-    u.f.prompter.answer = true;
     QVERIFY(u.update.mayClose());
     QVERIFY(!u.f.terminal.link().FirmwareActive);
     u.f.port.takePayloads();
