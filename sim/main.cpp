@@ -48,6 +48,8 @@ int main(int argc, char *argv[])
     line.setBaud(options.throttleBaud);
     InputLine input;
     input.setBaud(options.throttleBaud);
+    input.setFaults(FaultInjector::incoming(options.dropInProbability, options.corruptInProbability,
+                                            options.seed));
     Terminal terminal(state, options);
     std::unique_ptr<ModemFront> modem;
     if (options.modem) {
