@@ -6,6 +6,15 @@ FaultInjector::FaultInjector(double dropProbability, double corruptProbability, 
     , m_random(seed)
 {}
 
+FaultInjector FaultInjector::incoming(double dropProbability, double corruptProbability,
+                                      std::uint32_t seed)
+{
+    FaultInjector faults(dropProbability, corruptProbability, seed);
+    std::seed_seq other{seed, std::uint32_t{0x1A}};
+    faults.m_random.seed(other);
+    return faults;
+}
+
 QByteArray FaultInjector::apply(QByteArrayView bytes)
 {
     if (!active())

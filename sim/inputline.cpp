@@ -14,10 +14,8 @@ InputLine::InputLine(QObject *parent)
 
 void InputLine::feed(const QByteArray &bytes)
 {
-    if (m_baud <= 0) {
-        emit received(bytes);
-        return;
-    }
+    if (m_baud <= 0)
+        return deliver(bytes);
     // 8N1: ten bit times per byte, after whatever the line still carries.
     const qint64 now = m_clock.nsecsElapsed();
     m_lineFreeNs = std::max(m_lineFreeNs, now) +
@@ -45,6 +43,13 @@ void InputLine::release()
         }
         const QByteArray bytes = std::move(m_queue.front().bytes);
         m_queue.pop_front();
-        emit received(bytes);
+        deliver(bytes);
     }
+}
+
+void InputLine::deliver(const QByteArray &bytes)
+{
+    const QByteArray arrived = m_faults.apply(bytes);
+    if (!arrived.isEmpty())
+        emit received(arrived);
 }

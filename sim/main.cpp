@@ -1,14 +1,10 @@
 #include "blackbox.h"
 #include "common/devicetime.h"
 #include "exitwatch.h"
-#include "faultinjector.h"
-#include "inputline.h"
-#include "modemfront.h"
-#include "outputline.h"
 #include "ptyline.h"
 #include "simoptions.h"
+#include "simulatedterminal.h"
 #include "statefolder.h"
-#include "terminal.h"
 #include "trace.h"
 
 #include <QCoreApplication>
@@ -42,39 +38,20 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    OutputLine line(pty.get(), FaultInjector(options.dropProbability, options.corruptProbability,
-                                             options.seed));
-    line.setLatencyMs(options.latencyMs);
-    line.setBaud(options.throttleBaud);
-    InputLine input;
-    input.setBaud(options.throttleBaud);
-    Terminal terminal(state, options);
-    std::unique_ptr<ModemFront> modem;
-    if (options.modem) {
-        modem = std::make_unique<ModemFront>(&line, options);
-        terminal.setPort(modem.get());
-        QObject::connect(&input, &InputLine::received, modem.get(), &ModemFront::feed);
-        QObject::connect(modem.get(), &ModemFront::callData, &terminal, &Terminal::feed);
-    } else {
-        terminal.setPort(&line);
-        QObject::connect(&input, &InputLine::received, &terminal, &Terminal::feed);
-    }
+    SimulatedTerminal terminal(state, options, pty.get());
     const auto attach = [&](PtyLine *p) {
-        QObject::connect(p, &PtyLine::received, &input, &InputLine::feed);
-        QObject::connect(p, &PtyLine::peerChanged, &line, [&](bool present) {
+        QObject::connect(p, &PtyLine::received, &terminal, &SimulatedTerminal::feed);
+        QObject::connect(p, &PtyLine::writable, &terminal, &SimulatedTerminal::resume);
+        QObject::connect(p, &PtyLine::peerChanged, &terminal, [&](bool present) {
             TraceText(present ? QStringLiteral("port opened") : QStringLiteral("port closed"));
-            if (present)
-                return;
-            line.clear(); // nobody listens: what was still to go is lost
-            input.clear();
-            if (modem)
-                modem->hangUp();
+            if (!present)
+                terminal.peerGone(); // nobody listens: what was still to go is lost
         });
     };
     attach(pty.get());
     if (options.newPortAfterInstall) {
         // The new pty is made before the old one goes, so it gets another name.
-        QObject::connect(&terminal, &Terminal::installed, &app, [&] {
+        QObject::connect(&terminal.terminal(), &Terminal::installed, &app, [&] {
             auto next = std::make_unique<PtyLine>();
             pty->keepLink();
             QString why;
@@ -82,8 +59,7 @@ int main(int argc, char *argv[])
                 Warn(why);
                 return;
             }
-            line.setPty(next.get());
-            input.clear();
+            terminal.setSink(next.get());
             attach(next.get());
             pty = std::move(next);
             TraceText(QStringLiteral("new port ") + pty->path());

@@ -1,30 +1,30 @@
 #include "outputline.h"
 
-#include "ptyline.h"
+#include "linesink.h"
 
 #include <algorithm>
 
-OutputLine::OutputLine(PtyLine *pty, const FaultInjector &faults, QObject *parent)
+OutputLine::OutputLine(LineSink *sink, const FaultInjector &faults, QObject *parent)
     : QObject(parent)
+    , m_sink(sink)
     , m_faults(faults)
 {
     m_clock.start();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &OutputLine::pump);
-    setPty(pty);
 }
 
-void OutputLine::setPty(PtyLine *pty)
+void OutputLine::setSink(LineSink *sink)
 {
     clear();
-    if (m_pty)
-        disconnect(m_pty, nullptr, this, nullptr);
-    m_pty = pty;
-    connect(m_pty, &PtyLine::writable, this, [this] {
-        m_waitingForPty = false;
-        pump();
-    });
+    m_sink = sink;
+}
+
+void OutputLine::resume()
+{
+    m_waitingForSink = false;
+    pump();
 }
 
 qint64 OutputLine::Write(const char *data, qint64 count)
@@ -49,7 +49,7 @@ void OutputLine::clear()
 {
     m_queue.clear();
     m_offset = 0;
-    m_waitingForPty = false;
+    m_waitingForSink = false;
     m_timer.stop();
 }
 
@@ -72,7 +72,7 @@ void OutputLine::pump()
     }
     m_lastPumpNs = now;
 
-    while (!m_queue.empty() && !m_waitingForPty) {
+    while (!m_queue.empty() && !m_waitingForSink) {
         Piece &front = m_queue.front();
         if (front.dueNs > now) {
             scheduleIn(front.dueNs - now);
@@ -86,9 +86,9 @@ void OutputLine::pump()
                 return;
             }
         }
-        const qint64 written = m_pty->writeSome(front.bytes.constData() + m_offset, allowed);
+        const qint64 written = m_sink->writeSome(front.bytes.constData() + m_offset, allowed);
         if (written <= 0) {
-            m_waitingForPty = true; // PtyLine::writable resumes
+            m_waitingForSink = true; // resume() goes on
             return;
         }
         if (m_baud > 0)

@@ -9,16 +9,16 @@
 
 #include <deque>
 
-class PtyLine;
+class LineSink;
 
 // Everything the terminal or the modem says goes through here: damaged by
 // the fault injector, held back by the latency and paced like a serial line
-// of the chosen speed before it reaches the pty.
+// of the chosen speed before it reaches the sink (the pty).
 class OutputLine : public QObject, public tk::PortWriter
 {
     Q_OBJECT
 public:
-    OutputLine(PtyLine *pty, const FaultInjector &faults, QObject *parent = nullptr);
+    OutputLine(LineSink *sink, const FaultInjector &faults, QObject *parent = nullptr);
 
     qint64 Write(const char *data, qint64 count) override;
     void write(QByteArrayView bytes) { Write(bytes.data(), bytes.size()); }
@@ -28,8 +28,10 @@ public:
     int baud() const { return m_baud; }
     // Drops what is still queued (the peer went away).
     void clear();
-    // Writes to another pty from now on; what was queued is dropped.
-    void setPty(PtyLine *pty);
+    // Writes to another sink from now on (a new pty); what was queued is dropped.
+    void setSink(LineSink *sink);
+    // The sink takes bytes again after it took none.
+    void resume();
 
 private:
     struct Piece
@@ -41,7 +43,7 @@ private:
     void pump();
     void scheduleIn(qint64 ns);
 
-    PtyLine *m_pty = nullptr;
+    LineSink *m_sink = nullptr;
     FaultInjector m_faults;
     int m_latencyMs = 0;
     int m_baud = 0;
@@ -49,7 +51,7 @@ private:
     qsizetype m_offset = 0; // bytes of the front piece already written
     double m_credit = 0;    // bytes the line could have carried since the last pump
     qint64 m_lastPumpNs = 0;
-    bool m_waitingForPty = false;
+    bool m_waitingForSink = false;
     QElapsedTimer m_clock;
     QTimer m_timer;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linesink.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -10,7 +12,7 @@ class QSocketNotifier;
 // The terminal's end of a pseudo-terminal pair. The engineer's tool opens the
 // other end by path. While nobody holds that end open, output is lost, as on
 // a line with nothing plugged in.
-class PtyLine : public QObject
+class PtyLine : public QObject, public LineSink
 {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
 
     // Writes what the pty takes now; returns the count taken (all of it
     // while no peer is there), 0 when full. writable() follows a 0.
-    qint64 writeSome(const char *data, qint64 count);
+    qint64 writeSome(const char *data, qint64 count) override;
 
 signals:
     void received(const QByteArray &bytes);

@@ -91,9 +91,13 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
         value("mileage", "Vehicle mileage in km when the state was made (default 48213).", "km"),
         value("drop", "Drop each outgoing byte with probability P (default 0).", "P"),
         value("corrupt", "Change each outgoing byte with probability P (default 0).", "P"),
+        value("drop-in", "Drop each byte received from the tool with probability P (default 0).",
+              "P"),
+        value("corrupt-in",
+              "Change each byte received from the tool with probability P (default 0).", "P"),
         value("seed",
-              "Seed of the fault injection; the same seed damages the same bytes"
-              " (default 1).",
+              "Seed of the fault injection; the same seed damages the same bytes, each way"
+              " on its own (default 1).",
               "n"),
         value("latency-ms", "Delay everything sent by N ms (default 0).", "N"),
         value("throttle-baud",
@@ -119,6 +123,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
         value("drop-write-ack",
               "Never send the Nth acknowledgement of each configuration write (the chunk is "
               "kept).",
+              "N"),
+        value("lose-write-chunk",
+              "Lose the Nth configuration write chunk of the run, once: neither stored nor"
+              " acknowledged, as if it never arrived.",
               "N"),
         value("restart-after-write",
               "After taking a configuration, restart: hear nothing for S seconds.", "S"),
@@ -201,6 +209,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     }
     r.probability(QStringLiteral("drop"), out.dropProbability);
     r.probability(QStringLiteral("corrupt"), out.corruptProbability);
+    r.probability(QStringLiteral("drop-in"), out.dropInProbability);
+    r.probability(QStringLiteral("corrupt-in"), out.corruptInProbability);
     r.integer(QStringLiteral("seed"), out.seed, 0, 0xFFFFFFFFLL);
     r.integer(QStringLiteral("latency-ms"), out.latencyMs, 0, 600000);
     r.integer(QStringLiteral("throttle-baud"), out.throttleBaud, 0, 100000000);
@@ -212,6 +222,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     r.integer(QStringLiteral("alter-written-byte"), out.alterWrittenByte, 0, 2013);
     r.integer(QStringLiteral("delay-write-ack"), out.writeAckDelayMs, 0, 600000);
     r.integer(QStringLiteral("drop-write-ack"), out.dropWriteAck, 1, 3);
+    r.integer(QStringLiteral("lose-write-chunk"), out.loseWriteChunk, 1, 1000000);
     r.integer(QStringLiteral("restart-after-write"), out.restartAfterWriteS, 1, 600);
     out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
     out.silentFormat = parser.isSet(QStringLiteral("silent-format"));

@@ -26,6 +26,8 @@ struct SimOptions
 
     double dropProbability = 0;
     double corruptProbability = 0;
+    double dropInProbability = 0; // bytes from the tool
+    double corruptInProbability = 0;
     std::uint32_t seed = 1;
     int latencyMs = 0;
     int throttleBaud = 0; // 0: as fast as the pty takes it
@@ -38,6 +40,7 @@ struct SimOptions
     int writeAckDelayMs = 0;    // configuration write acknowledgements held back
     int dropWriteAck = 0;       // the Nth acknowledgement of each write never sent; 0: off
     int restartAfterWriteS = 0; // silent this long after taking a configuration
+    int loseWriteChunk = 0;     // the Nth configuration chunk of the run never arrives; 0: off
     bool refuseFormat = false;
     bool silentFormat = false;
     // Chunks of every multi-chunk answer, counted from 1; 0: off.

@@ -85,7 +85,8 @@ private:
 
     QByteArray m_configWrite;
     bool m_configWriteOpen = false;
-    int m_configWriteAcks = 0; // acknowledgements of this write, for --drop-write-ack
+    int m_configWriteAcks = 0;   // acknowledgements of this write, for --drop-write-ack
+    int m_configChunksInRun = 0; // for --lose-write-chunk
     QElapsedTimer m_lastConfigChunk;
     ChunkFaults m_chunkFaults;
     FirmwareUpload m_firmware;

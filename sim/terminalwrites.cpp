@@ -37,6 +37,10 @@ void Terminal::fileWrite(const QByteArray &r)
 
 void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
 {
+    if (++m_configChunksInRun == m_options.loseWriteChunk) {
+        TraceText(QStringLiteral("configuration write: chunk %1 lost").arg(m_configChunksInRun));
+        return; // nothing of it is kept, not even when it came
+    }
     if (!m_configWriteOpen || m_lastConfigChunk.hasExpired(ConfigWriteAbandonedMs)) {
         m_configWrite.clear();
         m_configWriteOpen = true;

@@ -135,6 +135,10 @@ private slots:
     void faultsKeepGoodFramesIntact();
     void chunkFaults_data();
     void chunkFaults();
+    void inputFaults_data();
+    void inputFaults();
+    void inputFaultsKeepOutputDamage();
+    void lostWriteChunk();
     void stateSurvivesRestart();
     void modemDialogue();
     void modemCallEnds_data();
@@ -729,6 +733,92 @@ void TstSim::chunkFaults()
     QCOMPARE(faulty.exchange(hex("0181010000"), 1).size(), 2);
     QCOMPARE(faulty.stop(), 0);
     QCOMPARE(plain.stop(), 0);
+}
+
+void TstSim::inputFaults_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("deaf");
+    QTest::newRow("all lost") << QStringList{"--drop-in", "1"} << true;
+    QTest::newRow("some lost") << QStringList{"--drop-in", "0.02"} << false;
+    QTest::newRow("some changed") << QStringList{"--corrupt-in", "0.02"} << false;
+}
+
+// A request damaged on its way in goes unanswered, the others are answered
+// whole, and the same seed spoils the same requests again.
+void TstSim::inputFaults()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, deaf);
+    constexpr int Rounds = 25;
+    int answered[2] = {};
+    for (int &identities : answered) {
+        SimLink link;
+        QVERIFY2(link.start(faults + QStringList{"--seed", "7"}), qPrintable(link.error()));
+        for (int i = 0; i < Rounds; ++i)
+            link.send(hex("0181010000"));
+        link.drain();
+        for (const QByteArray &f : std::as_const(link.frames)) {
+            if (f[0] == char(0x81)) {
+                ++identities;
+                QCOMPARE(f.size(), 89);
+            } else {
+                QVERIFY(isResult(f, 1, 0));
+            }
+        }
+        QCOMPARE(link.stop(), 0);
+    }
+    if (deaf)
+        QCOMPARE(answered[0], 0);
+    else
+        QVERIFY2(answered[0] > 0 && answered[0] < Rounds, qPrintable(QString::number(answered[0])));
+    QCOMPARE(answered[1], answered[0]);
+}
+
+// The input faults draw on a random stream of their own: turning them on
+// leaves the damage a seed does to the outgoing bytes as it was.
+void TstSim::inputFaultsKeepOutputDamage()
+{
+    const QStringList output{"--drop", "0.003", "--seed", "7"};
+    QList<QByteArray> seen[2];
+    for (int run = 0; run < 2; ++run) {
+        SimLink link;
+        QVERIFY2(link.start(run ? output + QStringList{"--corrupt-in", "0.000001"} : output),
+                 qPrintable(link.error()));
+        for (int i = 0; i < 10; ++i)
+            link.send(hex("0201"));
+        link.drain();
+        seen[run] = link.frames;
+        QCOMPARE(link.stop(), 0);
+    }
+    QVERIFY(!seen[0].isEmpty() && seen[0].size() < 10 * 4); // some frames were lost
+    QCOMPARE(seen[1], seen[0]);
+}
+
+// The lost chunk is the tool's to resend; the terminal keeps one copy of it,
+// and only one chunk of the whole run is lost.
+void TstSim::lostWriteChunk()
+{
+    SimLink link;
+    QVERIFY2(link.start({"--lose-write-chunk", "2"}), qPrintable(link.error()));
+    QByteArray block = readConfig(link);
+    QCOMPARE(block.size(), 2016);
+    block[19] = char(120);
+    seal(block);
+    const QByteArray first = hex("0301") + block.mid(0, 1000);
+    const QByteArray second = hex("0301") + block.mid(1000, 1000);
+    const QByteArray last = hex("0381") + block.mid(2000);
+    QVERIFY(isResult(link.exchange(first, 3).value(0), 3, 0));
+    QCOMPARE(link.exchange(second, 3, 1000).size(), 0);
+    QVERIFY(isResult(link.exchange(second, 3).value(0), 3, 0));
+    QVERIFY(isResult(link.exchange(last, 3).value(0), 3, 0));
+    QCOMPARE(readConfig(link), block);
+
+    block[19] = char(121);
+    seal(block);
+    QCOMPARE(writeConfig(link, block), 0);
+    QCOMPARE(readConfig(link), block);
+    QCOMPARE(link.stop(), 0);
 }
 
 void TstSim::stateSurvivesRestart()
