@@ -36,6 +36,9 @@ QString failureText(const VerifiedWrite &write)
             .arg(VerifiedWrite::ReturnLimit.count() / 1000);
     case WriteFailure::NoReadBack:
         return QStringLiteral("the configuration was written but could not be read back");
+    case WriteFailure::Unknown:
+        return QStringLiteral("the write was not acknowledged and the configuration could not "
+                              "be read back");
     case WriteFailure::Differs:
         return QStringLiteral("the terminal holds another configuration than was written: ") +
                write.differences().join(QStringLiteral(", "));

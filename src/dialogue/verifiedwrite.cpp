@@ -17,6 +17,11 @@ namespace {
 
 const QString Attention = QStringLiteral("Внимание!");
 
+bool acknowledged(WriteEnd end)
+{
+    return end == WriteEnd::Acknowledged || end == WriteEnd::AcknowledgedAfterResend;
+}
+
 } // namespace
 
 VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigCodec &codec,
@@ -290,8 +295,13 @@ void VerifiedWrite::readingBackTick()
         }
         return;
     }
-    fail(WriteFailure::NoReadBack,
-         QStringLiteral("Конфигурация записана, но не считана для проверки."));
+    if (acknowledged(m_lastEnd))
+        fail(WriteFailure::NoReadBack,
+             QStringLiteral("Конфигурация записана, но не считана для проверки."));
+    else
+        fail(WriteFailure::Unknown,
+             QStringLiteral("Запись не подтверждена, и конфигурация не считана для проверки: "
+                            "что хранит терминал, неизвестно."));
 }
 
 void VerifiedWrite::compare()
@@ -315,7 +325,7 @@ void VerifiedWrite::compare()
         startWrite();
         return;
     }
-    if (m_lastEnd == WriteEnd::Acknowledged || m_lastEnd == WriteEnd::AcknowledgedAfterResend)
+    if (acknowledged(m_lastEnd))
         fail(WriteFailure::Differs,
              QStringLiteral("Терминал хранит не ту конфигурацию, что записана. Отличаются: ") +
                  m_differences.join(QStringLiteral(", ")));

@@ -36,6 +36,7 @@ enum class WriteFailure
     Backup,      // the backup could not be read or saved: nothing was written
     NoReturn,    // the terminal did not answer again after the write
     NoReadBack,  // it answered, but its configuration could not be read
+    Unknown,     // the write was not acknowledged, nor could it be read back
     Differs,     // it acknowledged the block but holds another
     NotTaken,    // it did not take the block, after every retry
     NotVerified, // not to be read back, and the write did not end cleanly

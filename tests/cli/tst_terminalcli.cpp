@@ -220,17 +220,19 @@ void TstTerminalCli::transferFailures_data()
     QTest::addColumn<int>("resultCode");
     QTest::addColumn<QStringList>("arguments"); // %1: the port, %2: a good file
     QTest::addColumn<QString>("target");        // a file that must stay as it was
-    QTest::addColumn<QString>("message");       // between connect and disconnect
+    QTest::addColumn<QString>("message");       // first, after connecting
     QTest::addColumn<int>("chunksSent");
 
-    // The backup's read is the fake terminal's to fail: these rows are the write's.
-    const QStringList write{"write", "-p", "%1", "%2", "--no-backup"};
+    // The backup's read is the fake terminal's to fail: these rows are the
+    // write's. A refused chunk goes again in its time, and a write that did
+    // not end acknowledged is judged by reading back, which fails here too.
+    const QStringList write{"write", "-p", "%1", "%2", "--no-backup", "--retries", "0"};
     QTest::newRow("write refused as malformed")
         << int(RefuseChunks) << 1 << write << QString() << "некорректные входящие данные\n"
-        << 1;
+        << 4;
     QTest::newRow("write without room")
         << int(RefuseChunks) << 2 << write << QString() << "недостаточно места для записи файла\n"
-        << 1;
+        << 4;
     QTest::newRow("write of another version") << int(RefuseChunks) << 5 << write << QString()
                                               << "Неправильная версия файла конфигурации!\n"
                                               << 1;
@@ -277,8 +279,17 @@ void TstTerminalCli::transferFailures()
 
     const CliRun r = run(arguments);
     QCOMPARE_EXIT(r, 1);
-    QCOMPARE(r.err, QStringLiteral("устройство подключено\n") + message +
-                        QStringLiteral("устройство отключено\n"));
+    const QString connected = QStringLiteral("устройство подключено\n");
+    const QString disconnected = QStringLiteral("устройство отключено\n");
+    if (arguments.first() == QLatin1String("write")) {
+        // Nothing proves what the terminal holds: never "written".
+        QVERIFY2(r.err.startsWith(connected + message), qPrintable(r.err));
+        QVERIFY2(r.err.endsWith(disconnected + "tk4816-cli: the write was not acknowledged and "
+                                               "the configuration could not be read back\n"),
+                 qPrintable(r.err));
+    } else {
+        QCOMPARE(r.err, connected + message + disconnected);
+    }
     QCOMPARE(r.out, QString());
     if (!target.isEmpty())
         QCOMPARE(readBytes(path(target)), QByteArray("earlier"));
