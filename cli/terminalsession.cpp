@@ -63,7 +63,7 @@ TerminalSession::Outcome TerminalSession::connectTo(const QString &name)
     if (!m_terminal.connectToPort(port)) {
         m_cli.system(QStringLiteral("Не удается подключиться к устройству!"));
         m_cli.error(
-            QStringLiteral("cannot open %1: %2").arg(port, m_terminal.SerialComm1().errorText()));
+            QStringLiteral("cannot open %1: %2").arg(port, m_terminal.linkError()));
         return Outcome::Failed;
     }
     m_identified = false;

@@ -19,7 +19,16 @@ Terminal::Terminal(QObject *parent)
 {
     m_timer.setInterval(MainTimerMs);
     connect(&m_timer, &QTimer::timeout, this, &Terminal::tick);
-    connect(&m_serial, &TSerialComm::OnDataAvailable, this, &Terminal::SerialComm1DataAvailable);
+    setLink(nullptr);
+}
+
+void Terminal::setLink(TerminalLink *link)
+{
+    closeMainPort();
+    disconnect(m_linkBytes);
+    m_line = link ? link : &m_serialLink;
+    m_linkBytes =
+        connect(m_line, &TerminalLink::received, this, &Terminal::SerialComm1DataAvailable);
 }
 
 Terminal::~Terminal() = default;
@@ -90,7 +99,7 @@ void Terminal::ModemDataAvailable(const QByteArray &batch)
 
 void Terminal::SendFrame(QByteArrayView payload)
 {
-    PortWriter *port = m_modem ? m_modem : (m_output ? m_output : &m_serial);
+    PortWriter *port = m_modem ? m_modem : (m_output ? m_output : m_line);
     tk::SendFrame(port, payload);
 }
 
@@ -191,7 +200,7 @@ void Terminal::dispatchDeviceInfo()
 {
     const DeviceIdentity id = identity();
     if (m_search && m_search->isActive()) {
-        m_search->recordAnswer(id.searchCaption(), m_serial.Port());
+        m_search->recordAnswer(id.searchCaption(), m_line->port());
         return;
     }
     enterInteractiveMode();
@@ -324,7 +333,7 @@ void Terminal::linkDuties()
 void Terminal::closeMainPort()
 {
     if (m_link.PortOpen) {
-        m_serial.Close();
+        m_line->close();
         m_link.PortOpen = false;
     }
 }
@@ -381,8 +390,7 @@ bool Terminal::connectToPort(const QString &port)
         enterOfflineMode();
         setConnected(false);
     }
-    m_serial.SetPort(port);
-    if (!m_serial.Open())
+    if (!m_line->open(port))
         return false;
     m_link.PortOpen = true;
     beginSession();
@@ -406,8 +414,7 @@ void Terminal::beginSession()
 bool Terminal::reopenMainPort(const QString &port)
 {
     closeMainPort();
-    m_serial.SetPort(port);
-    if (!m_serial.Open())
+    if (!m_line->open(port))
         return false;
     m_link.PortOpen = true;
     return true;

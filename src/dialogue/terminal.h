@@ -5,6 +5,7 @@
 #include "dialogue/linkstate.h"
 #include "link/framereceiver.h"
 #include "link/serialcomm.h"
+#include "link/seriallink.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,6 +30,12 @@ public:
     ~Terminal() override;
 
     TSerialComm &SerialComm1() { return m_serial; }
+    // The link a connect opens: the serial port unless another is set (a
+    // terminal played in the same process). nullptr goes back to the port.
+    void setLink(TerminalLink *link);
+    // The port of the link in use.
+    QString portName() const { return m_line->port(); }
+    QString linkError() const { return m_line->errorText(); }
     LinkState &link() { return m_link; }
     const LinkState &link() const { return m_link; }
     const DeviceDataArea &dataArea() const { return m_data; }
@@ -150,6 +157,9 @@ private:
     void linkDuties();
 
     TSerialComm m_serial;
+    SerialLink m_serialLink{m_serial};
+    TerminalLink *m_line = &m_serialLink;
+    QMetaObject::Connection m_linkBytes;
     FrameReceiver m_receiver;
     LinkState m_link;
     DeviceDataArea m_data{&m_link};

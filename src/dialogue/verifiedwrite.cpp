@@ -61,7 +61,7 @@ bool VerifiedWrite::start()
     const DeviceIdentity identity = m_terminal.identity();
     m_imei = identity.imei;
     m_type = identity.type;
-    m_port = m_terminal.SerialComm1().Port();
+    m_port = m_terminal.portName();
     m_viaModem = m_terminal.modemCallUp();
     m_backup.clear();
     m_reason.clear();
