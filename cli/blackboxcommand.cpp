@@ -45,11 +45,9 @@ int RunBlackBox(const CommandArgs &args, CliContext &cli)
     TerminalSession session(cli);
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    CliPrompter prompter(cli);
-    BlackBoxDownload download(session.terminal());
-    download.setPrompter(&prompter);
-    QObject::connect(&download, &BlackBoxDownload::logLine, &session,
-                     [&cli](const QString &line) { cli.system(line); });
+    BlackBoxDownload &download = session.device().blackBox();
+    // A warning from here on is the download's: its file could not be written.
+    const int warningsBefore = session.prompter().warnings();
     TransferProgress progress(cli, StderrIsTerminal());
     QObject::connect(
         &download, &BlackBoxDownload::progressChanged, &session,
@@ -82,7 +80,7 @@ int RunBlackBox(const CommandArgs &args, CliContext &cli)
     }
     if (outcome == Outcome::Interrupted)
         return ExitInterrupted;
-    if (prompter.warnings() > 0)
+    if (session.prompter().warnings() > warningsBefore)
         cli.error(args.output == QLatin1String("-")
                       ? QStringLiteral("cannot write to standard output")
                       : QStringLiteral("cannot write %1").arg(args.output));

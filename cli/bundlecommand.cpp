@@ -81,17 +81,11 @@ int RunBundle(const CommandArgs &args, CliContext &cli)
     if (connected == Outcome::Interrupted)
         return ExitInterrupted;
 
-    LogStream log(session.terminal(), 0); // the bundle keeps the lines itself
-    TelemetryMonitor telemetry(session.terminal());
-    const ConfigModel &model = session.model();
-    telemetry.setDistanceInHundreds([&model] { return model.DistanceInHundreds(); });
-    ServiceBundle bundle(session.terminal(), session.engine(), log, telemetry);
+    ServiceBundle &bundle = session.device().bundle();
     bundle.setLogSeconds(args.logSeconds);
     bundle.setDoctorPort(resolved.isEmpty() ? port : resolved);
     bundle.setTool(QStringLiteral("tk4816-cli"), QCoreApplication::arguments());
     bundle.setNoLinkReason(QStringLiteral("no terminal could be reached on %1").arg(port));
-    QObject::connect(&bundle, &ServiceBundle::logLine, &session,
-                     [&cli](const QString &line) { cli.system(line); });
 
     const bool onTerminal = StderrIsTerminal();
     ServiceBundle::Step shown = ServiceBundle::Step::Idle;

@@ -145,10 +145,9 @@ int RunFirmware(const CommandArgs &args, CliContext &cli)
         return ExitCodeOf(connected);
     ConsolePrompter prompter(cli, args.yes ? ConsolePrompter::Answer::Yes
                                            : ConsolePrompter::Answer::Ask);
-    FirmwareUpdate update(session.terminal());
-    update.setPrompter(&prompter);
-    QObject::connect(&update, &FirmwareUpdate::logLine, &session,
-                     [&cli](const QString &line) { cli.system(line); });
+    // The firmware's questions are the user's to answer (or --yes).
+    session.device().setPrompter(&prompter);
+    FirmwareUpdate &update = session.device().firmware();
     const bool terminal = StderrIsTerminal();
     BlockProgress progress(cli, terminal);
     QObject::connect(&update, &FirmwareUpdate::progressChanged, &session, [&](int percent) {

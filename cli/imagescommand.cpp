@@ -72,11 +72,9 @@ int RunImages(const CommandArgs &args, CliContext &cli)
     TerminalSession session(cli);
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    CliPrompter prompter(cli);
-    ImageDownload download(session.terminal());
-    download.setPrompter(&prompter);
-    QObject::connect(&download, &ImageDownload::logLine, &session,
-                     [&cli](const QString &line) { cli.system(line); });
+    ImageDownload &download = session.device().images();
+    // A warning from here on is the download's: its file could not be written.
+    const int warningsBefore = session.prompter().warnings();
     SavedImages saved(download, folder, cli);
     TransferProgress progress(cli, StderrIsTerminal());
     QObject::connect(&download, &ImageDownload::progressChanged, &session,
@@ -125,7 +123,7 @@ int RunImages(const CommandArgs &args, CliContext &cli)
                              TransferSummary(download.receivedBytes(), ns));
         return ExitOk;
     }
-    if (prompter.warnings() > 0)
+    if (session.prompter().warnings() > warningsBefore)
         cli.error(QStringLiteral("cannot write into the folder %1").arg(folder));
     else if (result.code() && *result.code() != 0)
         cli.error(QStringLiteral("the terminal refused the request (code %1)").arg(*result.code()));

@@ -37,7 +37,7 @@ int RunLog(const CommandArgs &args, CliContext &cli)
     // A reader that went away (| head) ends the stream as any other end does,
     // rather than leaving the terminal streaming to nobody.
     IgnoreBrokenPipes();
-    LogStream stream(session.terminal(), 0); // each line is passed on, none kept
+    LogStream &stream = session.device().logStream();
     QString writeError;
     QObject::connect(&stream, &LogStream::lineAdded, &session, [&](const QString &line) {
         if (!writeError.isEmpty())

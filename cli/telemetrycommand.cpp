@@ -41,9 +41,8 @@ int RunTelemetry(const CommandArgs &args, CliContext &cli)
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
 
-    TelemetryMonitor monitor(session.terminal());
+    TelemetryMonitor &monitor = session.device().telemetry();
     const ConfigModel &model = session.model();
-    monitor.setDistanceInHundreds([&model] { return model.DistanceInHundreds(); });
     int printed = 0;
     const auto done = [&] { return args.count > 0 && printed >= args.count; };
     QElapsedTimer sinceRecord;

@@ -1,7 +1,6 @@
 #include "terminalsession.h"
 
 #include "config/startupmodel.h"
-#include "dialogue/modemcall.h"
 #include "link/portenumeration.h"
 
 #include <QEventLoop>
@@ -14,18 +13,11 @@ TerminalSession::TerminalSession(CliContext &cli, QObject *parent)
     , m_cli(cli)
     , m_prompter(cli)
 {
-    PrepareStartupModel(m_model, {}, &m_prompter);
-    connect(&m_terminal, &Terminal::deviceTypeSetup, &m_model, &ConfigModel::setUpForDeviceType);
-    m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
-    m_terminal.setPrompter(&m_prompter);
-    m_engine.setPrompter(&m_prompter);
-    connect(&m_terminal, &Terminal::logLine, this,
+    PrepareStartupModel(m_device.model(), {}, &m_prompter);
+    m_device.setPrompter(&m_prompter);
+    connect(&m_device, &DeviceSession::logLine, this,
             [this](const QString &line) { m_cli.system(line); });
     connect(&m_terminal, &Terminal::identityChanged, this, [this] { m_identified = true; });
-    LinkModemToTerminal(m_modem, m_terminal);
-    m_write.setModem(&m_modem);
-    connect(&m_write, &VerifiedWrite::logLine, this,
-            [this](const QString &line) { m_cli.system(line); });
     connect(&m_modem, &ModemDialogue::memoLine, this, [this](const QString &line) {
         if (m_modemLines)
             m_modemLines(line);
@@ -62,8 +54,7 @@ TerminalSession::Outcome TerminalSession::connectTo(const QString &name)
         return Outcome::Failed;
     if (!m_terminal.connectToPort(port)) {
         m_cli.system(QStringLiteral("Не удается подключиться к устройству!"));
-        m_cli.error(
-            QStringLiteral("cannot open %1: %2").arg(port, m_terminal.linkError()));
+        m_cli.error(QStringLiteral("cannot open %1: %2").arg(port, m_terminal.linkError()));
         return Outcome::Failed;
     }
     m_identified = false;
@@ -210,8 +201,8 @@ TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()>
     QObject::connect(&m_terminal, &Terminal::mainPortBytesArrived, &loop, queueCheck);
     QObject::connect(&m_terminal, &Terminal::transferDuties, &loop, queueCheck);
     QObject::connect(&m_terminal, &Terminal::connectButtonChanged, &loop, queueCheck);
-    QObject::connect(&m_engine, &TransferEngine::errorLogReceived, &loop, queueCheck);
-    QObject::connect(&m_engine, &TransferEngine::dataMenuEnabled, &loop, queueCheck);
+    QObject::connect(&engine(), &TransferEngine::errorLogReceived, &loop, queueCheck);
+    QObject::connect(&engine(), &TransferEngine::dataMenuEnabled, &loop, queueCheck);
     switch (progress) {
     case Progress::None:
         break;

@@ -2,13 +2,8 @@
 
 #include "clicontext.h"
 #include "commandline.h"
-#include "config/configmodel.h"
-#include "dialogue/modelcodec.h"
-#include "dialogue/terminal.h"
-#include "dialogue/transferengine.h"
-#include "dialogue/verifiedwrite.h"
 #include "interruptwatch.h"
-#include "link/modemdialogue.h"
+#include "session/devicesession.h"
 
 #include <QObject>
 
@@ -47,11 +42,12 @@ public:
     explicit TerminalSession(CliContext &cli, QObject *parent = nullptr);
     ~TerminalSession() override;
 
-    Terminal &terminal() { return m_terminal; }
-    TransferEngine &engine() { return m_engine; }
-    VerifiedWrite &checkedWrite() { return m_write; }
-    ConfigModel &model() { return m_model; }
-    const ModelCodec &codec() const { return m_codec; }
+    DeviceSession &device() { return m_device; }
+    Terminal &terminal() { return m_device.terminal(); }
+    TransferEngine &engine() { return m_device.transfers(); }
+    VerifiedWrite &checkedWrite() { return m_device.checkedWrite(); }
+    ConfigModel &model() { return m_device.model(); }
+    const ModelCodec &codec() { return m_device.codec(); }
     const CliPrompter &prompter() const { return m_prompter; }
     CliContext &cli() { return m_cli; }
 
@@ -86,12 +82,9 @@ private:
     InterruptWatch m_interrupts;
     CliContext &m_cli;
     CliPrompter m_prompter;
-    Terminal m_terminal;
-    ConfigModel m_model;
-    ModelCodec m_codec{m_model};
-    TransferEngine m_engine{m_terminal, m_codec};
-    ModemDialogue m_modem;
-    VerifiedWrite m_write{m_terminal, m_engine, m_codec};
+    DeviceSession m_device;
+    Terminal &m_terminal = m_device.terminal();
+    ModemDialogue &m_modem = m_device.modem();
     bool m_identified = false;
     std::function<void(const QString &)> m_modemLines;
 };

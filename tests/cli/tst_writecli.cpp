@@ -92,6 +92,18 @@ void TstWriteCli::verifiedWrite_data()
     QTest::newRow("an acknowledgement lost")
         << QStringList{"--drop-write-ack", "2"} << QStringList{} << 1 << 1
         << "некорректные входящие данные" << true;
+    // A chunk lost on its way is sent again, and its copy's answer is its own.
+    for (const char *chunk : {"1", "2", "3"})
+        QTest::newRow(qPrintable(QStringLiteral("chunk %1 lost once").arg(chunk)))
+            << QStringList{"--lose-write-chunk", chunk} << QStringList{} << 0 << 1
+            << "конфигурация проверена" << false;
+    // The block went in; only reading it back can tell.
+    QTest::newRow("the last acknowledgement lost")
+        << QStringList{"--drop-write-ack", "3"} << QStringList{} << 0 << 1
+        << "подтверждения терминала терялись, но конфигурация записана" << false;
+    QTest::newRow("a resent chunk, not read back")
+        << QStringList{"--lose-write-chunk", "2"} << QStringList{"--no-verify"} << 1 << 1
+        << "written, not verified" << false;
     QTest::newRow("the terminal restarts to take it")
         << QStringList{"--restart-after-write", "3"} << QStringList{} << 0 << 1
         << "конфигурация проверена" << false;
@@ -122,6 +134,9 @@ void TstWriteCli::verifiedWrite()
         QCOMPARE(readBytes(made.first()), before);
     }
     if (exitCode == 0 && backupsMade)
+        QCOMPARE(readBytes(held(sim)), readBytes(path("fleet.cfg")));
+    // Never a false failure: a write that proved nothing holds what it wrote.
+    if (said == QLatin1String("written, not verified"))
         QCOMPARE(readBytes(held(sim)), readBytes(path("fleet.cfg")));
     if (keepsOld)
         QCOMPARE(readBytes(held(sim)), before);
