@@ -219,6 +219,7 @@ private slots:
     void searchListsTwoTerminalsInProbeOrder();
     void connectsAndNoticesSilence();
     void writesThenReadsTheConfiguration();
+    void writeRecoversALostChunk();
     void checkedWriteFailures_data();
     void checkedWriteFailures();
     void anotherTerminalIsNotReadBack();
@@ -345,6 +346,28 @@ void TstSimJourneys::writesThenReadsTheConfiguration()
     QByteArray read;
     QVERIFY(EncodeConfigBlock(config, read));
     QCOMPARE(read.toHex(), written.toHex());
+}
+
+// The second chunk never reaches the terminal: it is sent again, and the
+// copy's acknowledgement is taken for it, not for the third chunk.
+void TstSimJourneys::writeRecoversALostChunk()
+{
+    OneTerminal device;
+    QVERIFY(device.start({"--lose-write-chunk", "2"}));
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    tool.form.config().setText("OdometrEdit", "2400");
+    QByteArray written;
+    QVERIFY(EncodeConfigBlock(tool.form.config(), written));
+    QSignalSpy finished(&tool.form.verifiedWrite(), &VerifiedWrite::finished);
+    tool.form.mainMenu().item("ToDevice")->trigger();
+    QVERIFY(tool.runVerifiedWrite());
+    QCOMPARE(finished.size(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(tool.log().right(400)));
+    QVERIFY2(!tool.log().contains("некорректные входящие данные"), qPrintable(tool.log()));
+    QCOMPARE(tool.form.verifiedWrite().attempts(), 1);
+    QCOMPARE(readFile(QDir(device.sim.statePath()).filePath("config.bin")), written);
+    QVERIFY(tool.prompter.shown.isEmpty());
 }
 
 void TstSimJourneys::checkedWriteFailures_data()
