@@ -87,6 +87,7 @@ private:
     bool m_configWriteOpen = false;
     int m_configWriteAcks = 0;   // acknowledgements of this write, for --drop-write-ack
     int m_configChunksInRun = 0; // for --lose-write-chunk
+    int m_configAcksInRun = 0;   // for --lose-write-ack
     QElapsedTimer m_lastConfigChunk;
     ChunkFaults m_chunkFaults;
     FirmwareUpload m_firmware;

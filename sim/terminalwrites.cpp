@@ -73,7 +73,13 @@ void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
 // makes the tool resend a chunk the terminal already holds.
 void Terminal::acknowledgeConfigChunk(std::uint8_t result)
 {
-    if (++m_configWriteAcks == m_options.dropWriteAck) {
+    const bool dropped = ++m_configWriteAcks == m_options.dropWriteAck;
+    if (++m_configAcksInRun == m_options.loseWriteAck) {
+        TraceText(QStringLiteral("configuration write: acknowledgement %1 of the run lost")
+                      .arg(m_configAcksInRun));
+        return;
+    }
+    if (dropped) {
         TraceText(QStringLiteral("configuration write: acknowledgement %1 dropped")
                       .arg(m_configWriteAcks));
         return;

@@ -54,6 +54,12 @@ public:
         --m_next;
         sendNextChunk();
     }
+    // Goes on as if the missing acknowledgement had come.
+    void skipAcknowledgement()
+    {
+        if (m_next < m_chunks.size())
+            sendNextChunk();
+    }
 
     // The configuration from a read's three chunks; empty for another answer.
     QByteArray readConfig()
@@ -84,6 +90,24 @@ private:
     qsizetype m_next = 0;
 };
 
+// The configuration read from a new terminal with a few fields changed, its
+// check value made right.
+QByteArray changedBlock(QByteArray block, char speedLimit)
+{
+    block[19] = speedLimit;
+    block.replace(31, 5, "XTA21");
+    const std::uint16_t crc = tk::Crc16(block.constData(), 2014);
+    block[2014] = static_cast<char>(crc & 0xFF);
+    block[2015] = static_cast<char>(crc >> 8);
+    return block;
+}
+
+QByteArray storedConfig(const SimulatedLink &link)
+{
+    QFile stored(QDir(link.statePath()).filePath(QStringLiteral("config.bin")));
+    return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TstSimulatedLink : public QObject
@@ -92,6 +116,8 @@ class TstSimulatedLink : public QObject
 private slots:
     void configurationWriteThenRead_data();
     void configurationWriteThenRead();
+    void lostAcknowledgement_data();
+    void lostAcknowledgement();
 };
 
 void TstSimulatedLink::configurationWriteThenRead_data()
@@ -111,14 +137,10 @@ void TstSimulatedLink::configurationWriteThenRead()
     QVERIFY2(link.error().isEmpty(), qPrintable(link.error()));
     Tool tool(link);
 
-    QByteArray block = tool.readConfig();
-    QCOMPARE(block.size(), 2016);
-    QVERIFY(block.startsWith("GFC$"));
-    block[19] = char(120);
-    block.replace(31, 5, "XTA21");
-    const std::uint16_t crc = tk::Crc16(block.constData(), 2014);
-    block[2014] = static_cast<char>(crc & 0xFF);
-    block[2015] = static_cast<char>(crc >> 8);
+    const QByteArray read = tool.readConfig();
+    QCOMPARE(read.size(), 2016);
+    QVERIFY(read.startsWith("GFC$"));
+    const QByteArray block = changedBlock(read, char(120));
 
     tool.frames.clear();
     tool.write(block);
@@ -128,10 +150,43 @@ void TstSimulatedLink::configurationWriteThenRead()
     }
     QCOMPARE(tool.frames, QList<QByteArray>(3, result(3, 0)));
 
-    QFile stored(QDir(link.statePath()).filePath(QStringLiteral("config.bin")));
-    QVERIFY(stored.open(QIODevice::ReadOnly));
-    QCOMPARE(stored.readAll(), block);
+    QCOMPARE(storedConfig(link), block);
     QCOMPARE(tool.readConfig(), block);
+}
+
+void TstSimulatedLink::lostAcknowledgement_data()
+{
+    QTest::addColumn<int>("lostAck");
+    QTest::newRow("second of the first write") << 2;
+    QTest::newRow("last of the first write") << 3;
+    QTest::newRow("first of the second write") << 4;
+}
+
+// Counted over the run and lost once: the chunk behind it is kept, and the
+// other write is acknowledged whole.
+void TstSimulatedLink::lostAcknowledgement()
+{
+    QFETCH(int, lostAck);
+    SimOptions options;
+    options.loseWriteAck = lostAck;
+    SimulatedLink link(options);
+    Tool tool(link);
+    const QByteArray read = tool.readConfig();
+    QCOMPARE(read.size(), 2016);
+
+    for (int write = 0; write < 2; ++write) {
+        const QByteArray block = changedBlock(read, char(100 + write));
+        const int first = write * 3 + 1;
+        const bool loses = lostAck >= first && lostAck < first + 3;
+        tool.frames.clear();
+        tool.write(block);
+        if (loses) {
+            QCOMPARE(tool.frames, QList<QByteArray>(lostAck - first, result(3, 0)));
+            tool.skipAcknowledgement();
+        }
+        QCOMPARE(tool.frames, QList<QByteArray>(loses ? 2 : 3, result(3, 0)));
+        QCOMPARE(storedConfig(link), block);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSimulatedLink)
