@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
+
+using namespace std::chrono_literals;
+
 namespace {
 
 QByteArray hex(const char *text)
@@ -110,6 +114,8 @@ QByteArray storedConfig(const SimulatedLink &link)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SimOptions)
+
 class TstSimulatedLink : public QObject
 {
     Q_OBJECT
@@ -118,6 +124,10 @@ private slots:
     void configurationWriteThenRead();
     void lostAcknowledgement_data();
     void lostAcknowledgement();
+    void heldBackAcknowledgementsOnManualTime();
+    void restartAfterWriteOnManualTime();
+    void answersOnManualTime_data();
+    void answersOnManualTime();
 };
 
 void TstSimulatedLink::configurationWriteThenRead_data()
@@ -187,6 +197,95 @@ void TstSimulatedLink::lostAcknowledgement()
         QCOMPARE(tool.frames, QList<QByteArray>(loses ? 2 : 3, result(3, 0)));
         QCOMPARE(storedConfig(link), block);
     }
+}
+
+// Each acknowledgement comes 3.5 s after its chunk, and the tool's next chunk,
+// sent from the handler of one, is timed from that moment within the same
+// advance.
+void TstSimulatedLink::heldBackAcknowledgementsOnManualTime()
+{
+    SimOptions options;
+    options.writeAckDelayMs = 3500;
+    SimulatedLink link(options);
+    link.setManualTime(true);
+    Tool tool(link);
+    const QByteArray block = changedBlock(tool.readConfig(), char(90));
+    QCOMPARE(block.size(), 2016);
+
+    tool.frames.clear();
+    tool.write(block);
+    QVERIFY(tool.frames.isEmpty());
+    link.advance(3499ms);
+    QVERIFY(tool.frames.isEmpty());
+    link.advance(1ms);
+    QCOMPARE(tool.frames, QList<QByteArray>{result(3, 0)});
+    link.advance(6999ms);
+    QCOMPARE(tool.frames, QList<QByteArray>(2, result(3, 0)));
+    link.advance(1ms);
+    QCOMPARE(tool.frames, QList<QByteArray>(3, result(3, 0)));
+    QCOMPARE(storedConfig(link), block);
+}
+
+void TstSimulatedLink::restartAfterWriteOnManualTime()
+{
+    SimOptions options;
+    options.restartAfterWriteS = 3;
+    SimulatedLink link(options);
+    link.setManualTime(true);
+    Tool tool(link);
+    tool.write(changedBlock(tool.readConfig(), char(90)));
+    QCOMPARE(tool.frames.size(), 7); // the read's four frames, then three acknowledgements
+    QCOMPARE(tool.frames.last(), result(3, 0));
+
+    const QByteArray identity = hex("0181010000");
+    tool.frames.clear();
+    tool.send(identity);
+    QVERIFY(tool.frames.isEmpty());
+    link.advance(2999ms);
+    tool.send(identity);
+    QVERIFY(tool.frames.isEmpty());
+    link.advance(1ms);
+    tool.send(identity);
+    QCOMPARE(tool.frames.size(), 2);
+    QCOMPARE(tool.frames[1], result(1, 0));
+}
+
+void TstSimulatedLink::answersOnManualTime_data()
+{
+    QTest::addColumn<SimOptions>("options");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("framesAtOnce");
+
+    SimOptions latency;
+    latency.latencyMs = 250;
+    QTest::newRow("latency") << latency << hex("0181010000") << 250 << 0;
+    SimOptions format;
+    format.formatSeconds = 5;
+    QTest::newRow("flash format") << format << hex("040001") << 5000 << 0;
+    SimOptions log;
+    log.logIntervalMs = 500;
+    QTest::newRow("LOG stream") << log << hex("0191021000") << 500 << 2;
+}
+
+// What the terminal says late comes when the time is moved past its wait,
+// not a millisecond before.
+void TstSimulatedLink::answersOnManualTime()
+{
+    QFETCH(SimOptions, options);
+    QFETCH(QByteArray, request);
+    QFETCH(int, waitMs);
+    QFETCH(int, framesAtOnce);
+    SimulatedLink link(options);
+    link.setManualTime(true);
+    Tool tool(link);
+
+    tool.send(request);
+    QCOMPARE(tool.frames.size(), framesAtOnce);
+    link.advance(std::chrono::milliseconds(waitMs - 1));
+    QCOMPARE(tool.frames.size(), framesAtOnce);
+    link.advance(1ms);
+    QCOMPARE_GT(tool.frames.size(), framesAtOnce);
 }
 
 QTEST_GUILESS_MAIN(TstSimulatedLink)
