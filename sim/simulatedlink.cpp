@@ -85,3 +85,11 @@ void SimulatedLink::advance(std::chrono::milliseconds by)
     if (outer)
         m_advancing = false;
 }
+
+void SimulatedLink::portClosed()
+{
+    m_incoming.clear();
+    m_outgoing.clear();
+    if (m_terminal)
+        m_terminal->peerGone();
+}

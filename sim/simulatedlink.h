@@ -57,6 +57,10 @@ public:
     // received() slot meet the terminal as it stands then.
     void advance(std::chrono::milliseconds by);
 
+    // The tool closed its end: what was on its way either way is lost and a
+    // modem call ends, as when the pty's far end is closed.
+    void portClosed();
+
 signals:
     void received(const QByteArray &bytes);
 

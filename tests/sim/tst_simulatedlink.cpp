@@ -1,3 +1,5 @@
+#include "dialogue/terminal.h"
+#include "inprocesslink.h"
 #include "link/crc16.h"
 #include "link/framereceiver.h"
 #include "link/sendframe.h"
@@ -5,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <chrono>
@@ -128,6 +131,7 @@ private slots:
     void restartAfterWriteOnManualTime();
     void answersOnManualTime_data();
     void answersOnManualTime();
+    void toolConnectsInProcess();
 };
 
 void TstSimulatedLink::configurationWriteThenRead_data()
@@ -286,6 +290,44 @@ void TstSimulatedLink::answersOnManualTime()
     QCOMPARE(tool.frames.size(), framesAtOnce);
     link.advance(1ms);
     QCOMPARE_GT(tool.frames.size(), framesAtOnce);
+}
+
+// The tool's dialogue over the in-process link, on manual time so that an
+// answer can still be on its way when the port closes.
+void TstSimulatedLink::toolConnectsInProcess()
+{
+    SimOptions options;
+    options.latencyMs = 100;
+    InProcessLink link(options);
+    link.terminal().setManualTime(true);
+    tk::Terminal terminal;
+    terminal.setAutoTick(false);
+    terminal.setLink(&link);
+
+    link.setPlugged(false);
+    QVERIFY(!terminal.connectToPort(QStringLiteral("sim")));
+    QVERIFY(!link.errorText().isEmpty());
+    link.setPlugged(true);
+    QVERIFY(terminal.connectToPort(QStringLiteral("sim")));
+    QCOMPARE(link.port(), QStringLiteral("sim"));
+    QVERIFY(link.errorText().isEmpty());
+    link.terminal().advance(100ms);
+    QVERIFY(!terminal.identity().imei.isEmpty());
+
+    QSignalSpy arrived(&link, &tk::TerminalLink::received);
+    QSignalSpy said(&link.terminal(), &SimulatedLink::received);
+    const QByteArray identity = hex("0181010000");
+    tk::SendFrame(&link, identity);
+    terminal.disconnectByUser();
+    QVERIFY(!link.isOpen());
+    tk::SendFrame(&link, identity);
+    link.terminal().advance(1s);
+    QVERIFY(said.isEmpty()); // lost with the port, and nothing taken while closed
+
+    tk::SendFrame(&link.terminal(), identity);
+    link.terminal().advance(100ms);
+    QVERIFY(!said.isEmpty());
+    QVERIFY(arrived.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstSimulatedLink)
