@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-InputLine::InputLine(QObject *parent)
+InputLine::InputLine(SimClock &clock, QObject *parent)
     : QObject(parent)
+    , m_clock(clock)
+    , m_timer(clock, [this] { release(); })
 {
-    m_clock.start();
     m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &InputLine::release);
 }
 
 void InputLine::feed(const QByteArray &bytes)
@@ -17,7 +16,7 @@ void InputLine::feed(const QByteArray &bytes)
     if (m_baud <= 0)
         return deliver(bytes);
     // 8N1: ten bit times per byte, after whatever the line still carries.
-    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 now = m_clock.nowNs();
     m_lineFreeNs = std::max(m_lineFreeNs, now) +
                    static_cast<qint64>(std::llround(bytes.size() * 10.0 * 1e9 / m_baud));
     m_queue.push_back({bytes, m_lineFreeNs});
@@ -36,7 +35,7 @@ void InputLine::release()
     // milliseconds would otherwise add up to a slower line.
     constexpr qint64 SlackNs = 500000;
     while (!m_queue.empty()) {
-        const qint64 wait = m_queue.front().dueNs - m_clock.nsecsElapsed();
+        const qint64 wait = m_queue.front().dueNs - m_clock.nowNs();
         if (wait > SlackNs) {
             m_timer.start(static_cast<int>((wait + SlackNs) / 1000000));
             return;

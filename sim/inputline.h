@@ -1,11 +1,10 @@
 #pragma once
 
 #include "faultinjector.h"
+#include "simclock.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <deque>
 
@@ -17,7 +16,7 @@ class InputLine : public QObject
 {
     Q_OBJECT
 public:
-    explicit InputLine(QObject *parent = nullptr);
+    explicit InputLine(SimClock &clock, QObject *parent = nullptr);
 
     void setBaud(int baud) { m_baud = baud; } // 0: unpaced
     void setFaults(const FaultInjector &faults) { m_faults = faults; }
@@ -42,6 +41,6 @@ private:
     FaultInjector m_faults{0, 0, 0};
     std::deque<Piece> m_queue;
     qint64 m_lineFreeNs = 0; // when the line has carried everything fed so far
-    QElapsedTimer m_clock;
-    QTimer m_timer;
+    SimClock &m_clock;
+    SimTimer m_timer;
 };

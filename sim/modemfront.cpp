@@ -12,28 +12,31 @@ constexpr qsizetype CommandLimit = 256;
 
 } // namespace
 
-ModemFront::ModemFront(OutputLine *line, const SimOptions &options, QObject *parent)
+ModemFront::ModemFront(SimClock &clock, OutputLine *line, const SimOptions &options,
+                       QObject *parent)
     : QObject(parent)
     , m_line(line)
     , m_options(options)
-{
-    m_dialTimer.setSingleShot(true);
-    connect(&m_dialTimer, &QTimer::timeout, this, &ModemFront::dialAnswered);
-    m_escapeTimer.setSingleShot(true);
-    m_escapeTimer.setInterval(m_options.escapeGuardMs);
-    connect(&m_escapeTimer, &QTimer::timeout, this, [this] {
-        TraceText(QStringLiteral("modem: escape, the call waits for commands"));
-        m_state = State::CallCommand;
-        m_command.clear();
-        reply("OK");
-    });
-    m_dropTimer.setSingleShot(true);
-    connect(&m_dropTimer, &QTimer::timeout, this, [this] {
+    , m_clock(clock)
+    , m_dialTimer(clock, [this] { dialAnswered(); })
+    , m_escapeTimer(clock,
+                    [this] {
+                        TraceText(QStringLiteral("modem: escape, the call waits for commands"));
+                        m_state = State::CallCommand;
+                        m_command.clear();
+                        reply("OK");
+                    })
+    , m_dropTimer(clock, [this] {
         if (m_state == State::Call || m_state == State::CallCommand) {
             TraceText(QStringLiteral("modem: carrier lost"));
             endCall(true);
         }
-    });
+    })
+{
+    m_dialTimer.setSingleShot(true);
+    m_escapeTimer.setSingleShot(true);
+    m_escapeTimer.setInterval(m_options.escapeGuardMs);
+    m_dropTimer.setSingleShot(true);
 }
 
 void ModemFront::feed(const QByteArray &bytes)
@@ -68,9 +71,10 @@ void ModemFront::feed(const QByteArray &bytes)
 // escape; anything else is the call's data.
 void ModemFront::callBytes(const QByteArray &bytes)
 {
+    const qint64 now = m_clock.nowNs();
     const bool quietBefore =
-        !m_sinceCallBytes.isValid() || m_sinceCallBytes.elapsed() >= m_options.escapeGuardMs;
-    m_sinceCallBytes.start();
+        m_lastCallBytesNs < 0 || now - m_lastCallBytesNs >= m_options.escapeGuardMs * 1000000LL;
+    m_lastCallBytesNs = now;
     m_escapeTimer.stop();
     if (bytes == "+++" && quietBefore) {
         m_escapeTimer.start();
@@ -130,7 +134,7 @@ void ModemFront::dialAnswered()
     reply("CONNECT 9600");
     m_state = State::Call;
     m_recent.clear();
-    m_sinceCallBytes.invalidate();
+    m_lastCallBytesNs = -1;
     if (m_options.dropCallAfterS > 0)
         m_dropTimer.start(m_options.dropCallAfterS * 1000);
     m_baudOutsideCall = m_line->baud();

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "link/sendframe.h"
+#include "simclock.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 class OutputLine;
 struct SimOptions;
@@ -18,7 +17,8 @@ class ModemFront : public QObject, public tk::PortWriter
 {
     Q_OBJECT
 public:
-    ModemFront(OutputLine *line, const SimOptions &options, QObject *parent = nullptr);
+    ModemFront(SimClock &clock, OutputLine *line, const SimOptions &options,
+               QObject *parent = nullptr);
 
     void feed(const QByteArray &bytes);
     // The terminal's output: reaches the line only during a call.
@@ -52,8 +52,9 @@ private:
     QByteArray m_recent; // the call's last bytes, to spot "end_connect"
     int m_dials = 0;
     int m_baudOutsideCall = 0;
-    QTimer m_dialTimer;
-    QTimer m_escapeTimer; // the quiet second after "+++"
-    QTimer m_dropTimer;
-    QElapsedTimer m_sinceCallBytes;
+    SimClock &m_clock;
+    SimTimer m_dialTimer;
+    SimTimer m_escapeTimer; // the quiet second after "+++"
+    SimTimer m_dropTimer;
+    qint64 m_lastCallBytesNs = -1; // -1: none yet in this call
 };

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-OutputLine::OutputLine(LineSink *sink, const FaultInjector &faults, QObject *parent)
+OutputLine::OutputLine(SimClock &clock, LineSink *sink, const FaultInjector &faults,
+                       QObject *parent)
     : QObject(parent)
     , m_sink(sink)
     , m_faults(faults)
+    , m_clock(clock)
+    , m_timer(clock, [this] { pump(); })
 {
-    m_clock.start();
     m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &OutputLine::pump);
 }
 
 void OutputLine::setSink(LineSink *sink)
@@ -33,7 +33,7 @@ qint64 OutputLine::Write(const char *data, qint64 count)
         return 0;
     QByteArray bytes = m_faults.apply(QByteArrayView(data, count));
     if (!bytes.isEmpty())
-        m_queue.push_back({std::move(bytes), m_clock.nsecsElapsed() + m_latencyMs * 1000000LL});
+        m_queue.push_back({std::move(bytes), m_clock.nowNs() + m_latencyMs * 1000000LL});
     pump();
     return count;
 }
@@ -42,7 +42,7 @@ void OutputLine::setBaud(int baud)
 {
     m_baud = baud;
     m_credit = 0;
-    m_lastPumpNs = m_clock.nsecsElapsed();
+    m_lastPumpNs = m_clock.nowNs();
 }
 
 void OutputLine::clear()
@@ -56,13 +56,13 @@ void OutputLine::clear()
 void OutputLine::scheduleIn(qint64 ns)
 {
     const int ms = static_cast<int>(std::clamp<qint64>((ns + 999999) / 1000000, 1, 1 << 30));
-    if (!m_timer.isActive() || m_timer.remainingTime() > ms)
+    if (!m_timer.isActive() || m_timer.remainingNs() > ms * 1000000LL)
         m_timer.start(ms);
 }
 
 void OutputLine::pump()
 {
-    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 now = m_clock.nowNs();
     if (m_baud > 0) {
         // 8N1: ten bit times per byte. A short burst is allowed so pacing
         // does not depend on how promptly the timer fires.

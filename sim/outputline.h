@@ -2,10 +2,9 @@
 
 #include "faultinjector.h"
 #include "link/sendframe.h"
+#include "simclock.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <deque>
 
@@ -18,7 +17,8 @@ class OutputLine : public QObject, public tk::PortWriter
 {
     Q_OBJECT
 public:
-    OutputLine(LineSink *sink, const FaultInjector &faults, QObject *parent = nullptr);
+    OutputLine(SimClock &clock, LineSink *sink, const FaultInjector &faults,
+               QObject *parent = nullptr);
 
     qint64 Write(const char *data, qint64 count) override;
     void write(QByteArrayView bytes) { Write(bytes.data(), bytes.size()); }
@@ -52,6 +52,6 @@ private:
     double m_credit = 0;    // bytes the line could have carried since the last pump
     qint64 m_lastPumpNs = 0;
     bool m_waitingForSink = false;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
+    SimClock &m_clock;
+    SimTimer m_timer;
 };

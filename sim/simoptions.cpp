@@ -128,6 +128,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               "Lose the Nth configuration write chunk of the run, once: neither stored nor"
               " acknowledged, as if it never arrived.",
               "N"),
+        value("lose-write-ack",
+              "Never send the Nth acknowledgement of a configuration write chunk of the run,"
+              " once (the chunk is kept).",
+              "N"),
         value("restart-after-write",
               "After taking a configuration, restart: hear nothing for S seconds.", "S"),
         flag("refuse-format", "Refuse a flash format at once (result 4); the data stays."),
@@ -223,6 +227,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     r.integer(QStringLiteral("delay-write-ack"), out.writeAckDelayMs, 0, 600000);
     r.integer(QStringLiteral("drop-write-ack"), out.dropWriteAck, 1, 3);
     r.integer(QStringLiteral("lose-write-chunk"), out.loseWriteChunk, 1, 1000000);
+    r.integer(QStringLiteral("lose-write-ack"), out.loseWriteAck, 1, 1000000);
     r.integer(QStringLiteral("restart-after-write"), out.restartAfterWriteS, 1, 600);
     out.refuseFormat = parser.isSet(QStringLiteral("refuse-format"));
     out.silentFormat = parser.isSet(QStringLiteral("silent-format"));

@@ -41,6 +41,7 @@ struct SimOptions
     int dropWriteAck = 0;       // the Nth acknowledgement of each write never sent; 0: off
     int restartAfterWriteS = 0; // silent this long after taking a configuration
     int loseWriteChunk = 0;     // the Nth configuration chunk of the run never arrives; 0: off
+    int loseWriteAck = 0;       // the Nth acknowledgement of the run never sent; 0: off
     bool refuseFormat = false;
     bool silentFormat = false;
     // Chunks of every multi-chunk answer, counted from 1; 0: off.

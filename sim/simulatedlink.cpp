@@ -32,8 +32,9 @@ qint64 SimulatedLink::writeSome(const char *data, qint64 count)
 {
     m_outgoing.append(data, count);
     // Sent from one of the terminal's timers: handed over once that timer's
-    // work is done, not from inside the output line.
-    if (!m_passing && !m_passQueued) {
+    // work is done, not from inside the output line. advance() hands it
+    // over itself.
+    if (!m_passing && !m_passQueued && !m_advancing) {
         m_passQueued = true;
         QMetaObject::invokeMethod(
             this,
@@ -61,4 +62,34 @@ void SimulatedLink::pass()
             emit received(std::exchange(m_outgoing, {}));
     } while (!m_incoming.isEmpty());
     m_passing = false;
+}
+
+void SimulatedLink::setManualTime(bool manual)
+{
+    if (m_terminal)
+        m_terminal->clock().setManual(manual);
+}
+
+bool SimulatedLink::manualTime() const
+{
+    return m_terminal && m_terminal->clock().manual();
+}
+
+void SimulatedLink::advance(std::chrono::milliseconds by)
+{
+    if (!m_terminal)
+        return;
+    const bool outer = !m_advancing;
+    m_advancing = true;
+    m_terminal->clock().advance(by, [this] { pass(); });
+    if (outer)
+        m_advancing = false;
+}
+
+void SimulatedLink::portClosed()
+{
+    m_incoming.clear();
+    m_outgoing.clear();
+    if (m_terminal)
+        m_terminal->peerGone();
 }

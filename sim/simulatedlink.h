@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class SimulatedTerminal;
@@ -24,7 +25,7 @@ class SimulatedTerminal;
 // delivered, never in the middle of it. What the terminal sends from its own
 // timers (held-back acknowledgements, the LOG stream, the end of a restart,
 // install or format, latency and baud pacing, the modem's dial) needs the
-// event loop, and is received from it.
+// event loop, and is received from it; with manual time, from advance().
 class SimulatedLink : public QObject, public tk::PortWriter, private LineSink
 {
     Q_OBJECT
@@ -41,6 +42,25 @@ public:
 
     qint64 Write(const char *data, qint64 count) override;
 
+    // The terminal's own delays run on time moved by advance() instead of
+    // real time: held-back acknowledgements, the restart after a write,
+    // firmware install, flash format, the LOG stream, the time after which a
+    // write or upload counts as abandoned, latency and baud pacing both ways,
+    // the modem's dial, escape guard and dropped call. Its calendar (the
+    // times it reports) runs ahead by the time advanced. Off at first; the
+    // time goes on from where it stands when switched either way.
+    void setManualTime(bool manual);
+    bool manualTime() const;
+    // With manual time: moves it on by `by`, running whatever falls due in
+    // order of its time; what the terminal says meanwhile is received before
+    // it returns, each answer at its own time, so bytes written from a
+    // received() slot meet the terminal as it stands then.
+    void advance(std::chrono::milliseconds by);
+
+    // The tool closed its end: what was on its way either way is lost and a
+    // modem call ends, as when the pty's far end is closed.
+    void portClosed();
+
 signals:
     void received(const QByteArray &bytes);
 
@@ -56,4 +76,5 @@ private:
     QByteArray m_outgoing;
     bool m_passing = false;
     bool m_passQueued = false;
+    bool m_advancing = false;
 };

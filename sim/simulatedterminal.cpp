@@ -7,9 +7,10 @@
 SimulatedTerminal::SimulatedTerminal(StateFolder &state, const SimOptions &options, LineSink *sink,
                                      QObject *parent)
     : QObject(parent)
-    , m_output(sink,
+    , m_output(m_clock, sink,
                FaultInjector(options.dropProbability, options.corruptProbability, options.seed))
-    , m_terminal(state, options)
+    , m_input(m_clock)
+    , m_terminal(m_clock, state, options)
 {
     m_output.setLatencyMs(options.latencyMs);
     m_output.setBaud(options.throttleBaud);
@@ -17,7 +18,7 @@ SimulatedTerminal::SimulatedTerminal(StateFolder &state, const SimOptions &optio
     m_input.setFaults(FaultInjector::incoming(options.dropInProbability,
                                               options.corruptInProbability, options.seed));
     if (options.modem) {
-        m_modem = std::make_unique<ModemFront>(&m_output, options);
+        m_modem = std::make_unique<ModemFront>(m_clock, &m_output, options);
         m_terminal.setPort(m_modem.get());
         connect(&m_input, &InputLine::received, m_modem.get(), &ModemFront::feed);
         connect(m_modem.get(), &ModemFront::callData, &m_terminal, &Terminal::feed);

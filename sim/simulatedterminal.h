@@ -2,6 +2,7 @@
 
 #include "inputline.h"
 #include "outputline.h"
+#include "simclock.h"
 #include "terminal.h"
 
 #include <QByteArray>
@@ -39,8 +40,11 @@ public:
     void setSink(LineSink *sink);
 
     Terminal &terminal() { return m_terminal; }
+    // What its delays run on: real time unless a test moves it by hand.
+    SimClock &clock() { return m_clock; }
 
 private:
+    SimClock m_clock;
     OutputLine m_output;
     InputLine m_input;
     Terminal m_terminal;

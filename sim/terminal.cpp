@@ -7,25 +7,29 @@
 #include "statefolder.h"
 #include "trace.h"
 
-Terminal::Terminal(StateFolder &state, const SimOptions &options, QObject *parent)
+Terminal::Terminal(SimClock &clock, StateFolder &state, const SimOptions &options, QObject *parent)
     : QObject(parent)
+    , m_clock(clock)
     , m_state(state)
     , m_options(options)
     , m_receiver(this)
     , m_bootAt(now())
     , m_chunkFaults(options.stopAfterChunks, options.badChunk, options.zeroCountChunk)
+    , m_logTimer(clock, [this] { sendLogLine(); })
+    , m_installTimer(clock, [this] { finishInstall(); })
+    , m_formatTimer(clock, [this] { finishFormat(); })
 {
     m_logTimer.setInterval(options.logIntervalMs);
-    connect(&m_logTimer, &QTimer::timeout, this, &Terminal::sendLogLine);
     m_installTimer.setSingleShot(true);
-    connect(&m_installTimer, &QTimer::timeout, this, &Terminal::finishInstall);
     m_formatTimer.setSingleShot(true);
-    connect(&m_formatTimer, &QTimer::timeout, this, &Terminal::finishFormat);
 }
 
+// Time moved on by hand moves the calendar too, so that what the terminal
+// reports (the LOG stream, a GNSS restart's end) keeps step with its delays.
 std::uint32_t Terminal::now() const
 {
-    return tk::DeviceTime(tk::CurrentUtcTimeParts());
+    return tk::DeviceTime(tk::CurrentUtcTimeParts()) +
+           static_cast<std::uint32_t>(m_clock.handSeconds());
 }
 
 void Terminal::feed(const QByteArray &bytes)

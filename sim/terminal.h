@@ -3,12 +3,11 @@
 #include "chunkfaults.h"
 #include "firmwareupload.h"
 #include "link/framereceiver.h"
+#include "simclock.h"
 #include "telemetry.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <cstdint>
 
@@ -24,7 +23,8 @@ class Terminal : public QObject, public tk::ResponseSink
 {
     Q_OBJECT
 public:
-    Terminal(StateFolder &state, const SimOptions &options, QObject *parent = nullptr);
+    Terminal(SimClock &clock, StateFolder &state, const SimOptions &options,
+             QObject *parent = nullptr);
 
     void setPort(tk::PortWriter *port) { m_port = port; }
     void feed(const QByteArray &bytes);
@@ -75,6 +75,7 @@ private:
     void stopLog();
     void sendLogLine();
 
+    SimClock &m_clock;
     StateFolder &m_state;
     const SimOptions &m_options;
     tk::PortWriter *m_port = nullptr;
@@ -87,17 +88,18 @@ private:
     bool m_configWriteOpen = false;
     int m_configWriteAcks = 0;   // acknowledgements of this write, for --drop-write-ack
     int m_configChunksInRun = 0; // for --lose-write-chunk
-    QElapsedTimer m_lastConfigChunk;
+    int m_configAcksInRun = 0;   // for --lose-write-ack
+    qint64 m_lastConfigChunkNs = 0;
     ChunkFaults m_chunkFaults;
     FirmwareUpload m_firmware;
-    QElapsedTimer m_lastFirmwareBlock;
+    qint64 m_lastFirmwareBlockNs = 0;
     int m_firmwareBlocks = 0; // received in this run, for --silent-after-blocks
     bool m_hung = false;
     std::uint8_t m_installedKind = 0;
     QString m_installedVersion;
 
-    QTimer m_logTimer;
+    SimTimer m_logTimer;
     int m_logLines = 0;
-    QTimer m_installTimer;
-    QTimer m_formatTimer;
+    SimTimer m_installTimer;
+    SimTimer m_formatTimer;
 };

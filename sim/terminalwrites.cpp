@@ -41,12 +41,13 @@ void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
         TraceText(QStringLiteral("configuration write: chunk %1 lost").arg(m_configChunksInRun));
         return; // nothing of it is kept, not even when it came
     }
-    if (!m_configWriteOpen || m_lastConfigChunk.hasExpired(ConfigWriteAbandonedMs)) {
+    const qint64 nowNs = m_clock.nowNs();
+    if (!m_configWriteOpen || nowNs - m_lastConfigChunkNs > ConfigWriteAbandonedMs * 1000000) {
         m_configWrite.clear();
         m_configWriteOpen = true;
         m_configWriteAcks = 0;
     }
-    m_lastConfigChunk.start();
+    m_lastConfigChunkNs = nowNs;
     const qsizetype room = ConfigWriteLimit - m_configWrite.size();
     m_configWrite.append(data.first(qMin(data.size(), room)));
     if (!(id & 0x80))
@@ -73,26 +74,36 @@ void Terminal::configChunk(std::uint8_t id, QByteArrayView data)
 // makes the tool resend a chunk the terminal already holds.
 void Terminal::acknowledgeConfigChunk(std::uint8_t result)
 {
-    if (++m_configWriteAcks == m_options.dropWriteAck) {
+    const bool dropped = ++m_configWriteAcks == m_options.dropWriteAck;
+    if (++m_configAcksInRun == m_options.loseWriteAck) {
+        TraceText(QStringLiteral("configuration write: acknowledgement %1 of the run lost")
+                      .arg(m_configAcksInRun));
+        return;
+    }
+    if (dropped) {
         TraceText(QStringLiteral("configuration write: acknowledgement %1 dropped")
                       .arg(m_configWriteAcks));
         return;
     }
     if (m_options.writeAckDelayMs <= 0)
         return sendResult(0x03, result);
-    QTimer::singleShot(m_options.writeAckDelayMs, this,
+    m_clock.singleShot(m_options.writeAckDelayMs, this,
                        [this, result] { sendResult(0x03, result); });
 }
 
-// The terminal restarts to take its new configuration and hears nothing
-// meanwhile; its port stays, as a pty has no USB to drop.
+// The terminal restarts to take its new configuration, once its last
+// acknowledgement is out, and hears nothing meanwhile; its port stays, as a
+// pty has no USB to drop.
 void Terminal::restartAfterWrite()
 {
-    QTimer::singleShot(m_options.writeAckDelayMs, this, [this] {
+    const auto restart = [this] {
         m_power = Power::Installing;
-        QTimer::singleShot(m_options.restartAfterWriteS * 1000, this,
+        m_clock.singleShot(m_options.restartAfterWriteS * 1000, this,
                            [this] { m_power = Power::On; });
-    });
+    };
+    if (m_options.writeAckDelayMs <= 0)
+        return restart();
+    m_clock.singleShot(m_options.writeAckDelayMs, this, restart);
 }
 
 void Terminal::firmwareBlock(std::uint8_t id, QByteArrayView data)
@@ -106,9 +117,10 @@ void Terminal::firmwareBlock(std::uint8_t id, QByteArrayView data)
         m_hung = true;
         return;
     }
-    if (m_firmware.open() && m_lastFirmwareBlock.hasExpired(FirmwareAbandonedMs))
+    const qint64 nowNs = m_clock.nowNs();
+    if (m_firmware.open() && nowNs - m_lastFirmwareBlockNs > FirmwareAbandonedMs * 1000000)
         m_firmware.reset();
-    m_lastFirmwareBlock.start();
+    m_lastFirmwareBlockNs = nowNs;
     switch (m_firmware.add(id, data)) {
     case FirmwareUpload::Step::Accepted:
         return sendResult(0x03, 0);
