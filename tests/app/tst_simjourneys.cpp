@@ -141,7 +141,7 @@ struct Tool
         VerifiedWrite &write = form.verifiedWrite();
         const LinkState &link = form.terminal().link();
         bool identityAwaited = false;
-        for (int i = 0; i < 1000 && write.running(); ++i) {
+        for (int i = 0; i < 2000 && write.running(); ++i) {
             write.tick();
             const bool connected = form.terminal().connected();
             switch (write.stage()) {
@@ -150,7 +150,10 @@ struct Tool
                 (void)QTest::qWaitFor([&] { return link.LinkIdle || !connected; }, 5000);
                 break;
             case VerifiedWrite::Stage::Writing:
-                (void)QTest::qWaitFor([&] { return !form.transfers().writer().active(); }, 5000);
+                // The writer's resend and wait run on the main timer's ticks;
+                // each tick's answer, if any, comes before the next.
+                form.terminal().tick();
+                (void)QTest::qWaitFor([&] { return !form.transfers().writer().active(); }, 50);
                 break;
             case VerifiedWrite::Stage::Returning:
                 if (!connected && !form.modem().idle())
