@@ -1,24 +1,21 @@
 // errlog and profile: files the terminal keeps.
 #include "commands.h"
-#include "dialogue/profileend.h"
 #include "dialogue/responsecodes.h"
 #include "outputtarget.h"
 #include "terminalsession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace tk::cli {
 
 namespace {
 
 using Outcome = TerminalSession::Outcome;
-
-// A data call carries 9600 baud whatever the modem's port runs at.
-constexpr qint32 CallBaudRate = 9600;
 
 bool copyWhole(const QString &from, const QString &to, CliContext &cli)
 {
@@ -86,45 +83,38 @@ int RunProfile(const CommandArgs &args, CliContext &cli)
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
 
-    QElapsedTimer clock;
-    clock.start();
-    ProfileEnd end(args.modem.port.isEmpty() ? session.terminal().SerialComm1().BaudRate()
-                                             : CallBaudRate);
-    const auto chunkCame = [&] {
-        const QByteArrayView body = session.terminal().dataArea().body(RespProfileData);
-        end.chunk(body.isEmpty() ? 0 : std::uint8_t(body[0]), clock.elapsed());
-    };
-    QObject::connect(&session.terminal(), &Terminal::accelProfileStep, &session, chunkCame);
-    QObject::connect(&session.terminal(), &Terminal::trajectoryProfileStep, &session, chunkCame);
-    const int warningsBefore = session.prompter().warnings();
+    // The engine's one rule ends the download, as in the window.
+    std::optional<ProfileResult> result;
+    qint64 quietMs = 0;
+    QObject::connect(&session.engine(), &TransferEngine::profileEnded, &session,
+                     [&](ProfileResult r) { result = r; });
+    QObject::connect(&session.engine(), &TransferEngine::profileQuiet, &session,
+                     [&](qint64 ms) { quietMs = ms; });
     if (acceleration)
         session.engine().requestAccelProfile();
     else
         session.engine().requestTrajectoryProfile();
 
-    // The dialogue's own wait tells a terminal that sent nothing.
-    bool partial = false;
     const Outcome outcome = session.waitFor(
         [&] {
-            if (session.prompter().warnings() > warningsBefore)
-                return Outcome::Failed;
-            switch (end.at(clock.elapsed())) {
-            case ProfileEnd::State::Receiving:
+            if (!result)
                 return Outcome::Running;
-            case ProfileEnd::State::Complete:
+            switch (*result) {
+            case ProfileResult::Complete:
                 return Outcome::Done;
-            case ProfileEnd::State::PossiblyIncomplete:
-                partial = true;
+            case ProfileResult::PossiblyIncomplete:
                 return args.allowPartial ? Outcome::Done : Outcome::Failed;
+            case ProfileResult::NoData:
+                break;
             }
-            return Outcome::Running;
+            return Outcome::Failed;
         },
         QStringLiteral("profile download"), TerminalSession::Progress::None);
     session.disconnect();
-    if (partial)
+    if (result == ProfileResult::PossiblyIncomplete)
         cli.error(QStringLiteral("the last profile may be incomplete: no chunk for %1 ms after "
                                  "one that did not end it%2")
-                      .arg(end.quietMs())
+                      .arg(quietMs)
                       .arg(args.allowPartial ? QString()
                                              : QStringLiteral(" (--allow-partial keeps it)")));
     if (outcome != Outcome::Done)

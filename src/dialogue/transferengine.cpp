@@ -263,6 +263,9 @@ void TransferEngine::requestProfile(char kind)
     link.ProfileWaitTicks = 0;
     link.ProfileNoData = true;
     link.ProfileFolderMade = false;
+    m_profileEnd =
+        ProfileEnd(m_terminal.modemCallUp() ? CallBaudRate : m_terminal.SerialComm1().BaudRate());
+    m_profileTicks = 0;
 }
 
 QString TransferEngine::folderStamp() const
@@ -281,8 +284,9 @@ void TransferEngine::profileStep(const QString &folderSuffix, const QString &ext
                                  bool trajectory)
 {
     LinkState &link = m_terminal.link();
-    const QString number =
-        QString::number(std::uint8_t(m_terminal.dataArea().body(RespProfileData)[1]));
+    const QByteArrayView body = m_terminal.dataArea().body(RespProfileData);
+    const QString number = QString::number(std::uint8_t(body[1]));
+    m_profileEnd.chunk(std::uint8_t(body[0]), m_profileTicks * qint64(Terminal::MainTimerMs));
     if (!link.ProfileFolderMade) {
         // Two requests within the same minute get the same name; a folder of
         // their own keeps the second download from being appended to the first.
@@ -312,21 +316,40 @@ void TransferEngine::transferDuties()
     profileWait();
 }
 
+// A profile's chunks carry no count: the download ends when the line has
+// been quiet for several chunk times after the last one, or fails when
+// nothing came at all within the wait.
 void TransferEngine::profileWait()
 {
     LinkState &link = m_terminal.link();
     if (!link.ProfileWaitActive)
         return;
-    if (link.ProfileWaitTicks == ProfileWaitLimit) {
-        link.ProfileWaitActive = false;
-        // The keep-alive and the silence watch take over again.
-        link.LinkIdle = true;
-        if (link.ProfileNoData)
-            warn(QStringLiteral("Ошибка при получении файла данных!"));
-        emit dataMenuEnabled(true);
-        link.ProfileWaitTicks = 0;
-    }
+    ++m_profileTicks;
     ++link.ProfileWaitTicks;
+    ProfileResult result = ProfileResult::NoData;
+    if (m_profileEnd.anyChunk()) {
+        switch (m_profileEnd.at(m_profileTicks * qint64(Terminal::MainTimerMs))) {
+        case ProfileEnd::State::Receiving:
+            return;
+        case ProfileEnd::State::Complete:
+            result = ProfileResult::Complete;
+            break;
+        case ProfileEnd::State::PossiblyIncomplete:
+            result = ProfileResult::PossiblyIncomplete;
+            emit profileQuiet(m_profileEnd.quietMs());
+            break;
+        }
+    } else if (link.ProfileWaitTicks <= ProfileWaitLimit) {
+        return;
+    }
+    link.ProfileWaitActive = false;
+    // The keep-alive and the silence watch take over again.
+    link.LinkIdle = true;
+    if (result == ProfileResult::NoData)
+        warn(QStringLiteral("Ошибка при получении файла данных!"));
+    emit dataMenuEnabled(true);
+    link.ProfileWaitTicks = 0;
+    emit profileEnded(result);
 }
 
 } // namespace tk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogue/configwriter.h"
+#include "dialogue/profileend.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,6 +30,14 @@ public:
     virtual void decode(const QByteArray &block) = 0;
 };
 
+// How a profile download ended.
+enum class ProfileResult
+{
+    NoData,             // nothing came within the wait
+    Complete,           // the last chunk closed its profile, and the line went quiet
+    PossiblyIncomplete, // the line went quiet after a chunk that closed nothing
+};
+
 // The chunked transfers of the terminal dialogue: the configuration write and
 // read, the error log and the acceleration and trajectory profiles. It runs in
 // the terminal's dispatch and in its main-timer ticks; windows only start it
@@ -38,7 +47,11 @@ class TransferEngine : public QObject
     Q_OBJECT
 public:
     static constexpr int ChunkSize = ConfigWriter::ChunkSize;
+    // Ticks without any chunk after which a profile request failed.
     static constexpr int ProfileWaitLimit = 15;
+    // A data call carries 9600 baud whatever the modem's port runs at; the
+    // profile's end is measured at the pace of the line it comes over.
+    static constexpr qint32 CallBaudRate = 9600;
     static constexpr int AnswerTimeoutMs = 2000;
 
     TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *parent = nullptr);
@@ -89,6 +102,9 @@ signals:
     // The "Данные" menu is off while a profile download is awaited.
     void dataMenuEnabled(bool enabled);
     void closeErrorLogWindow();
+    void profileEnded(tk::ProfileResult result);
+    // How long the line had to be quiet, for a result that may be incomplete.
+    void profileQuiet(qint64 ms);
     // The whole error log is in this file; the error-log window shows it.
     void errorLogReceived(const QString &path);
 
@@ -119,7 +135,11 @@ private:
     ReadInto m_readInto = ReadInto::Form;
     int m_readsCompleted = 0;
     QString m_profileFolder;
+    ProfileEnd m_profileEnd{0};
+    int m_profileTicks = 0;
     QString m_lastProfileLogged = QStringLiteral("0");
 };
 
 } // namespace tk
+
+Q_DECLARE_METATYPE(tk::ProfileResult)

@@ -490,38 +490,53 @@ void TstTransfers::profileDownloads()
 
 void TstTransfers::profileWait_data()
 {
-    QTest::addColumn<bool>("dataArrives");
+    QTest::addColumn<QByteArray>("kind"); // of the one chunk that comes; empty: none
+    QTest::addColumn<int>("endTick");
+    QTest::addColumn<int>("result"); // ProfileResult
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("no data") << false
+    // Nothing within the wait: it ends on the 16th tick (3.2 s).
+    QTest::newRow("no data") << QByteArray() << 16 << int(ProfileResult::NoData)
                              << QStringList{Attention + "Ошибка при получении файла данных!"};
-    QTest::newRow("data arrived") << true << QStringList{};
+    // A chunk came: the line must stay quiet for 1 s (at the USB line's pace
+    // four chunk times are far less) after it.
+    QTest::newRow("a profile closed by its last chunk")
+        << QByteArray("81") << 5 << int(ProfileResult::Complete) << QStringList{};
+    QTest::newRow("quiet after a chunk that closed nothing")
+        << QByteArray("01") << 5 << int(ProfileResult::PossiblyIncomplete) << QStringList{};
 }
 
 void TstTransfers::profileWait()
 {
-    QFETCH(bool, dataArrives);
+    QFETCH(QByteArray, kind);
+    QFETCH(int, endTick);
+    QFETCH(int, result);
     QFETCH(QStringList, boxes);
 
     TransferFixture f;
+    QSignalSpy ended(&f.engine, &TransferEngine::profileEnded);
+    f.terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
     f.terminal.startMainTimer();
     f.engine.requestAccelProfile();
     f.port.takePayloads();
-    if (dataArrives)
-        f.respond(QByteArray::fromHex("908101") + "p");
-    for (int i = 0; i < 15; ++i)
+    if (!kind.isEmpty())
+        f.respond(QByteArray::fromHex("90" + kind + "01") + "p");
+    for (int i = 1; i < endTick; ++i)
         f.terminal.tick();
     QVERIFY(f.terminal.link().ProfileWaitActive);
     QVERIFY(!f.terminal.link().LinkIdle);
     QCOMPARE(f.dataMenu.size(), 1);
     QVERIFY(f.port.takePayloads().isEmpty());
     QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(ended.isEmpty());
 
-    f.terminal.tick(); // the 16th
+    f.terminal.tick();
     QVERIFY(!f.terminal.link().ProfileWaitActive);
     QVERIFY(f.terminal.link().LinkIdle);
     QCOMPARE(f.dataMenu.size(), 2);
     QCOMPARE(f.dataMenu.last().first().toBool(), true);
     QCOMPARE(f.prompter.shown, boxes);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(int(ended.first().first().value<ProfileResult>()), result);
 
     // The keep-alive resumes, and a late chunk is still stored.
     for (int i = 0; i < 7; ++i)
@@ -529,7 +544,7 @@ void TstTransfers::profileWait()
     QVERIFY(f.port.takePayloads().contains(Terminal::identityRequest()));
     f.respond(QByteArray::fromHex("908101") + "late");
     QCOMPARE(readFile(f.inWorkingFolder("2.05 PM-3.7.24 prof_acceler/1.acc")),
-             QByteArray(dataArrives ? "plate" : "late"));
+             QByteArray(kind.isEmpty() ? "late" : "plate"));
     QCOMPARE(f.prompter.shown, boxes);
 }
 
