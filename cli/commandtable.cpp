@@ -115,10 +115,14 @@ const Command CommandTable[] = {
      "on another candidate port with the same IMEI, or by a new call; for up to\n"
      "40 s), reads the configuration back and compares it byte by byte with what\n"
      "was written: \"конфигурация проверена\", or exit 1 naming the controls that\n"
-     "differ. Reads are repeated up to N times (default 2).\n"
+     "differ. A chunk not acknowledged within 3 s goes again; a write that the\n"
+     "terminal refused or that lost its last acknowledgement is judged by the block\n"
+     "read back, and written again from its first chunk when the terminal does not\n"
+     "hold it. Writes and reads are repeated up to N times (default 2).\n"
      "\n"
      "  --no-backup       write without reading a backup first\n"
-     "  --no-verify       do not read the configuration back\n",
+     "  --no-verify       do not read the configuration back (a write that needed a\n"
+     "                    resend then ends with exit 1: written, not verified)\n",
      OptPort | OptModem | OptVerified, true, false, 1, 1, RunWrite},
     {"restore", "-p PORT --backup FILE | --latest [--no-verify] [--retries N]",
      "Write a backup back to the terminal, then check it.",
