@@ -30,11 +30,6 @@ struct LinkState
     bool BalanceAwaited = false;
     int BalanceWaitTicks = 0;
 
-    bool ProfileWaitActive = false;
-    int ProfileWaitTicks = 0;
-    bool ProfileNoData = false;
-    bool ProfileFolderMade = false;
-
     int IdTarget = 0;
 
     int KeepAliveTicks = 0;
@@ -48,7 +43,7 @@ struct LinkState
     void clearForOffline()
     {
         DeviceTypeSetupPending = LinkIdle = ConfigReadActive = false;
-        ProfileWaitActive = ErrorLogAwaited = ErrorLogReceiving = BlackBoxActive = false;
+        ErrorLogAwaited = ErrorLogReceiving = BlackBoxActive = false;
         FileKindImages = FileKindAccel = FileKindTrajectory = FileKindRaw = false;
         FirmwareActive = BalanceAwaited = false;
     }

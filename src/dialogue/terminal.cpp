@@ -272,10 +272,8 @@ void Terminal::dispatchBalance(QByteArrayView body)
 void Terminal::dispatchProfile(std::uint8_t kind)
 {
     if (kind == 0x01 || kind == 0x81) {
-        m_link.ProfileNoData = false;
         emit accelProfileStep();
     } else if (kind == 0x02 || kind == 0x82) {
-        m_link.ProfileNoData = false;
         emit trajectoryProfileStep();
     }
 }

@@ -57,6 +57,15 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
             [this] { profileStep(QStringLiteral(" prof_track"), QStringLiteral(".ppr"), true); });
     connect(&terminal, &Terminal::transferDuties, this, &TransferEngine::transferDuties);
     connect(this, &TransferEngine::logLine, &terminal, &Terminal::logLine);
+    // Going offline ends a profile's wait; the "Данные" menu must not stay off.
+    connect(&terminal, &Terminal::modeChanged, this, [this](bool interactive) {
+        if (interactive || !m_profileWaiting)
+            return;
+        m_profileWaiting = false;
+        emit dataMenuEnabled(true);
+        emit profileEnded(m_profileEnd.anyChunk() ? ProfileResult::PossiblyIncomplete
+                                                  : ProfileResult::NoData);
+    });
 }
 
 TransferEngine::~TransferEngine() = default;
@@ -259,10 +268,8 @@ void TransferEngine::requestProfile(char kind)
     LinkState &link = m_terminal.link();
     link.LinkIdle = false;
     emit dataMenuEnabled(false);
-    link.ProfileWaitActive = true;
-    link.ProfileWaitTicks = 0;
-    link.ProfileNoData = true;
-    link.ProfileFolderMade = false;
+    m_profileWaiting = true;
+    m_profileFolder.clear();
     m_profileEnd =
         ProfileEnd(m_terminal.modemCallUp() ? CallBaudRate : m_terminal.SerialComm1().BaudRate());
     m_profileTicks = 0;
@@ -283,11 +290,10 @@ QString TransferEngine::folderStamp() const
 void TransferEngine::profileStep(const QString &folderSuffix, const QString &extension,
                                  bool trajectory)
 {
-    LinkState &link = m_terminal.link();
     const QByteArrayView body = m_terminal.dataArea().body(RespProfileData);
     const QString number = QString::number(std::uint8_t(body[1]));
     m_profileEnd.chunk(std::uint8_t(body[0]), m_profileTicks * qint64(Terminal::MainTimerMs));
-    if (!link.ProfileFolderMade) {
+    if (m_profileFolder.isEmpty()) {
         // Two requests within the same minute get the same name; a folder of
         // their own keeps the second download from being appended to the first.
         const QDir working(m_workingFolder);
@@ -297,7 +303,6 @@ void TransferEngine::profileStep(const QString &folderSuffix, const QString &ext
             unique = name + QStringLiteral(" (%1)").arg(i);
         working.mkdir(unique);
         m_profileFolder = working.filePath(unique);
-        link.ProfileFolderMade = true;
     }
     if (!appendToFile(QDir(m_profileFolder).filePath(number + extension),
                       chunkData(RespProfileData, 2)))
@@ -322,10 +327,9 @@ void TransferEngine::transferDuties()
 void TransferEngine::profileWait()
 {
     LinkState &link = m_terminal.link();
-    if (!link.ProfileWaitActive)
+    if (!m_profileWaiting)
         return;
     ++m_profileTicks;
-    ++link.ProfileWaitTicks;
     ProfileResult result = ProfileResult::NoData;
     if (m_profileEnd.anyChunk()) {
         switch (m_profileEnd.at(m_profileTicks * qint64(Terminal::MainTimerMs))) {
@@ -339,16 +343,15 @@ void TransferEngine::profileWait()
             emit profileQuiet(m_profileEnd.quietMs());
             break;
         }
-    } else if (link.ProfileWaitTicks <= ProfileWaitLimit) {
+    } else if (m_profileTicks <= ProfileWaitLimit) {
         return;
     }
-    link.ProfileWaitActive = false;
+    m_profileWaiting = false;
     // The keep-alive and the silence watch take over again.
     link.LinkIdle = true;
     if (result == ProfileResult::NoData)
         warn(QStringLiteral("Ошибка при получении файла данных!"));
     emit dataMenuEnabled(true);
-    link.ProfileWaitTicks = 0;
     emit profileEnded(result);
 }
 

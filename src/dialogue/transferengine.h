@@ -135,6 +135,8 @@ private:
     ReadInto m_readInto = ReadInto::Form;
     int m_readsCompleted = 0;
     QString m_profileFolder;
+    // The profile request's wait: its ticks, and when its chunks ended.
+    bool m_profileWaiting = false;
     ProfileEnd m_profileEnd{0};
     int m_profileTicks = 0;
     QString m_lastProfileLogged = QStringLiteral("0");

@@ -255,11 +255,8 @@ bool VerifiedWrite::tryPorts()
 {
     if (m_viaModem)
         return m_modem && m_modem->dialAgain();
-    QStringList ports{m_port};
-    for (const QString &port : m_candidates())
-        if (!ports.contains(port))
-            ports << port;
-    for (const QString &port : std::as_const(ports)) {
+    const QStringList ports = ReturnPorts(m_port, m_candidates());
+    for (const QString &port : ports) {
         if (m_terminal.connectToPort(port))
             return true;
     }

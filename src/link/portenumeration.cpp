@@ -138,4 +138,13 @@ QStringList ProbePorts(TSerialComm &port, const QStringList &candidates)
     return usable;
 }
 
+QStringList ReturnPorts(const QString &own, const QStringList &candidates)
+{
+    QStringList ports{own};
+    for (const QString &port : candidates)
+        if (!ports.contains(port))
+            ports << port;
+    return ports;
+}
+
 } // namespace tk

@@ -17,6 +17,10 @@ QStringList EnvironmentPorts(const QString &value);
 // "USBSER" entries of the serial device map, elsewhere the CDC ACM ports;
 // then those named by TK4816_PORTS (a simulator's pty, a socat link).
 QStringList ListTerminalPorts();
+// Where a terminal that went away (to restart) is looked for again: its own
+// port first, then every candidate, since its USB port may come back under
+// another name.
+QStringList ReturnPorts(const QString &own, const QStringList &candidates);
 
 // A Bluetooth serial port: its name holds "Bth" or "bth" (Windows) or
 // "rfcomm" (Linux). A modem is never looked for there.

@@ -168,10 +168,7 @@ void FirmwareUpdate::installTick()
     if (m_seconds < ReopenFromSeconds)
         return;
     if (m_seconds == ReopenFromSeconds) {
-        m_ports = QStringList{m_port};
-        for (const QString &p : m_candidates())
-            if (!m_ports.contains(p))
-                m_ports << p;
+        m_ports = ReturnPorts(m_port, m_candidates());
         m_portIndex = 0;
         m_portOpenedAt = -1;
     }

@@ -15,10 +15,13 @@ void applyFlags(TerminalFixture &f, const QString &flags)
 {
     LinkState &l = f.terminal.link();
     const QHash<QString, bool *> bools = {
-        {"ConfigReadActive", &l.ConfigReadActive}, {"ErrorLogAwaited", &l.ErrorLogAwaited},
-        {"BlackBoxActive", &l.BlackBoxActive},     {"FirmwareActive", &l.FirmwareActive},
-        {"BalanceAwaited", &l.BalanceAwaited},     {"LinkIdle", &l.LinkIdle},
-        {"ProfileNoData", &l.ProfileNoData},       {"PortOpen", &l.PortOpen},
+        {"ConfigReadActive", &l.ConfigReadActive},
+        {"ErrorLogAwaited", &l.ErrorLogAwaited},
+        {"BlackBoxActive", &l.BlackBoxActive},
+        {"FirmwareActive", &l.FirmwareActive},
+        {"BalanceAwaited", &l.BalanceAwaited},
+        {"LinkIdle", &l.LinkIdle},
+        {"PortOpen", &l.PortOpen},
     };
     const QHash<QString, int *> ints = {
         {"NoAnswerTicks", &l.NoAnswerTicks},
@@ -143,17 +146,14 @@ void TstTerminal::dispatch_data()
                                            << QStringList{"imageChunkStep"} << none << none;
     QTest::newRow("image chunk of kind 1 does nothing")
         << "" << QByteArray::fromHex("8901010001000100ff") << "" << none << none << none;
-    QTest::newRow("acceleration profile")
-        << "ProfileNoData=1" << QByteArray::fromHex("908101aa") << "ProfileNoData=0"
-        << QStringList{"accelProfileStep"} << none << none;
+    QTest::newRow("acceleration profile") << "" << QByteArray::fromHex("908101aa") << ""
+                                          << QStringList{"accelProfileStep"} << none << none;
     // Kind 3 is raw measurements, which no window asks for: neither a chunk
     // nor the chunk that closes the file may pass for another profile.
     QTest::newRow("raw measurements store nothing")
-        << "ProfileNoData=1" << QByteArray::fromHex("900301aa") << "ProfileNoData=1" << none << none
-        << none;
+        << "" << QByteArray::fromHex("900301aa") << "" << none << none << none;
     QTest::newRow("raw measurements' last chunk stores nothing")
-        << "ProfileNoData=1" << QByteArray::fromHex("908301aa") << "ProfileNoData=1" << none << none
-        << none;
+        << "" << QByteArray::fromHex("908301aa") << "" << none << none << none;
     QTest::newRow("telemetry while its window shows")
         << "Telemetry=1" << QByteArray::fromHex("8400") << "" << QStringList{"telemetryReceived"}
         << none << none;

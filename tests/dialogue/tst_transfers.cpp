@@ -114,6 +114,7 @@ private slots:
     void profileDownloads();
     void profileWait_data();
     void profileWait();
+    void offlineEndsAProfileWait();
 };
 
 void TstTransfers::writeSendsThreeAcknowledgedChunks()
@@ -522,7 +523,6 @@ void TstTransfers::profileWait()
         f.respond(QByteArray::fromHex("90" + kind + "01") + "p");
     for (int i = 1; i < endTick; ++i)
         f.terminal.tick();
-    QVERIFY(f.terminal.link().ProfileWaitActive);
     QVERIFY(!f.terminal.link().LinkIdle);
     QCOMPARE(f.dataMenu.size(), 1);
     QVERIFY(f.port.takePayloads().isEmpty());
@@ -530,7 +530,6 @@ void TstTransfers::profileWait()
     QVERIFY(ended.isEmpty());
 
     f.terminal.tick();
-    QVERIFY(!f.terminal.link().ProfileWaitActive);
     QVERIFY(f.terminal.link().LinkIdle);
     QCOMPARE(f.dataMenu.size(), 2);
     QCOMPARE(f.dataMenu.last().first().toBool(), true);
@@ -546,6 +545,26 @@ void TstTransfers::profileWait()
     QCOMPARE(readFile(f.inWorkingFolder("2.05 PM-3.7.24 prof_acceler/1.acc")),
              QByteArray(kind.isEmpty() ? "late" : "plate"));
     QCOMPARE(f.prompter.shown, boxes);
+}
+
+// Going offline mid-wait must not leave the "Данные" menu off for good.
+void TstTransfers::offlineEndsAProfileWait()
+{
+    TransferFixture f;
+    QSignalSpy ended(&f.engine, &TransferEngine::profileEnded);
+    f.terminal.startMainTimer();
+    f.engine.requestTrajectoryProfile();
+    f.terminal.tick();
+    QCOMPARE(f.dataMenu.size(), 1);
+    f.terminal.enterOfflineMode();
+    QCOMPARE(f.dataMenu.size(), 2);
+    QCOMPARE(f.dataMenu.last().first().toBool(), true);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().value<ProfileResult>(), ProfileResult::NoData);
+    QVERIFY(f.prompter.shown.isEmpty());
+    for (int i = 0; i < 20; ++i)
+        f.terminal.tick();
+    QCOMPARE(ended.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstTransfers)
