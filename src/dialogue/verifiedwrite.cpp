@@ -194,12 +194,20 @@ void VerifiedWrite::writeEnded(WriteEnd end)
     if (!acknowledged)
         m_cleanSoFar = false;
     if (!m_options.verify) {
-        if (acknowledged)
+        if (acknowledged) {
             finish(WriteVerdict::WrittenUnchecked);
-        else
+        } else if (end == WriteEnd::AcknowledgedAfterResend) {
+            // Taken, by its acknowledgements; but a resend leaves that unproven.
+            m_failure = WriteFailure::NotVerified;
+            const QString text =
+                QStringLiteral("Конфигурация записана с повторами и не проверена.");
+            emit logLine(text);
+            finish(WriteVerdict::WrittenNotVerified, text);
+        } else {
             fail(WriteFailure::NotVerified,
                  QStringLiteral("Запись прошла не гладко и не проверена: конфигурация терминала "
                                 "не подтверждена."));
+        }
         return;
     }
     // Only what the terminal now holds tells whether the block went in.

@@ -89,6 +89,8 @@ private slots:
     void init() { QVERIFY(m_dir.isValid()); }
     void checkedWrite_data();
     void checkedWrite();
+    void withoutReadingBack_data();
+    void withoutReadingBack();
     void fourSessionsAtOnce();
 
 private:
@@ -162,6 +164,35 @@ void TstDeviceSession::checkedWrite()
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
     QCOMPARE(!bench.prompter.warnings.isEmpty(), verdict == int(WriteVerdict::Failed));
+}
+
+void TstDeviceSession::withoutReadingBack_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("verdict");
+    QTest::newRow("clean") << QStringList{} << int(WriteVerdict::WrittenUnchecked);
+    // The block went in, but only its acknowledgements say so after a resend.
+    QTest::newRow("a chunk sent again")
+        << QStringList{"lose-write-chunk", "2"} << int(WriteVerdict::WrittenNotVerified);
+    QTest::newRow("the last acknowledgement lost")
+        << QStringList{"lose-write-ack", "3"} << int(WriteVerdict::Failed);
+}
+
+// --no-verify: nothing is read back, so nothing unproven is called written.
+void TstDeviceSession::withoutReadingBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, verdict);
+    Bench bench(optionsWith(faults), m_dir.filePath("backups"));
+    QVERIFY(bench.session.terminal().connectToPort(QStringLiteral("sim")));
+    VerifiedWrite &write = bench.session.checkedWrite();
+    write.setOptions({.backup = false, .verify = false});
+    QVERIFY(write.start());
+    for (int i = 0; i < 3000 && write.running(); ++i)
+        bench.step();
+    QCOMPARE(int(write.verdict()), verdict);
+    QCOMPARE(write.attempts(), 1);
+    QVERIFY(write.lastBackup().isEmpty());
 }
 
 // Sessions share nothing: four terminals written at once in one thread,
