@@ -3,6 +3,7 @@
 #include "config/configcodec.h"
 #include "config/configfile.h"
 #include "config/controltext.h"
+#include "console.h"
 
 namespace tk::cli {
 
@@ -24,6 +25,23 @@ Outcome readOnce(TerminalSession &session)
             return Outcome::Running;
         },
         QStringLiteral("configuration read"), TerminalSession::Progress::ConfigChunks);
+}
+
+QString stageText(VerifiedWrite::Stage stage)
+{
+    switch (stage) {
+    case VerifiedWrite::Stage::BackingUp:
+        return QStringLiteral("write: reading the backup");
+    case VerifiedWrite::Stage::Writing:
+        return QStringLiteral("write: sending");
+    case VerifiedWrite::Stage::Returning:
+        return QStringLiteral("write: waiting for the terminal");
+    case VerifiedWrite::Stage::ReadingBack:
+        return QStringLiteral("write: reading back");
+    case VerifiedWrite::Stage::Idle:
+        break;
+    }
+    return {};
 }
 
 QString failureText(const VerifiedWrite &write)
@@ -82,7 +100,22 @@ int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByte
         QObject::connect(&write, &VerifiedWrite::backedUp, &session, [&cli](const QString &path) {
             cli.error(QStringLiteral("backup: ") + path);
         });
+    // A progress line on a terminal: the stage, and the chunks as they go.
+    const bool onTerminal = StderrIsTerminal();
+    const auto show = [&](const QString &text) {
+        if (onTerminal && !text.isEmpty())
+            cli.progress(text.leftJustified(40));
+    };
+    const QMetaObject::Connection staged =
+        QObject::connect(&write, &VerifiedWrite::stageChanged, &session,
+                         [&](VerifiedWrite::Stage stage) { show(stageText(stage)); });
+    const QMetaObject::Connection chunks = QObject::connect(
+        &session.engine().writer(), &ConfigWriter::progress, &session, [&](int done, int total) {
+            show(QStringLiteral("write: %1 of %2 chunks").arg(done).arg(total));
+        });
     if (!write.start()) {
+        QObject::disconnect(staged);
+        QObject::disconnect(chunks);
         session.disconnect();
         return ExitFailed;
     }
@@ -91,6 +124,9 @@ int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByte
         session.waitFor([&] { return write.running() ? Outcome::Running : Outcome::Done; },
                         QStringLiteral("configuration write"), TerminalSession::Progress::None, 0);
     QObject::disconnect(backedUp);
+    QObject::disconnect(staged);
+    QObject::disconnect(chunks);
+    cli.endProgress();
     if (outcome != Outcome::Done)
         write.cancel();
     session.disconnect();
