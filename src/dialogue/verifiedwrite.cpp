@@ -210,7 +210,10 @@ void VerifiedWrite::writeEnded(WriteEnd end)
         }
         return;
     }
-    // Only what the terminal now holds tells whether the block went in.
+    // Only what the terminal now holds tells whether the block went in. The
+    // read-back's tries are counted across returns, so a terminal that keeps
+    // answering but never gives its block cannot hold the write forever.
+    m_readTries = 0;
     if (m_terminal.connected() && !acknowledged) {
         readBack();
         return;
@@ -274,7 +277,6 @@ bool VerifiedWrite::tryPorts()
 void VerifiedWrite::readBack()
 {
     setStage(Stage::ReadingBack);
-    m_readTries = 0;
     startRead();
 }
 
@@ -294,9 +296,7 @@ void VerifiedWrite::readingBackTick()
         if (m_terminal.connected()) {
             startRead();
         } else {
-            const int tries = m_readTries;
             startReturning();
-            m_readTries = tries;
         }
         return;
     }
