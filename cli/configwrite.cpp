@@ -13,17 +13,9 @@ namespace {
 
 Outcome readOnce(TerminalSession &session)
 {
-    const int before = session.codec().decodes();
-    const LinkState &link = session.terminal().link();
-    session.engine().startConfigRead();
-    return session.waitFor(
-        [&] {
-            if (session.codec().decodes() > before)
-                return Outcome::Done;
-            if (link.LinkIdle || !session.terminal().connected())
-                return Outcome::Failed;
-            return Outcome::Running;
-        },
+    TransferEngine &engine = session.engine();
+    return session.runToResult(
+        engine, &TransferEngine::configReadFinished, [&engine] { engine.startConfigRead(); },
         QStringLiteral("configuration read"), TerminalSession::Progress::ConfigChunks);
 }
 

@@ -52,20 +52,10 @@ int RunErrorLog(const CommandArgs &args, CliContext &cli)
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
 
-    bool received = false;
-    QObject::connect(&session.engine(), &TransferEngine::errorLogReceived, &session,
-                     [&received] { received = true; });
-    const LinkState &link = session.terminal().link();
-    session.engine().requestErrorLog();
+    TransferEngine &engine = session.engine();
     // The answer timer reports a log that never began.
-    const Outcome outcome = session.waitFor(
-        [&] {
-            if (received)
-                return Outcome::Done;
-            if (!link.ErrorLogAwaited && !link.ErrorLogReceiving)
-                return Outcome::Failed;
-            return Outcome::Running;
-        },
+    const Outcome outcome = session.runToResult(
+        engine, &TransferEngine::errorLogFinished, [&engine] { engine.requestErrorLog(); },
         QStringLiteral("error log download"), TerminalSession::Progress::ErrorLogChunks);
     session.disconnect();
     if (outcome != Outcome::Done)

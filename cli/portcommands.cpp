@@ -65,10 +65,7 @@ int RunScan(const CommandArgs &, CliContext &cli)
     loop.exec();
     timer.stop();
     search.stop();
-    if (terminal.link().PortOpen) {
-        terminal.SerialComm1().Close();
-        terminal.link().PortOpen = false;
-    }
+    terminal.releaseMainPort();
     if (InterruptWatch::raised()) {
         cli.error(QStringLiteral("interrupted (scan)"));
         return ExitInterrupted;

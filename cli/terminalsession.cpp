@@ -207,12 +207,13 @@ TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()>
     case Progress::None:
         break;
     case Progress::ConfigChunks:
-        QObject::connect(&m_terminal, &Terminal::configReadStep, &idle,
+        QObject::connect(&engine(), &TransferEngine::configReadProgress, &idle,
                          qOverload<>(&QTimer::start));
         idle.start();
         break;
     case Progress::ErrorLogChunks:
-        QObject::connect(&m_terminal, &Terminal::errorLogStep, &idle, qOverload<>(&QTimer::start));
+        QObject::connect(&engine(), &TransferEngine::errorLogProgress, &idle,
+                         qOverload<>(&QTimer::start));
         idle.start();
         break;
     }
@@ -223,6 +224,13 @@ TerminalSession::Outcome TerminalSession::waitFor(const std::function<Outcome()>
     QTimer::singleShot(0, &loop, pollOnce);
     loop.exec();
     return result;
+}
+
+TerminalSession::Outcome TerminalSession::outcomeOf(const std::optional<RunResult> &result)
+{
+    if (!result)
+        return Outcome::Running;
+    return result->ok() ? Outcome::Done : Outcome::Failed;
 }
 
 int ExitCodeOf(TerminalSession::Outcome outcome)

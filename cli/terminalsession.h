@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 namespace tk::cli {
 
@@ -75,8 +76,21 @@ public:
     // Interrupted, also when it came before the wait.
     Outcome waitFor(const std::function<Outcome()> &outcome, const QString &step, Progress progress,
                     int limitMs = StepLimitMs);
+    // Starts a run of `engine` and waits for its one result, the `finished`
+    // signal; the engine has said why a run failed.
+    template<typename Engine>
+    Outcome runToResult(Engine &engine, void (Engine::*finished)(const RunResult &),
+                        const std::function<void()> &start, const QString &step, Progress progress)
+    {
+        std::optional<RunResult> result;
+        QObject scope; // ends the connection with this wait
+        QObject::connect(&engine, finished, &scope, [&result](const RunResult &r) { result = r; });
+        start();
+        return waitFor([&result] { return outcomeOf(result); }, step, progress);
+    }
 
 private:
+    static Outcome outcomeOf(const std::optional<RunResult> &result);
     QString resolvePort(const QString &port);
 
     InterruptWatch m_interrupts;

@@ -244,9 +244,9 @@ void TMainForm::showFirmwareWindow(FirmwareKind kind)
 }
 
 // The file menu's items choose the kind the window asks for.
-void TMainForm::showFileWindow(bool LinkState::*kind)
+void TMainForm::showFileWindow(TLoadFileForm::Kind kind)
 {
-    m_terminal.link().*kind = true;
+    m_loadFileForm->setKind(kind);
     m_loadFileForm->show();
 }
 
@@ -320,7 +320,7 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("updateRecive"),
                     [this] { showFirmwareWindow(FirmwareKind::Gnss); });
     handlers.insert(QStringLiteral("RequestFileImageButton"),
-                    [this] { showFileWindow(&LinkState::FileKindImages); });
+                    [this] { showFileWindow(TLoadFileForm::Kind::Images); });
     handlers.insert(QStringLiteral("DefaultButton"), [this] { DefaultButtonClick(); });
     handlers.insert(QStringLiteral("NLoad"), [this] { NLoadClick(); });
     handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
@@ -442,9 +442,8 @@ void TMainForm::firstShow()
 {
     LoadToolSettings(m_config);
     m_pages->setCurrentIndex(0);
-    m_terminal.link() = LinkState{};
     m_terminal.enterOfflineMode();
-    m_terminal.link().LinkIdle = true;
+    m_terminal.releaseLink();
 }
 
 void TMainForm::applyMode(bool interactive)
@@ -519,10 +518,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (m_logForm->isVisible())
         m_logForm->close();
     m_terminal.stopMainTimer();
-    if (m_terminal.link().PortOpen) {
-        m_terminal.SerialComm1().Close();
-        m_terminal.link().PortOpen = false;
-    }
+    m_terminal.releaseMainPort();
     m_modem.endAtExit();
     m_csdForm->hide();
     closeServiceWindows();

@@ -3,6 +3,7 @@
 #include "app/mainmenu.h"
 #include "config/ui/configbinder.h"
 #include "dialogue/ui/messageboxprompter.h"
+#include "services/ui/loadfileform.h"
 #include "session/devicesession.h"
 #include "update/updateservice.h"
 
@@ -100,7 +101,7 @@ private:
     void closeServiceWindows();
     void TelemetriaButtonClick();
     void buildDownloadWindows();
-    void showFileWindow(bool LinkState::*kind);
+    void showFileWindow(TLoadFileForm::Kind kind);
     void showFirmwareWindow(FirmwareKind kind);
     void buildLogWindows();
     void veiwLOG1Click();

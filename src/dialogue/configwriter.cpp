@@ -38,7 +38,7 @@ void ConfigWriter::start(const QByteArray &block)
     m_active = true;
     m_totalResends = 0;
     m_chunk = 1;
-    m_terminal.link().LinkIdle = false;
+    m_terminal.claimLink();
     emit progress(0, chunkCount());
     nextChunk();
 }
@@ -132,7 +132,7 @@ void ConfigWriter::end(WriteEnd how)
         m_terminal.endLinkAfterWrite();
     } else if (how != WriteEnd::Abandoned) {
         // The keep-alive and the silence watch take over again.
-        m_terminal.link().LinkIdle = true;
+        m_terminal.releaseLink();
     }
     emit finished(how);
 }

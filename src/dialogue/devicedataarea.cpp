@@ -13,7 +13,7 @@ struct SlotInfo
 {
     std::uint8_t code;
     int size;
-    int chunkOverhead; // subtracted from the declared length for ChunkDataLength; -1: none
+    int chunkOverhead; // subtracted from the declared length for chunkDataLength(); -1: none
 };
 
 constexpr SlotInfo SlotTable[] = {
@@ -55,8 +55,8 @@ void DeviceDataArea::StoreResponse(const std::uint8_t *payload, int length)
     const int bodyLength = std::min(length - 1, MaxBody);
     std::memcpy(m_slots[i].bytes.data(), payload + 1, std::size_t(bodyLength));
     m_slots[i].length = bodyLength;
-    if (m_link && SlotTable[i].chunkOverhead >= 0)
-        m_link->ChunkDataLength = length - SlotTable[i].chunkOverhead;
+    if (SlotTable[i].chunkOverhead >= 0)
+        m_chunkDataLength = length - SlotTable[i].chunkOverhead;
 }
 
 QByteArrayView DeviceDataArea::body(std::uint8_t code) const

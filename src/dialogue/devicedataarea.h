@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialogue/linkstate.h"
 #include "link/framereceiver.h"
 
 #include <QByteArrayView>
@@ -19,10 +18,6 @@ class DeviceDataArea : public ResponseSink
 public:
     static constexpr int MaxBody = MaxReceivedPayload - 1;
 
-    explicit DeviceDataArea(LinkState *link = nullptr)
-        : m_link(link)
-    {}
-
     void StoreResponse(const std::uint8_t *payload, int length) override;
 
     static bool isStored(std::uint8_t code);
@@ -32,6 +27,9 @@ public:
     // The whole buffer of a code (MaxBody bytes), empty for codes not stored.
     QByteArrayView body(std::uint8_t code) const;
     int lastLength(std::uint8_t code) const;
+    // The data bytes of the last chunk of any chunked response (file data,
+    // images, profiles, log lines), as its header declares them.
+    int chunkDataLength() const { return m_chunkDataLength; }
     // Lets the firmware window forget a version it waits to see change.
     void clearBytes(std::uint8_t code, int offset, int count);
 
@@ -43,7 +41,7 @@ private:
     };
     static int indexOf(std::uint8_t code);
 
-    LinkState *m_link;
+    int m_chunkDataLength = 0;
     std::array<Slot, 11> m_slots{};
 };
 

@@ -34,11 +34,7 @@ void DeviceSearch::stop()
 
 void DeviceSearch::enumerate()
 {
-    LinkState &link = m_terminal.link();
-    if (link.PortOpen) {
-        m_terminal.SerialComm1().Close();
-        link.PortOpen = false;
-    }
+    m_terminal.releaseMainPort();
     m_candidates = ProbePorts(m_terminal.SerialComm1(), m_lister());
     m_portsLeft = int(m_candidates.size());
 }
@@ -47,13 +43,10 @@ void DeviceSearch::tick()
 {
     if (!m_active)
         return;
-    LinkState &link = m_terminal.link();
-    TSerialComm &port = m_terminal.SerialComm1();
     if (m_portsLeft == 0) {
         if (m_answered) {
             m_active = false;
-            port.Close();
-            link.PortOpen = false;
+            m_terminal.releaseMainPort();
             emit listReady();
         } else {
             enumerate();
@@ -61,15 +54,8 @@ void DeviceSearch::tick()
         return;
     }
     --m_portsLeft;
-    if (link.PortOpen) {
-        port.Close();
-        link.PortOpen = false;
-    }
-    port.SetPort(m_candidates.at(m_portsLeft));
-    if (port.Open()) {
+    if (m_terminal.reopenMainPort(m_candidates.at(m_portsLeft)))
         m_terminal.SendFrame(Terminal::identityRequest());
-        link.PortOpen = true;
-    }
 }
 
 // Answers beyond the list's room are dropped; they must not disturb the rest.

@@ -5,15 +5,40 @@
 
 namespace tk {
 
-void LinkModemToTerminal(ModemDialogue &modem, Terminal &terminal)
+ModemCallLink::ModemCallLink(ModemDialogue &modem, Terminal &terminal, QObject *parent)
+    : TerminalLink(parent)
+    , m_modem(modem)
 {
-    QObject::connect(&modem, &ModemDialogue::callStarted, &terminal,
-                     [&modem, &terminal] { terminal.connectThroughModem(modem.callPort()); });
-    QObject::connect(&modem, &ModemDialogue::callData, &terminal, &Terminal::ModemDataAvailable);
-    QObject::connect(&modem, &ModemDialogue::callEnded, &terminal, &Terminal::endModemCall);
-    QObject::connect(&terminal, &Terminal::modemHangUpRequested, &modem,
-                     &ModemDialogue::OffButtonClick);
-    QObject::connect(&terminal, &Terminal::modemCarrierLost, &modem, &ModemDialogue::carrierLost);
+    connect(&modem, &ModemDialogue::callStarted, &terminal,
+            [this, &terminal] { terminal.connectThroughModem(this); });
+    connect(&modem, &ModemDialogue::callData, this, &TerminalLink::received);
+    connect(&modem, &ModemDialogue::callEnded, &terminal, &Terminal::endModemCall);
+    connect(&terminal, &Terminal::modemCarrierLost, &modem, &ModemDialogue::carrierLost);
+}
+
+bool ModemCallLink::open(const QString &)
+{
+    return m_modem.callUp();
+}
+
+void ModemCallLink::close()
+{
+    m_modem.OffButtonClick();
+}
+
+QString ModemCallLink::port() const
+{
+    return m_modem.CSDPort().Port();
+}
+
+QString ModemCallLink::errorText() const
+{
+    return m_modem.callUp() ? QString() : QStringLiteral("no call is up");
+}
+
+qint64 ModemCallLink::Write(const char *data, qint64 count)
+{
+    return m_modem.callPort()->Write(data, count);
 }
 
 } // namespace tk

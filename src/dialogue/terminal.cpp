@@ -25,10 +25,29 @@ Terminal::Terminal(QObject *parent)
 void Terminal::setLink(TerminalLink *link)
 {
     closeMainPort();
+    m_direct = link ? link : &m_serialLink;
+    if (!m_viaCall)
+        useLink(m_direct);
+}
+
+void Terminal::useLink(TerminalLink *link)
+{
     disconnect(m_linkBytes);
-    m_line = link ? link : &m_serialLink;
+    m_line = link;
+    // A call's bytes are looked at for the modem's own words between frames.
     m_linkBytes =
-        connect(m_line, &TerminalLink::received, this, &Terminal::SerialComm1DataAvailable);
+        m_viaCall
+            ? connect(link, &TerminalLink::received, this, &Terminal::ModemDataAvailable)
+            : connect(link, &TerminalLink::received, this, &Terminal::SerialComm1DataAvailable);
+}
+
+void Terminal::leaveCall(bool hangUp)
+{
+    TerminalLink *call = m_line;
+    m_viaCall = false; // first: hanging up reports the call's end back here
+    useLink(m_direct);
+    if (hangUp)
+        call->close();
 }
 
 Terminal::~Terminal() = default;
@@ -99,7 +118,7 @@ void Terminal::ModemDataAvailable(const QByteArray &batch)
 
 void Terminal::SendFrame(QByteArrayView payload)
 {
-    PortWriter *port = m_modem ? m_modem : (m_output ? m_output : m_line);
+    PortWriter *port = m_viaCall ? m_line : (m_output ? m_output : m_line);
     tk::SendFrame(port, payload);
 }
 
@@ -144,9 +163,10 @@ void Terminal::DispatchResponse(std::uint8_t code)
 
 void Terminal::dispatchResult(QByteArrayView body)
 {
-    m_link.NoAnswerTicks = 0; // any result proves the terminal alive
+    m_noAnswerTicks = 0; // any result proves the terminal alive
     const int requestClass = std::uint8_t(body[0]);
     const int result = std::uint8_t(body[1]);
+    emit resultReceived(requestClass, result);
     if (requestClass == ReqFileWrite) {
         dispatchFileWriteResult(result);
     } else if (requestClass == ReqDeviceCommand) {
@@ -161,39 +181,18 @@ void Terminal::dispatchResult(QByteArrayView body)
 void Terminal::dispatchFileWriteResult(int result)
 {
     switch (result) {
-    case 0:
-        if (m_link.FirmwareActive)
-            emit firmwareBlockAccepted();
-        break;
     case 1:
         emit logLine(QStringLiteral("некорректные входящие данные"));
-        m_link.LinkIdle = true;
+        m_linkIdle = true;
         break;
     case 2:
         emit logLine(QStringLiteral("недостаточно места для записи файла"));
-        m_link.LinkIdle = true;
-        break;
-    case 4:
-        if (m_link.FirmwareActive)
-            emit firmwareBlockRefused();
+        m_linkIdle = true;
         break;
     default:
         break;
     }
     emit fileWriteResult(result);
-}
-
-void Terminal::endLinkAfterWrite()
-{
-    emit logLine(QStringLiteral("файл конфигурации записан"));
-    enterOfflineMode();
-    stopMainTimer();
-    m_link.LinkIdle = true;
-    closeMainPort();
-    dropModemCall();
-    emit closeServiceWindows();
-    emit logLine(QStringLiteral("устройство отключено"));
-    setConnected(false);
 }
 
 void Terminal::dispatchDeviceInfo()
@@ -205,8 +204,8 @@ void Terminal::dispatchDeviceInfo()
     }
     enterInteractiveMode();
     emit identityChanged(id.labelTexts());
-    if (m_link.DeviceTypeSetupPending) {
-        m_link.DeviceTypeSetupPending = false;
+    if (m_deviceTypeSetupPending) {
+        m_deviceTypeSetupPending = false;
         if (id.type == QLatin1String("4816"))
             emit deviceTypeSetup(id.type);
     }
@@ -214,21 +213,7 @@ void Terminal::dispatchDeviceInfo()
 
 void Terminal::dispatchFileData(std::uint8_t id)
 {
-    if (m_link.ConfigReadActive && (id == 0x01 || id == 0x81)) {
-        ++m_link.ConfigReadChunk;
-        emit configReadStep();
-    }
-    if (m_link.BlackBoxActive && (id == 0x02 || id == 0x82)) {
-        m_link.NoAnswerTicks = 0;
-        emit blackBoxStep();
-    }
-    // A long error log comes in several chunks; every one up to the chunk
-    // marked last belongs to it.
-    if ((m_link.ErrorLogAwaited || m_link.ErrorLogReceiving) && (id == 0x05 || id == 0x85)) {
-        m_link.ErrorLogAwaited = false;
-        m_link.ErrorLogReceiving = id == 0x05;
-        emit errorLogStep();
-    }
+    emit fileChunk(id);
 }
 
 void Terminal::dispatchOneWireId(QByteArrayView body)
@@ -241,7 +226,7 @@ void Terminal::dispatchOneWireId(QByteArrayView body)
                                           "IDSensorEdit1",
                                           "IDSensorEdit2",
                                           "IDSensorEdit3"};
-    const int target = m_link.IdTarget;
+    const int target = m_idTarget;
     if (target >= 1 && target <= 7) {
         QString text;
         for (int i = 7; i >= 0; --i)
@@ -249,14 +234,14 @@ void Terminal::dispatchOneWireId(QByteArrayView body)
                 QStringLiteral("%1").arg(std::uint8_t(body[i]), 2, 16, QLatin1Char('0')).toUpper();
         emit oneWireIdentifier(QLatin1String(Targets[target]), text);
     }
-    m_link.IdTarget = 0;
+    m_idTarget = 0;
 }
 
 void Terminal::dispatchBalance(QByteArrayView body)
 {
-    if (!m_link.BalanceAwaited)
+    if (!m_balanceAwaited)
         return;
-    m_link.BalanceAwaited = false;
+    m_balanceAwaited = false;
     const auto cents = static_cast<std::int32_t>(ReadU32(body, 0));
     const QString amount = QString::asprintf("%4.2f", cents * 0.01);
     const QString text = ReadZeroTerminated(body, 4, 15);
@@ -280,12 +265,12 @@ void Terminal::dispatchProfile(std::uint8_t kind)
 
 void Terminal::tick()
 {
-    if (m_link.LinkIdle)
+    if (m_linkIdle)
         linkDuties();
-    if (m_link.BalanceAwaited) {
-        if (m_link.BalanceWaitTicks >= 60)
-            m_link.BalanceAwaited = false;
-        ++m_link.BalanceWaitTicks;
+    if (m_balanceAwaited) {
+        if (m_balanceWaitTicks >= 60)
+            m_balanceAwaited = false;
+        ++m_balanceWaitTicks;
     }
     emit transferDuties();
     emit updateDuties();
@@ -293,8 +278,8 @@ void Terminal::tick()
 
 void Terminal::openTelemetryView()
 {
-    m_link.Telemetry131Ticks = 0;
-    m_link.Telemetry132Ticks = 0;
+    m_moduleInfoTicks = 0;
+    m_telemetryTicks = 0;
     m_telemetryVisible = true;
     SendFrame(ModuleInfoRequest);
     SendFrame(TelemetryRequest);
@@ -303,36 +288,36 @@ void Terminal::openTelemetryView()
 void Terminal::linkDuties()
 {
     if (m_telemetryVisible) {
-        if (m_link.Telemetry131Ticks >= 50) {
+        if (m_moduleInfoTicks >= 50) {
             SendFrame(ModuleInfoRequest);
-            m_link.Telemetry131Ticks = 0;
+            m_moduleInfoTicks = 0;
         }
-        if (m_link.Telemetry132Ticks > 4) {
+        if (m_telemetryTicks > 4) {
             SendFrame(TelemetryRequest);
-            m_link.Telemetry132Ticks = 0;
+            m_telemetryTicks = 0;
         }
-        ++m_link.Telemetry131Ticks;
-        ++m_link.Telemetry132Ticks;
+        ++m_moduleInfoTicks;
+        ++m_telemetryTicks;
     } else {
-        if (m_link.KeepAliveTicks > 5) {
-            m_link.KeepAliveTicks = 0;
+        if (m_keepAliveTicks > 5) {
+            m_keepAliveTicks = 0;
             SendFrame(identityRequest());
-            ++m_link.NoAnswerTicks;
+            ++m_noAnswerTicks;
         }
-        ++m_link.KeepAliveTicks;
+        ++m_keepAliveTicks;
     }
-    if (m_link.NoAnswerTicks >= 20) {
+    if (m_noAnswerTicks >= 20) {
         disconnectBySilence();
-        m_link.NoAnswerTicks = 0;
+        m_noAnswerTicks = 0;
     }
-    ++m_link.NoAnswerTicks;
+    ++m_noAnswerTicks;
 }
 
 void Terminal::closeMainPort()
 {
-    if (m_link.PortOpen) {
-        m_line->close();
-        m_link.PortOpen = false;
+    if (m_portOpen) {
+        m_direct->close();
+        m_portOpen = false;
     }
 }
 
@@ -342,16 +327,7 @@ void Terminal::setConnected(bool connected)
     emit connectButtonChanged(connected);
 }
 
-// The modem window hangs up when asked; its call is gone at once.
-void Terminal::dropModemCall()
-{
-    if (m_modem) {
-        m_modem = nullptr;
-        emit modemHangUpRequested();
-    }
-}
-
-void Terminal::connectThroughModem(PortWriter *modemPort)
+void Terminal::connectThroughModem(TerminalLink *call)
 {
     // A terminal on USB is left as on going offline: its transfers and
     // windows must not carry on with the one at the far end of the call.
@@ -360,37 +336,106 @@ void Terminal::connectThroughModem(PortWriter *modemPort)
         emit closeServiceWindows();
     }
     closeMainPort();
-    m_modem = modemPort;
+    m_viaCall = true;
+    useLink(call);
     m_modemText.clear();
     m_receiver.ResetReceiver();
     beginSession();
 }
 
+// How the ways of ending the link differ; the rest of the teardown is one.
+struct Terminal::LinkEnd
+{
+    bool lastWords;    // the user ends it: what runs on the terminal is stopped first
+    bool stopTimer;    // the link is no longer watched
+    bool closeWindows; // the service windows close while the port is still open
+    bool hangUp;       // a modem call still up is hung up (not: it is gone already)
+    bool logged;       // "устройство отключено"
+};
+
+void Terminal::endLink(const LinkEnd &how)
+{
+    if (how.lastWords && m_connected)
+        emit linkEnding();
+    enterOfflineMode();
+    if (how.stopTimer)
+        stopMainTimer();
+    if (how.closeWindows)
+        emit closeServiceWindows();
+    closeMainPort();
+    if (m_viaCall)
+        leaveCall(how.hangUp);
+    if (how.logged)
+        emit logLine(QStringLiteral("устройство отключено"));
+    setConnected(false);
+}
+
+void Terminal::endLinkAfterWrite()
+{
+    emit logLine(QStringLiteral("файл конфигурации записан"));
+    endLink({.lastWords = false,
+             .stopTimer = true,
+             .closeWindows = true,
+             .hangUp = true,
+             .logged = true});
+    m_linkIdle = true;
+}
+
+void Terminal::disconnectBySilence()
+{
+    endLink({.lastWords = false,
+             .stopTimer = true,
+             .closeWindows = true,
+             .hangUp = true,
+             .logged = true});
+}
+
+void Terminal::disconnectByUser()
+{
+    endLink({.lastWords = true,
+             .stopTimer = true,
+             .closeWindows = true,
+             .hangUp = true,
+             .logged = true});
+}
+
+void Terminal::cancelSearch()
+{
+    endLink({.lastWords = false,
+             .stopTimer = false,
+             .closeWindows = false,
+             .hangUp = true,
+             .logged = false});
+    emit searchLeft(false);
+}
+
+// The call came down (hung up in the modem window, or lost).
 void Terminal::endModemCall()
 {
-    if (!m_modem)
+    if (!m_viaCall)
         return;
-    m_modem = nullptr;
-    if (!m_connected)
+    if (!m_connected) {
+        leaveCall(false);
         return;
-    enterOfflineMode();
-    stopMainTimer();
-    emit closeServiceWindows();
-    emit logLine(QStringLiteral("устройство отключено"));
-    setConnected(false);
+    }
+    endLink({.lastWords = false,
+             .stopTimer = true,
+             .closeWindows = true,
+             .hangUp = false,
+             .logged = true});
 }
 
 bool Terminal::connectToPort(const QString &port)
 {
     closeMainPort();
-    if (modemCallUp()) {
-        dropModemCall();
+    if (m_viaCall) {
+        leaveCall(true);
         enterOfflineMode();
         setConnected(false);
     }
-    if (!m_line->open(port))
+    if (!m_direct->open(port))
         return false;
-    m_link.PortOpen = true;
+    m_portOpen = true;
     beginSession();
     emit searchLeft(true);
     return true;
@@ -403,18 +448,18 @@ void Terminal::beginSession()
     emit logLine(QStringLiteral("устройство подключено"));
     SendFrame(identityRequest());
     enterInteractiveMode();
-    m_link.KeepAliveTicks = m_link.NoAnswerTicks = 0;
+    m_keepAliveTicks = m_noAnswerTicks = 0;
     startMainTimer();
-    m_link.DeviceTypeSetupPending = true;
-    m_link.LinkIdle = true;
+    m_deviceTypeSetupPending = true;
+    m_linkIdle = true;
 }
 
 bool Terminal::reopenMainPort(const QString &port)
 {
     closeMainPort();
-    if (!m_line->open(port))
+    if (!m_direct->open(port))
         return false;
-    m_link.PortOpen = true;
+    m_portOpen = true;
     return true;
 }
 
@@ -430,56 +475,23 @@ bool Terminal::leaveSearch(const std::optional<QString> &chosenPort)
     return false;
 }
 
-void Terminal::cancelSearch()
-{
-    enterOfflineMode();
-    closeMainPort();
-    dropModemCall();
-    setConnected(false);
-    emit searchLeft(false);
-}
-
-void Terminal::disconnectBySilence()
-{
-    enterOfflineMode();
-    emit closeServiceWindows();
-    closeMainPort();
-    dropModemCall();
-    emit logLine(QStringLiteral("устройство отключено"));
-    setConnected(false);
-    stopMainTimer();
-}
-
-void Terminal::disconnectByUser()
-{
-    if (m_connected)
-        emit linkEnding();
-    enterOfflineMode();
-    stopMainTimer();
-    closeMainPort();
-    dropModemCall();
-    emit closeServiceWindows();
-    emit logLine(QStringLiteral("устройство отключено"));
-    setConnected(false);
-}
-
 void Terminal::requestBalance()
 {
     emit logLine(QStringLiteral("запрос лицевого счета"));
-    m_link.BalanceWaitTicks = 0;
-    m_link.BalanceAwaited = true;
+    m_balanceWaitTicks = 0;
+    m_balanceAwaited = true;
     SendFrame(QByteArray::fromHex("0187010000"));
 }
 
 void Terminal::requestOneWireId(int target)
 {
-    m_link.IdTarget = target;
+    m_idTarget = target;
     SendFrame(QByteArray::fromHex("0186010000"));
 }
 
 void Terminal::enterOfflineMode()
 {
-    m_link.clearForOffline();
+    m_deviceTypeSetupPending = m_linkIdle = m_balanceAwaited = false;
     m_interactive = false;
     emit modeChanged(false);
 }

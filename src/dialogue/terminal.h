@@ -2,7 +2,6 @@
 
 #include "dialogue/devicedataarea.h"
 #include "dialogue/deviceidentity.h"
-#include "dialogue/linkstate.h"
 #include "link/framereceiver.h"
 #include "link/serialcomm.h"
 #include "link/seriallink.h"
@@ -33,11 +32,18 @@ public:
     // The link a connect opens: the serial port unless another is set (a
     // terminal played in the same process). nullptr goes back to the port.
     void setLink(TerminalLink *link);
-    // The port of the link in use.
+    // The port of the link in use (the modem's during a call).
     QString portName() const { return m_line->port(); }
-    QString linkError() const { return m_line->errorText(); }
-    LinkState &link() { return m_link; }
-    const LinkState &link() const { return m_link; }
+    // Why the last connect could not open its port.
+    QString linkError() const { return m_direct->errorText(); }
+    bool portOpen() const { return m_portOpen; }
+    // A transfer takes the link: the keep-alive and the silence watch pause
+    // until it hands the link back.
+    void claimLink() { m_linkIdle = false; }
+    void releaseLink() { m_linkIdle = true; }
+    bool linkIdle() const { return m_linkIdle; }
+    // An answer the silence watch does not see itself proves the terminal alive.
+    void noteAnswer() { m_noAnswerTicks = 0; }
     const DeviceDataArea &dataArea() const { return m_data; }
     DeviceDataArea &dataArea() { return m_data; }
     DeviceIdentity identity() const;
@@ -46,11 +52,11 @@ public:
     // Where frames go instead of the main port (an in-memory port in tests).
     void setOutputPort(PortWriter *port) { m_output = port; }
     // A modem's data call came up: the connect steps of a direct link run
-    // over it, and frames go to the modem's port until the call ends.
-    void connectThroughModem(PortWriter *modemPort);
+    // over it until the call ends; ending the link closes it, which hangs up.
+    void connectThroughModem(TerminalLink *call);
     // The call ended (hung up in the modem window, or lost): the link ends.
     void endModemCall();
-    bool modemCallUp() const { return m_modem != nullptr; }
+    bool modemCallUp() const { return m_viaCall; }
     // The main timer only calls tick(); tests turn it off and tick by hand.
     void setAutoTick(bool on);
 
@@ -79,7 +85,7 @@ public:
     // Connected, its port open and not gone offline: the link may be watched.
     bool linkUsable() const
     {
-        return m_connected && m_interactive && (m_link.PortOpen || modemCallUp());
+        return m_connected && m_interactive && (m_portOpen || modemCallUp());
     }
 
     // The connection window's outcome: connect to the chosen port, or with
@@ -119,22 +125,21 @@ signals:
     void updateDuties();
     // The user ends the link: the last words to the terminal go now.
     void linkEnding();
-    void modemHangUpRequested();
     void modemCarrierLost();
     void mainPortBytesArrived();
 
     // Steps of the transfers and windows that are built on this dialogue.
     void transferDuties();
-    void configReadStep();
+    // Every file-data chunk (configuration, black box, error log) by its id;
+    // the engine whose transfer it belongs to takes it.
+    void fileChunk(quint8 id);
+    // Every result, of whatever request; any proves the terminal alive.
+    void resultReceived(int requestClass, int result);
     // Every result of a file write (class 3), after the dialogue's own part.
     void fileWriteResult(int result);
-    void blackBoxStep();
-    void errorLogStep();
     void imageChunkStep();
     void accelProfileStep();
     void trajectoryProfileStep();
-    void firmwareBlockAccepted();
-    void firmwareBlockRefused();
     void formatResult(const QString &text);
     // Every answer to a device command, whoever sent it.
     void deviceCommandResult(int result);
@@ -151,18 +156,23 @@ private:
     void dispatchBalance(QByteArrayView body);
     void dispatchProfile(std::uint8_t kind);
     void closeMainPort();
-    void dropModemCall();
+    struct LinkEnd;
+    void endLink(const LinkEnd &how);
+    // Back to the direct link, hanging the call up or not (it is gone).
+    void leaveCall(bool hangUp);
+    void useLink(TerminalLink *link);
     void beginSession();
     void setConnected(bool connected);
     void linkDuties();
 
     TSerialComm m_serial;
     SerialLink m_serialLink{m_serial};
-    TerminalLink *m_line = &m_serialLink;
+    TerminalLink *m_direct = &m_serialLink; // what a connect opens
+    TerminalLink *m_line = &m_serialLink;   // in use: the direct link or a call
+    bool m_viaCall = false;
     QMetaObject::Connection m_linkBytes;
     FrameReceiver m_receiver;
-    LinkState m_link;
-    DeviceDataArea m_data{&m_link};
+    DeviceDataArea m_data;
     QTimer m_timer;
     bool m_autoTick = true;
     bool m_timerOn = false;
@@ -170,8 +180,18 @@ private:
     bool m_interactive = false;
     bool m_telemetryVisible = false;
     bool m_formatProgressVisible = false;
+    bool m_portOpen = false;
+    bool m_linkIdle = false;
+    bool m_deviceTypeSetupPending = false;
+    bool m_balanceAwaited = false;
+    int m_balanceWaitTicks = 0;
+    int m_idTarget = 0; // the 1-Wire reading's target, 1..7
+    // Ticks of the main timer since each was last reset.
+    int m_keepAliveTicks = 0;
+    int m_noAnswerTicks = 0;
+    int m_moduleInfoTicks = 0;
+    int m_telemetryTicks = 0;
     PortWriter *m_output = nullptr;
-    PortWriter *m_modem = nullptr;
     QByteArray m_modemText; // the call's latest bytes outside frames
     Prompter *m_prompter = nullptr;
     DeviceSearch *m_search = nullptr;

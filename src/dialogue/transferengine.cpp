@@ -48,8 +48,7 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
         if (end == WriteEnd::VersionRefused)
             warn(QStringLiteral("Неправильная версия файла конфигурации!"));
     });
-    connect(&terminal, &Terminal::configReadStep, this, &TransferEngine::configReadStep);
-    connect(&terminal, &Terminal::errorLogStep, this, &TransferEngine::errorLogStep);
+    connect(&terminal, &Terminal::fileChunk, this, &TransferEngine::fileChunk);
     connect(&terminal, &Terminal::accelProfileStep, this, [this] {
         profileStep(QStringLiteral(" prof_acceler"), QStringLiteral(".acc"), false);
     });
@@ -59,7 +58,15 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
     connect(this, &TransferEngine::logLine, &terminal, &Terminal::logLine);
     // Going offline ends a profile's wait; the "Данные" menu must not stay off.
     connect(&terminal, &Terminal::modeChanged, this, [this](bool interactive) {
-        if (interactive || !m_profileWaiting)
+        if (interactive)
+            return;
+        if (m_readActive) {
+            m_readActive = false;
+            endRead(RunResult::interrupted(QStringLiteral("устройство отключено")));
+        }
+        if (errorLogRunning())
+            endErrorLog(RunResult::interrupted(QStringLiteral("устройство отключено")));
+        if (!m_profileWaiting)
             return;
         m_profileWaiting = false;
         emit dataMenuEnabled(true);
@@ -86,7 +93,7 @@ QByteArray TransferEngine::chunkData(std::uint8_t code, int header) const
     const QByteArrayView body = m_terminal.dataArea().body(code);
     // A frame too short for its own header declares a negative length.
     const qsizetype length =
-        std::clamp<qsizetype>(m_terminal.link().ChunkDataLength, 0, body.size() - header);
+        std::clamp<qsizetype>(m_terminal.dataArea().chunkDataLength(), 0, body.size() - header);
     return body.sliced(header, length).toByteArray();
 }
 
@@ -113,34 +120,55 @@ void TransferEngine::writeBlock(const QByteArray &block)
 void TransferEngine::startConfigRead(ReadInto into)
 {
     m_readInto = into;
-    LinkState &link = m_terminal.link();
-    link.ConfigReadChunk = 0;
-    link.ConfigReadActive = true;
-    link.LinkIdle = false;
+    m_readChunk = 0;
+    m_readActive = true;
+    m_readReported = false;
+    m_terminal.claimLink();
     const char request[] = {char(ReqFile), char(ConfigFileId)};
     m_terminal.SendFrame(QByteArrayView(request, 2));
 }
 
 void TransferEngine::abandonConfigRead()
 {
-    LinkState &link = m_terminal.link();
-    link.ConfigReadActive = false;
-    link.ConfigReadChunk = 0;
-    link.LinkIdle = true;
+    if (!m_readActive)
+        return;
+    m_readActive = false;
+    m_readChunk = 0;
+    m_terminal.releaseLink();
+    endRead(RunResult::interrupted(QStringLiteral("считывание прервано")));
+}
+
+void TransferEngine::endRead(const RunResult &result)
+{
+    if (m_readReported)
+        return;
+    m_readReported = true;
+    emit configReadFinished(result);
+}
+
+// Every chunk goes to the transfer it belongs to, if that one is running.
+void TransferEngine::fileChunk(quint8 id)
+{
+    if (m_readActive && (id == ConfigFileId || id == (ConfigFileId | LastChunk)))
+        configReadStep();
+    if (errorLogRunning() && (id == ErrorLogFileId || id == (ErrorLogFileId | LastChunk)))
+        errorLogStep(id);
 }
 
 void TransferEngine::configReadStep()
 {
-    LinkState &link = m_terminal.link();
-    const int n = link.ConfigReadChunk;
+    const int n = ++m_readChunk;
+    emit configReadProgress(n);
     const std::uint8_t id = std::uint8_t(m_terminal.dataArea().body(RespFileData)[0]);
     const QByteArray data = chunkData(RespFileData, 1);
 
     if (n == 1) {
         m_readTotal = 0;
         if (!ConfigBlock::hasSignature(data)) {
-            emit logLine(QStringLiteral("неправильный файл конфигурации!"));
-            link.LinkIdle = true;
+            const QString why = QStringLiteral("неправильный файл конфигурации!");
+            emit logLine(why);
+            m_terminal.releaseLink();
+            endRead(RunResult::failed(why));
             return;
         }
         m_readBlock.fill('\0', ConfigBlock::Size);
@@ -158,95 +186,112 @@ void TransferEngine::configReadStep()
     if (id != (ConfigFileId | LastChunk))
         return;
     if (m_readTotal != ConfigBlock::Size) {
-        emit logLine(QStringLiteral("ошибка размера файла"));
-        link.LinkIdle = true;
-        link.ConfigReadChunk = 0;
+        const QString why = QStringLiteral("ошибка размера файла");
+        emit logLine(why);
+        m_terminal.releaseLink();
+        m_readChunk = 0;
+        endRead(RunResult::failed(why));
         return;
     }
     if (const QString mismatch = ConfigBlock::versionMismatch(m_readBlock); !mismatch.isEmpty()) {
-        link.LinkIdle = true;
+        m_terminal.releaseLink();
         warn(mismatch);
+        endRead(RunResult::failed(mismatch));
         return;
     }
     if (!ConfigBlock::checksumMatches(m_readBlock)) {
-        emit logLine(QStringLiteral("ошибка CRC"));
-        link.LinkIdle = true;
+        const QString why = QStringLiteral("ошибка CRC");
+        emit logLine(why);
+        m_terminal.releaseLink();
+        endRead(RunResult::failed(why));
         return;
     }
     if (m_readInto == ReadInto::Form)
         m_codec.decode(m_readBlock);
     ++m_readsCompleted;
-    link.ConfigReadActive = false;
-    link.LinkIdle = true;
+    m_readActive = false;
+    m_terminal.releaseLink();
     emit logLine(QStringLiteral("файл конфигурации считан"));
+    endRead(RunResult::done());
 }
 
 void TransferEngine::requestErrorLog()
 {
-    LinkState &link = m_terminal.link();
     const char request[] = {char(ReqFile), char(ErrorLogFileId)};
     m_terminal.SendFrame(QByteArrayView(request, 2));
-    link.ErrorLogRestart = true;
-    link.ErrorLogReceiving = false;
+    m_errorLogRestart = true;
+    m_errorLogReceiving = false;
     emit closeErrorLogWindow();
     m_timerAnsw.start();
-    link.ErrorLogAwaited = true;
+    m_errorLogAwaited = true;
     // Busy as for every transfer: a keep-alive answer amid the chunks would
     // only slow it, and the wait below watches the link meanwhile.
-    link.LinkIdle = false;
+    m_terminal.claimLink();
 }
 
-void TransferEngine::errorLogStep()
+// A long error log comes in several chunks; every one up to the chunk
+// marked last belongs to it.
+void TransferEngine::errorLogStep(quint8 id)
 {
-    LinkState &link = m_terminal.link();
-    const std::uint8_t id = std::uint8_t(m_terminal.dataArea().body(RespFileData)[0]);
+    m_errorLogAwaited = false;
+    m_errorLogReceiving = id == ErrorLogFileId;
+    emit errorLogProgress();
     const QString path = errorLogPath();
-    if (link.ErrorLogRestart) {
+    if (m_errorLogRestart) {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.close();
-        link.ErrorLogRestart = false;
+        m_errorLogRestart = false;
     }
     // The terminal's bytes go to the file unchanged, line ends included.
     if (!appendToFile(path, chunkData(RespFileData, 1))) {
-        endErrorLog();
-        warn(QStringLiteral("Невозможно сохранить файл!"));
+        const QString why = QStringLiteral("Невозможно сохранить файл!");
+        endErrorLog(RunResult::failed(why));
+        warn(why);
         return;
     }
     if (id == (ErrorLogFileId | LastChunk)) {
-        endErrorLog();
         emit logLine(QStringLiteral("считан \"лог ошибок\""));
         emit errorLogReceived(path);
+        endErrorLog(RunResult::done());
     } else {
         m_timerAnsw.start(); // each chunk has its own wait
     }
 }
 
-void TransferEngine::endErrorLog()
+void TransferEngine::abandonErrorLog()
 {
-    LinkState &link = m_terminal.link();
-    link.ErrorLogAwaited = link.ErrorLogReceiving = false;
-    link.LinkIdle = true;
+    if (errorLogRunning())
+        endErrorLog(RunResult::interrupted(QStringLiteral("считывание прервано")));
+}
+
+void TransferEngine::endErrorLog(const RunResult &result)
+{
+    m_errorLogAwaited = m_errorLogReceiving = false;
+    m_terminal.releaseLink();
     m_timerAnsw.stop();
+    emit errorLogFinished(result);
 }
 
 void TransferEngine::TimerAnswTimer()
 {
-    LinkState &link = m_terminal.link();
-    if (link.ErrorLogAwaited || link.ErrorLogReceiving) {
-        endErrorLog();
-        warn(QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!"));
+    if (errorLogRunning()) {
+        const QString why = QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!");
+        endErrorLog(RunResult::failed(why));
+        warn(why);
     }
     // An abandoned configuration transfer hands the link back to the keep-alive.
     if (m_writer.active()) {
         m_writer.abandon();
-        link.LinkIdle = true;
+        m_terminal.releaseLink();
         warn(QStringLiteral("Ошибка при записи файла конфигурации!"));
     }
-    if (link.ConfigReadActive) {
-        link.ConfigReadActive = false;
-        link.LinkIdle = true;
-        warn(QStringLiteral("Ошибка при получении файла конфигурации!"));
+    if (m_readActive) {
+        const QString why = QStringLiteral("Ошибка при получении файла конфигурации!");
+        m_readActive = false;
+        m_terminal.releaseLink();
+        warn(why);
+        endRead(RunResult::failed(why));
     }
     m_timerAnsw.stop();
 }
@@ -265,8 +310,7 @@ void TransferEngine::requestProfile(char kind)
 {
     const char request[] = {char(ReqFile), kind};
     m_terminal.SendFrame(QByteArrayView(request, 2));
-    LinkState &link = m_terminal.link();
-    link.LinkIdle = false;
+    m_terminal.claimLink();
     emit dataMenuEnabled(false);
     m_profileWaiting = true;
     m_profileFolder.clear();
@@ -326,7 +370,6 @@ void TransferEngine::transferDuties()
 // nothing came at all within the wait.
 void TransferEngine::profileWait()
 {
-    LinkState &link = m_terminal.link();
     if (!m_profileWaiting)
         return;
     ++m_profileTicks;
@@ -348,7 +391,7 @@ void TransferEngine::profileWait()
     }
     m_profileWaiting = false;
     // The keep-alive and the silence watch take over again.
-    link.LinkIdle = true;
+    m_terminal.releaseLink();
     if (result == ProfileResult::NoData)
         warn(QStringLiteral("Ошибка при получении файла данных!"));
     emit dataMenuEnabled(true);

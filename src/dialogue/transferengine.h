@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/runresult.h"
 #include "dialogue/configwriter.h"
 #include "dialogue/profileend.h"
 
@@ -81,9 +82,13 @@ public:
     // A read whose chunks stopped coming is given up; the link goes back to
     // the keep-alive.
     void abandonConfigRead();
+    bool configReadActive() const { return m_readActive; }
     // Reads that passed every check, whichever way they went.
     int readsCompleted() const { return m_readsCompleted; }
     void requestErrorLog();
+    bool errorLogRunning() const { return m_errorLogAwaited || m_errorLogReceiving; }
+    // Chunks that still come are ignored; the keep-alive takes the link back.
+    void abandonErrorLog();
     void requestAccelProfile();
     void requestTrajectoryProfile();
 
@@ -99,6 +104,11 @@ public:
 
 signals:
     void logLine(const QString &text);
+    // Chunks of the configuration read so far.
+    void configReadProgress(int chunks);
+    void configReadFinished(const tk::RunResult &result);
+    void errorLogProgress();
+    void errorLogFinished(const tk::RunResult &result);
     // The "Данные" menu is off while a profile download is awaited.
     void dataMenuEnabled(bool enabled);
     void closeErrorLogWindow();
@@ -109,9 +119,11 @@ signals:
     void errorLogReceived(const QString &path);
 
 private:
-    void endErrorLog();
+    void endErrorLog(const RunResult &result);
+    void fileChunk(quint8 id);
     void configReadStep();
-    void errorLogStep();
+    void endRead(const RunResult &result);
+    void errorLogStep(quint8 id);
     void profileStep(const QString &folderSuffix, const QString &extension, bool trajectory);
     void transferDuties();
     void profileWait();
@@ -130,10 +142,18 @@ private:
     std::function<QDateTime()> m_clock;
     QLocale m_locale = QLocale::system();
 
+    bool m_readActive = false;
+    bool m_readReported = false;
+    int m_readChunk = 0;
     QByteArray m_readBlock;
     int m_readTotal = 0;
     ReadInto m_readInto = ReadInto::Form;
     int m_readsCompleted = 0;
+    // Awaited: the request went and no chunk came yet; receiving: the first
+    // chunk came and the one marked last is still to come.
+    bool m_errorLogAwaited = false;
+    bool m_errorLogReceiving = false;
+    bool m_errorLogRestart = false; // the file is emptied at the first chunk
     QString m_profileFolder;
     // The profile request's wait: its ticks, and when its chunks ended.
     bool m_profileWaiting = false;

@@ -39,10 +39,9 @@ VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigC
         if (m_stage == Stage::Returning)
             m_identified = true;
     });
-    connect(&m_terminal, &Terminal::configReadStep, this, [this] {
-        ++m_readChunks;
-        m_sinceChunk = 0;
-    });
+    connect(&m_engine, &TransferEngine::configReadProgress, this, [this] { m_sinceChunk = 0; });
+    connect(&m_engine, &TransferEngine::configReadFinished, this,
+            [this](const RunResult &result) { m_readResult = result; });
     connect(&m_engine.writer(), &ConfigWriter::finished, this, [this](WriteEnd end) {
         if (m_stage == Stage::Writing)
             writeEnded(end);
@@ -120,8 +119,7 @@ void VerifiedWrite::tick()
 
 void VerifiedWrite::startRead()
 {
-    m_readsBefore = m_engine.readsCompleted();
-    m_readChunks = 0;
+    m_readResult.reset();
     m_sinceChunk = 0;
     m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
 }
@@ -130,10 +128,8 @@ void VerifiedWrite::startRead()
 // that fails gives the link back, and a lost chunk leaves it waiting.
 bool VerifiedWrite::readEnded(bool *ok)
 {
-    *ok = m_engine.readsCompleted() > m_readsBefore;
-    if (*ok)
-        return true;
-    if (!m_terminal.connected() || m_terminal.link().LinkIdle)
+    *ok = m_readResult && m_readResult->ok();
+    if (m_readResult || !m_terminal.connected())
         return true;
     if (++m_sinceChunk < ticksOf(ReadStall))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/runresult.h"
 #include "dialogue/configwriter.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace tk {
 
@@ -163,10 +165,9 @@ private:
     QString m_backup;
     int m_attempt = 0;
     WriteEnd m_lastEnd = WriteEnd::Acknowledged;
-    bool m_cleanSoFar = true; // no pass needed a resend or lost an acknowledgement
-    int m_readsBefore = 0;
+    bool m_cleanSoFar = true;              // no pass needed a resend or lost an acknowledgement
+    std::optional<RunResult> m_readResult; // of the read under way, once it ended
     int m_readTries = 0;
-    int m_readChunks = 0;
     int m_sinceChunk = 0;
     int m_ticks = 0;
     int m_openedAt = -1;

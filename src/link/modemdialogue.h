@@ -46,6 +46,7 @@ public:
     explicit ModemDialogue(QObject *parent = nullptr);
 
     TSerialComm &CSDPort() { return m_port; }
+    const TSerialComm &CSDPort() const { return m_port; }
     // Where the dialogue's bytes go instead of CSDPort; the port is then
     // never opened (tests).
     void setOutputPort(PortWriter *port) { m_output = port; }

@@ -19,7 +19,10 @@ BlackBoxDownload::BlackBoxDownload(Terminal &terminal, QObject *parent)
 {
     m_timer.setInterval(TimerMs);
     connect(&m_timer, &QTimer::timeout, this, &BlackBoxDownload::tick);
-    connect(&m_terminal, &Terminal::blackBoxStep, this, &BlackBoxDownload::chunk);
+    connect(&m_terminal, &Terminal::fileChunk, this, [this](quint8 id) {
+        if (id == 0x02 || id == 0x82)
+            chunk();
+    });
     connect(&m_terminal, &Terminal::modeChanged, this, &BlackBoxDownload::linkLost);
 }
 
@@ -79,8 +82,7 @@ bool BlackBoxDownload::start(const std::optional<DownloadRange> &range,
     m_expectedBlocks = ExpectedBlackBoxBlocks(range);
     if (m_autoTick)
         m_timer.start();
-    m_terminal.link().LinkIdle = false;
-    m_terminal.link().BlackBoxActive = true;
+    m_terminal.claimLink();
     setStage(Stage::Waiting);
     m_terminal.SendFrame(BlackBoxRequestPayload(range));
     return true;
@@ -98,13 +100,13 @@ void BlackBoxDownload::tick()
     ++m_ticks;
 }
 
-// A chunk the dispatcher took while BlackBoxActive is set.
 void BlackBoxDownload::chunk()
 {
     if (!running() || !m_sink)
         return;
+    m_terminal.noteAnswer();
     m_ticks = 0;
-    const int length = m_terminal.link().ChunkDataLength;
+    const int length = m_terminal.dataArea().chunkDataLength();
     const QByteArrayView body = m_terminal.dataArea().body(RespFileData);
     const bool last = std::uint8_t(body[0]) == 0x82;
     if (length < 0 || length > m_terminal.dataArea().lastLength(RespFileData) - 1) {
@@ -168,8 +170,7 @@ void BlackBoxDownload::fail(Stage stage)
 void BlackBoxDownload::end(Stage stage)
 {
     m_timer.stop();
-    m_terminal.link().BlackBoxActive = false;
-    m_terminal.link().LinkIdle = true;
+    m_terminal.releaseLink();
     setStage(stage);
 }
 

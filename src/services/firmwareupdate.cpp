@@ -30,8 +30,19 @@ FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
 {
     m_timer.setInterval(TimerMs);
     connect(&m_timer, &QTimer::timeout, this, &FirmwareUpdate::tick);
-    connect(&m_terminal, &Terminal::firmwareBlockAccepted, this, &FirmwareUpdate::accepted);
-    connect(&m_terminal, &Terminal::firmwareBlockRefused, this, &FirmwareUpdate::refused);
+    connect(&m_terminal, &Terminal::fileWriteResult, this, [this](int result) {
+        if (!m_active)
+            return;
+        if (result == 0)
+            accepted();
+        else if (result == 4)
+            refused();
+    });
+    // Going offline ends the blocks' dialogue as it ends every transfer.
+    connect(&m_terminal, &Terminal::modeChanged, this, [this](bool interactive) {
+        if (!interactive)
+            m_active = false;
+    });
     connect(&m_terminal, &Terminal::identityChanged, this, &FirmwareUpdate::identityArrived);
 }
 
@@ -45,7 +56,7 @@ void FirmwareUpdate::setAutoTick(bool on)
 void FirmwareUpdate::reset()
 {
     m_timer.stop();
-    m_terminal.link().FirmwareActive = false;
+    m_active = false;
     m_image = {};
     m_sent = m_progress = m_seconds = 0;
     m_finished = m_succeeded = false;
@@ -85,9 +96,9 @@ bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
     m_image = FirmwareImage::of(file.bytes);
     m_newVersion = file.tag.version;
     m_before = identity;
-    m_port = m_terminal.SerialComm1().Port();
+    m_port = m_terminal.portName();
     m_sent = m_progress = m_seconds = 0;
-    m_terminal.link().FirmwareActive = true;
+    m_active = true;
     emit logLine(QStringLiteral("обновление %1: %2 байт, %3 блоков")
                      .arg(kindName(kind))
                      .arg(file.bytes.size())
@@ -153,7 +164,7 @@ void FirmwareUpdate::stopSending()
 {
     m_seconds = 0;
     m_timer.stop();
-    m_terminal.link().FirmwareActive = false;
+    m_active = false;
     ShowFirmwareStage(Stage::Error);
     restartMainTimer();
 }
@@ -173,7 +184,7 @@ void FirmwareUpdate::installTick()
         m_portOpenedAt = -1;
     }
     tryPort();
-    if (m_terminal.link().PortOpen)
+    if (m_terminal.portOpen())
         m_terminal.SendFrame(Terminal::identityRequest());
 }
 
@@ -181,9 +192,9 @@ void FirmwareUpdate::installTick()
 // anew); each candidate gets a few seconds to answer with the identity it had.
 void FirmwareUpdate::tryPort()
 {
-    if (m_terminal.link().PortOpen && m_seconds - m_portOpenedAt < SecondsPerPort)
+    if (m_terminal.portOpen() && m_seconds - m_portOpenedAt < SecondsPerPort)
         return;
-    if (m_terminal.link().PortOpen) {
+    if (m_terminal.portOpen()) {
         m_terminal.releaseMainPort();
         m_portIndex = (m_portIndex + 1) % std::max<int>(1, m_ports.size());
     }
@@ -199,7 +210,7 @@ void FirmwareUpdate::tryPort()
 // after a GNSS update its receiver must report a version again.
 void FirmwareUpdate::identityArrived()
 {
-    if (m_stage != Stage::Installing || !m_terminal.link().PortOpen)
+    if (m_stage != Stage::Installing || !m_terminal.portOpen())
         return;
     const DeviceIdentity now = m_terminal.identity();
     if (now.type != m_before.type || now.imei != m_before.imei)
@@ -216,13 +227,12 @@ void FirmwareUpdate::succeed(const DeviceIdentity &now)
     const QString after = terminal ? now.terminalFirmware : now.gnssFirmware;
     emit logLine(
         QStringLiteral("%1 обновлено: версия %2 -> %3").arg(kindName(m_kind), before, after));
-    if (m_terminal.SerialComm1().Port() != m_port)
-        emit logLine(QStringLiteral("терминал снова найден на порту ") +
-                     m_terminal.SerialComm1().Port());
+    if (m_terminal.portName() != m_port)
+        emit logLine(QStringLiteral("терминал снова найден на порту ") + m_terminal.portName());
     m_succeeded = true;
     ShowFirmwareResult(Success);
-    m_terminal.link().LinkIdle = true;
-    m_terminal.link().NoAnswerTicks = 0;
+    m_terminal.releaseLink();
+    m_terminal.noteAnswer();
     restartMainTimer();
 }
 
@@ -238,7 +248,7 @@ void FirmwareUpdate::failInstall()
 void FirmwareUpdate::ShowFirmwareResult(const QString &text)
 {
     m_seconds = 0;
-    m_terminal.link().FirmwareActive = false;
+    m_active = false;
     m_timer.stop();
     m_result = text;
     ShowFirmwareStage(Stage::Result);
@@ -252,12 +262,12 @@ void FirmwareUpdate::ShowFirmwareStage(Stage stage)
 
 bool FirmwareUpdate::mayClose()
 {
-    if (m_terminal.link().FirmwareActive) {
+    if (m_active) {
         if (m_prompter &&
             !m_prompter->ask(Question, QStringLiteral("Идет процес обновление ПО! Закрыть?")))
             return false;
         emit logLine(QStringLiteral("обновление %1 прервано").arg(kindName(m_kind)));
-        m_terminal.link().FirmwareActive = false;
+        m_active = false;
         m_timer.stop();
         restartMainTimer();
     }

@@ -67,6 +67,8 @@ public:
     int blockCount() const { return m_image.blockCount(); }
     QString resultText() const { return m_result; }
     bool succeeded() const { return m_succeeded; }
+    // Blocks are going to the terminal.
+    bool sending() const { return m_active; }
     bool installed() const { return m_finished; }
     // The last block went and no terminal answered since: the link is gone.
     bool terminalLost() const { return m_finished && !m_succeeded; }
@@ -108,6 +110,8 @@ private:
     int m_progress = 0;
     int m_seconds = 0;
     bool m_finished = false;
+    // Blocks are being sent: the terminal's write results are theirs.
+    bool m_active = false;
     bool m_succeeded = false;
     QString m_result;
 };

@@ -67,7 +67,7 @@ bool ImageDownload::start(const std::optional<DownloadRange> &range,
     m_counter = 0;
     m_saved = 0;
     m_bytes = 0;
-    m_terminal.link().LinkIdle = false;
+    m_terminal.claimLink();
     if (m_autoTick)
         m_timer.start();
     setStage(Stage::Waiting);
@@ -197,7 +197,7 @@ void ImageDownload::fail(const QString &why)
 void ImageDownload::end(Stage stage)
 {
     m_timer.stop();
-    m_terminal.link().LinkIdle = true;
+    m_terminal.releaseLink();
     setStage(stage);
 }
 

@@ -83,14 +83,15 @@ ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, LogStre
 {
     m_timer.setInterval(TickMs);
     connect(&m_timer, &QTimer::timeout, this, &ServiceBundle::tick);
-    const auto noted = [this](const QString &line) { m_lastLine = line; };
-    connect(&m_terminal, &Terminal::logLine, this, noted);
-    connect(&m_engine, &TransferEngine::logLine, this, noted);
-    connect(&m_terminal, &Terminal::configReadStep, this, [this] { m_idleTicks = 0; });
-    connect(&m_terminal, &Terminal::errorLogStep, this, [this] { m_idleTicks = 0; });
-    connect(&m_engine, &TransferEngine::errorLogReceived, this, [this] {
+    connect(&m_engine, &TransferEngine::configReadProgress, this, [this] { m_idleTicks = 0; });
+    connect(&m_engine, &TransferEngine::errorLogProgress, this, [this] { m_idleTicks = 0; });
+    connect(&m_engine, &TransferEngine::configReadFinished, this, [this](const RunResult &result) {
+        if (m_step == Step::Configuration)
+            m_readResult = result;
+    });
+    connect(&m_engine, &TransferEngine::errorLogFinished, this, [this](const RunResult &result) {
         if (m_step == Step::ErrorJournal)
-            m_journalCame = true;
+            m_journalResult = result;
     });
     connect(&m_telemetry, &TelemetryMonitor::telemetryReceived, this,
             [this](const TelemetryRecord &record) {
@@ -169,11 +170,9 @@ void ServiceBundle::start()
     for (const char *name : PartNames)
         m_parts.append(Part{name, {}, {}, false, false});
     m_startedUtc = QDateTime::currentDateTimeUtc();
-    m_lastLine.clear();
 
     const bool up = linkUp();
-    const QString port =
-        m_doctorPort.isEmpty() && up ? m_terminal.SerialComm1().Port() : m_doctorPort;
+    const QString port = m_doctorPort.isEmpty() && up ? m_terminal.portName() : m_doctorPort;
     take(Tool, toolText());
     take(Doctor, PortDoctor().examine(port).text().toUtf8());
     if (up) {
@@ -215,7 +214,6 @@ void ServiceBundle::enter(Step step)
     m_step = step;
     m_ticks = 0;
     m_idleTicks = 0;
-    m_lastLine.clear();
     const char *name = partOf(step);
     if (part(name).taken) {
         next();
@@ -235,7 +233,7 @@ void ServiceBundle::enter(Step step)
     case Step::Idle:
         break;
     case Step::Configuration:
-        m_readsBefore = m_engine.readsCompleted();
+        m_readResult.reset();
         emit logLine(QStringLiteral("сервисный пакет: считывание конфигурации"));
         m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
         break;
@@ -250,7 +248,7 @@ void ServiceBundle::enter(Step step)
         }
         m_workingFolder = m_engine.workingFolder();
         m_engine.setWorkingFolder(m_aside->path());
-        m_journalCame = false;
+        m_journalResult.reset();
         m_engine.requestErrorLog();
         break;
     case Step::Telemetry:
@@ -340,19 +338,17 @@ void ServiceBundle::tick()
 
 void ServiceBundle::configurationTick()
 {
-    LinkState &link = m_terminal.link();
     QString why;
-    if (m_engine.readsCompleted() > m_readsBefore) {
+    if (m_readResult && m_readResult->ok()) {
         configurationRead();
         next();
         return;
     }
     if (!linkUp()) {
         why = QStringLiteral("the link was lost during the read");
-    } else if (link.LinkIdle) {
-        // A check refused the block; the dialogue said which.
-        why = m_lastLine.isEmpty() ? QStringLiteral("the read failed its checks")
-                                   : QStringLiteral("the read failed: ") + m_lastLine;
+    } else if (m_readResult) {
+        // A check refused the block, or the engine's own wait ran out.
+        why = QStringLiteral("the read failed: ") + m_readResult->reason;
     } else if (m_idleTicks >= IdleLimitTicks) {
         abandonTransfer();
         why = QStringLiteral("no chunk of the configuration for %1 s")
@@ -394,8 +390,7 @@ void ServiceBundle::configurationRead()
 
 void ServiceBundle::errorJournalTick()
 {
-    LinkState &link = m_terminal.link();
-    if (m_journalCame) {
+    if (m_journalResult && m_journalResult->ok()) {
         QFile file(m_engine.errorLogPath());
         if (file.open(QIODevice::ReadOnly))
             take(Journal, file.readAll());
@@ -407,7 +402,7 @@ void ServiceBundle::errorJournalTick()
     QString why;
     if (!linkUp()) {
         why = QStringLiteral("the link was lost during the download");
-    } else if (!link.ErrorLogAwaited && !link.ErrorLogReceiving) {
+    } else if (m_journalResult) {
         // The engine's own wait ran out, or the download could not be kept.
         why = QStringLiteral("the download stopped before its last chunk");
     } else if (m_idleTicks >= IdleLimitTicks) {
@@ -468,15 +463,10 @@ void ServiceBundle::liveLogTick()
 // Chunks that still come are ignored, and the keep-alive takes the link back.
 void ServiceBundle::abandonTransfer()
 {
-    LinkState &link = m_terminal.link();
-    if (m_step == Step::Configuration && link.ConfigReadActive) {
-        link.ConfigReadActive = false;
-        link.LinkIdle = true;
-    }
-    if (m_step == Step::ErrorJournal && (link.ErrorLogAwaited || link.ErrorLogReceiving)) {
-        link.ErrorLogAwaited = link.ErrorLogReceiving = false;
-        link.LinkIdle = true;
-    }
+    if (m_step == Step::Configuration)
+        m_engine.abandonConfigRead();
+    if (m_step == Step::ErrorJournal)
+        m_engine.abandonErrorLog();
 }
 
 void ServiceBundle::endLiveLog()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/runresult.h"
 #include "services/bundlearchive.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace tk {
 
@@ -136,11 +138,11 @@ private:
     int m_ticks = 0;     // in this step
     int m_idleTicks = 0; // since the step's last sign of progress
     QDateTime m_startedUtc;
-    QString m_lastLine; // the dialogue's last log line, for a reason
-    int m_readsBefore = 0;
+    // How the step's transfer ended, once it did.
+    std::optional<RunResult> m_readResult;
+    std::optional<RunResult> m_journalResult;
     std::unique_ptr<QTemporaryDir> m_aside;
     QString m_workingFolder;
-    bool m_journalCame = false;
     bool m_telemetryWasOpen = false;
     QByteArray m_telemetryLines;
     bool m_logWasRunning = false;

@@ -9,7 +9,6 @@ DeviceSession::DeviceSession(QObject *parent)
     : QObject(parent)
 {
     m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
-    LinkModemToTerminal(m_modem, m_terminal);
     m_checkedWrite.setModem(&m_modem);
     connect(&m_terminal, &Terminal::deviceTypeSetup, &m_model, &ConfigModel::setUpForDeviceType);
     connect(&m_model, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);

@@ -2,6 +2,7 @@
 
 #include "config/configmodel.h"
 #include "dialogue/modelcodec.h"
+#include "dialogue/modemcall.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "dialogue/verifiedwrite.h"
@@ -65,6 +66,7 @@ private:
     TransferEngine m_transfers{m_terminal, m_codec};
     VerifiedWrite m_checkedWrite{m_terminal, m_transfers, m_codec};
     ModemDialogue m_modem;
+    ModemCallLink m_call{m_modem, m_terminal};
     TelemetryMonitor m_telemetry{m_terminal};
     DeviceCommands m_commands{m_terminal};
     BlackBoxDownload m_blackBox{m_terminal};

@@ -125,9 +125,9 @@ struct Tool
         Terminal &terminal = form.terminal();
         for (int i = 0; i < n; ++i) {
             const int before = sent.frames;
+            QSignalSpy results(&terminal, &Terminal::resultReceived);
             terminal.tick();
-            if (sent.frames > before &&
-                !QTest::qWaitFor([&] { return terminal.link().NoAnswerTicks == 0; }, 5000))
+            if (sent.frames > before && !QTest::qWaitFor([&] { return !results.isEmpty(); }, 5000))
                 return false;
         }
         return true;
@@ -139,7 +139,7 @@ struct Tool
     bool runVerifiedWrite()
     {
         VerifiedWrite &write = form.verifiedWrite();
-        const LinkState &link = form.terminal().link();
+        const Terminal &terminal = form.terminal();
         bool identityAwaited = false;
         for (int i = 0; i < 2000 && write.running(); ++i) {
             write.tick();
@@ -147,7 +147,7 @@ struct Tool
             switch (write.stage()) {
             case VerifiedWrite::Stage::BackingUp:
             case VerifiedWrite::Stage::ReadingBack:
-                (void)QTest::qWaitFor([&] { return link.LinkIdle || !connected; }, 5000);
+                (void)QTest::qWaitFor([&] { return terminal.linkIdle() || !connected; }, 5000);
                 break;
             case VerifiedWrite::Stage::Writing:
                 // The writer's resend and wait run on the main timer's ticks;
@@ -404,7 +404,8 @@ void TstSimJourneys::checkedWriteFailures()
     config.setText("OdometrEdit", "1200");
     tool.form.mainMenu().item("ToDevice")->trigger();
     if (!written) { // the backup read stops after a chunk: its answer timer runs out
-        QVERIFY(QTest::qWaitFor([&] { return tool.form.terminal().link().ConfigReadChunk > 0; }));
+        QSignalSpy chunks(&tool.form.transfers(), &TransferEngine::configReadProgress);
+        QVERIFY(QTest::qWaitFor([&] { return !chunks.isEmpty(); }));
         tool.form.transfers().TimerAnswTimer();
     }
     QVERIFY(tool.runVerifiedWrite());
@@ -432,7 +433,7 @@ void TstSimJourneys::anotherTerminalIsNotReadBack()
     tool.form.mainMenu().item("ToDevice")->trigger();
     VerifiedWrite &write = tool.form.verifiedWrite();
     for (int i = 0; i < 100 && write.stage() != VerifiedWrite::Stage::Returning; ++i) {
-        (void)QTest::qWaitFor([&] { return tool.form.terminal().link().LinkIdle; }, 5000);
+        (void)QTest::qWaitFor([&] { return tool.form.terminal().linkIdle(); }, 5000);
         write.tick();
     }
     QCOMPARE(write.stage(), VerifiedWrite::Stage::Returning);
@@ -502,7 +503,7 @@ void TstSimJourneys::errorLogAndProfilesDownload()
     const QStringList firstRound = logged.mid(0, logged.size() / 2);
     QCOMPARE(logged.mid(logged.size() / 2), firstRound);
     QCOMPARE(QSet<QString>(firstRound.cbegin(), firstRound.cend()).size(), firstRound.size());
-    QVERIFY(terminal.link().LinkIdle);
+    QVERIFY(terminal.linkIdle());
 }
 
 void TstSimJourneys::telemetryShowsTheMovingVehicle()
@@ -676,7 +677,7 @@ void TstSimJourneys::blackBoxIntoAChosenFile()
     QCOMPARE(window.findChild<QLabel *>("ReciveByteLabel")->text(), QString::number(data.size()));
     QVERIFY(!QFile::exists(target + ".part"));
     QVERIFY(tool.waitForLog("считан \"черный ящик\""));
-    QVERIFY(tool.form.terminal().link().LinkIdle);
+    QVERIFY(tool.form.terminal().linkIdle());
     shoot(&window, "blackbox-done");
 
     // The last two hours, appended after what the file held.
@@ -726,7 +727,7 @@ void TstSimJourneys::imagesIntoTheirFolder()
     }
     window.close();
     QVERIFY(tool.form.isEnabled());
-    QVERIFY(tool.form.terminal().link().LinkIdle && !tool.form.terminal().link().FileKindImages);
+    QVERIFY(tool.form.terminal().linkIdle() && !tool.form.loadFileForm().kind());
 }
 
 // The black box goes on without its window; the images end with theirs.
@@ -752,10 +753,10 @@ void TstSimJourneys::closingTheDownloadWindows()
     TLoadFileForm &files = tool.form.loadFileForm();
     tool.form.mainMenu().item("RequestFileImageButton")->trigger();
     files.findChild<QPushButton *>("ZaprosAllButton")->click();
-    QVERIFY(!tool.form.terminal().link().LinkIdle);
+    QVERIFY(!tool.form.terminal().linkIdle());
     files.close();
     QCOMPARE(tool.form.imageDownload().stage(), ImageDownload::Stage::Failed);
-    QVERIFY(tool.form.terminal().link().LinkIdle);
+    QVERIFY(tool.form.terminal().linkIdle());
     QTest::qWait(1000); // the images arrive after the window closed
     QVERIFY(QDir(tool.downloads.path()).entryList({"image_*"}, QDir::Dirs).isEmpty());
 }
@@ -1049,12 +1050,12 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
              QStringLiteral("Внимание!|Дождитесь окончания сбора сервисного пакета."));
 
     // Each tick once what its step waits for has come.
-    const LinkState &link = tool.form.terminal().link();
-    QVERIFY(QTest::qWaitFor([&] { return link.LinkIdle; }, 5000));
+    const Terminal &terminal = tool.form.terminal();
+    QVERIFY(QTest::qWaitFor([&] { return terminal.linkIdle(); }, 5000));
     bundle.tick();
     QCOMPARE(step->text(), QStringLiteral("Журнал ошибок"));
-    QVERIFY(
-        QTest::qWaitFor([&] { return !link.ErrorLogAwaited && !link.ErrorLogReceiving; }, 5000));
+    const TransferEngine &transfers = tool.form.transfers();
+    QVERIFY(QTest::qWaitFor([&] { return !transfers.errorLogRunning(); }, 5000));
     bundle.tick();
     QCOMPARE(step->text(), QStringLiteral("Телеметрия"));
     QVERIFY(QTest::qWaitFor([&] { return !tool.form.telemetryHistory().isEmpty(); }, 5000));
@@ -1108,13 +1109,14 @@ void TstSimJourneys::serviceBundleWhenDownloadsStop()
     bundle.setAutoTick(false);
     bundle.setLogSeconds(1);
     const QString path = tool.downloads.filePath("bundle.zip");
+    QSignalSpy readChunks(&tool.form.transfers(), &TransferEngine::configReadProgress);
+    QSignalSpy logChunks(&tool.form.transfers(), &TransferEngine::errorLogProgress);
     tool.form.startServiceBundle(path);
-    const LinkState &link = tool.form.terminal().link();
-    QVERIFY(QTest::qWaitFor([&] { return link.ConfigReadChunk >= 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !readChunks.isEmpty(); }, 5000));
     for (int i = 0; i < ServiceBundle::IdleLimitTicks; ++i)
         bundle.tick();
     QCOMPARE(bundle.step(), ServiceBundle::Step::ErrorJournal);
-    QVERIFY(QTest::qWaitFor([&] { return link.ErrorLogReceiving; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !logChunks.isEmpty(); }, 5000));
     for (int i = 0; i < ServiceBundle::IdleLimitTicks; ++i)
         bundle.tick();
     QCOMPARE(bundle.step(), ServiceBundle::Step::Telemetry);

@@ -2,6 +2,7 @@
 
 #include "dialogue/terminal.h"
 #include "link/sendframe.h"
+#include "link/terminallink.h"
 #include "support/recordingprompter.h"
 
 #include <QMetaMethod>
@@ -10,10 +11,23 @@
 #include <memory>
 #include <vector>
 
-// The frames the terminal dialogue sends, kept instead of going out.
-struct RecordingPort : tk::PortWriter
+// A link that keeps the frames the terminal dialogue sends instead of sending
+// them; it opens any port unless told not to or told the port is gone.
+struct RecordingPort : tk::TerminalLink
 {
     QByteArrayList frames;
+    bool opens = true;
+    QStringList gone;
+    QString name;
+
+    bool open(const QString &port) override
+    {
+        name = port;
+        return opens && !gone.contains(port);
+    }
+    void close() override {}
+    QString port() const override { return name; }
+    QString errorText() const override { return opens ? QString() : QStringLiteral("refused"); }
     qint64 Write(const char *data, qint64 count) override
     {
         frames << QByteArray(data, count);
@@ -37,7 +51,7 @@ public:
     TerminalFixture()
     {
         terminal.setAutoTick(false);
-        terminal.setOutputPort(&port);
+        terminal.setLink(&port);
         // The user answers Yes unless a test says otherwise.
         prompter.answer = true;
         terminal.setPrompter(&prompter);

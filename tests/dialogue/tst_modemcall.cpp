@@ -1,9 +1,9 @@
 // The AT dialogue with a modem, its time-outs, and the data call handed to
 // the terminal dialogue and back.
 #include "dialogue/modemcall.h"
+#include "dialogue/transferengine.h"
 #include "link/modemdialogue.h"
 #include "link/portenumeration.h"
-#include "link/ptypair.h"
 #include "terminalfixture.h"
 
 #include <QtTest>
@@ -400,7 +400,7 @@ void TstModemCall::callCarriesFrames()
 {
     ModemFixture m;
     TerminalFixture t;
-    tk::LinkModemToTerminal(m.modem, t.terminal);
+    tk::ModemCallLink call(m.modem, t.terminal);
     m.upToDialling();
     m.reply(dialOf(Number).chopped(1) + "\r\nCONNECT 9600\r\n");
     QVERIFY(t.terminal.connected());
@@ -437,7 +437,7 @@ void TstModemCall::callEndsTheLink()
     QFETCH(QString, how);
     ModemFixture m;
     TerminalFixture t;
-    tk::LinkModemToTerminal(m.modem, t.terminal);
+    tk::ModemCallLink call(m.modem, t.terminal);
     m.upToCall();
     QVERIFY(t.terminal.connected());
     t.log.clear();
@@ -471,7 +471,7 @@ void TstModemCall::noCarrierInsideAFrameIsData()
 {
     ModemFixture m;
     TerminalFixture t;
-    tk::LinkModemToTerminal(m.modem, t.terminal);
+    tk::ModemCallLink call(m.modem, t.terminal);
     m.upToCall();
     QSignalSpy lines(&t.terminal, &tk::Terminal::deviceLogLine);
     tk::FrameBuffer frame;
@@ -487,8 +487,9 @@ void TstModemCall::directConnectHangsUp()
 {
     ModemFixture m;
     TerminalFixture t;
-    tk::LinkModemToTerminal(m.modem, t.terminal);
+    tk::ModemCallLink call(m.modem, t.terminal);
     m.upToCall();
+    t.port.opens = false;
     QVERIFY(!t.terminal.connectToPort(QStringLiteral("/nonexistent/port")));
     QVERIFY(!t.terminal.modemCallUp());
     QVERIFY(!t.terminal.connected());
@@ -499,16 +500,21 @@ void TstModemCall::directConnectHangsUp()
 // on going offline, its transfer forgotten and its windows closed.
 void TstModemCall::callReplacesAUsbLink()
 {
-    PtyPair pty;
+    struct NoCodec : tk::ConfigCodec
+    {
+        bool encode(QByteArray &, QString *) override { return false; }
+        void decode(const QByteArray &) override {}
+    } codec;
     ModemFixture m;
     TerminalFixture t;
-    tk::LinkModemToTerminal(m.modem, t.terminal);
-    QVERIFY(t.terminal.connectToPort(pty.path()));
-    t.terminal.link().ConfigReadActive = true;
+    tk::TransferEngine transfers(t.terminal, codec);
+    tk::ModemCallLink call(m.modem, t.terminal);
+    QVERIFY(t.terminal.connectToPort(QStringLiteral("COM3")));
+    transfers.startConfigRead();
     t.spy("closeServiceWindows").clear();
     m.upToCall();
-    QVERIFY(!t.terminal.link().PortOpen);
-    QVERIFY(!t.terminal.link().ConfigReadActive);
+    QVERIFY(!t.terminal.portOpen());
+    QVERIFY(!transfers.configReadActive());
     QCOMPARE(t.spy("closeServiceWindows").size(), 1);
     QVERIFY(t.terminal.connected() && t.terminal.modemCallUp());
 }

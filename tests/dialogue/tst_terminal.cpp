@@ -9,54 +9,27 @@ using namespace tk;
 
 namespace {
 
-// "Name=value,Name=value" over the link state; two pseudo-flags stand for
-// windows of other subsystems being visible.
-void applyFlags(TerminalFixture &f, const QString &flags)
+// Comma-separated steps that put the dialogue where a row starts from; two of
+// them stand for windows of other subsystems being visible.
+void setUp(TerminalFixture &f, const QString &steps)
 {
-    LinkState &l = f.terminal.link();
-    const QHash<QString, bool *> bools = {
-        {"ConfigReadActive", &l.ConfigReadActive},
-        {"ErrorLogAwaited", &l.ErrorLogAwaited},
-        {"BlackBoxActive", &l.BlackBoxActive},
-        {"FirmwareActive", &l.FirmwareActive},
-        {"BalanceAwaited", &l.BalanceAwaited},
-        {"LinkIdle", &l.LinkIdle},
-        {"PortOpen", &l.PortOpen},
-    };
-    const QHash<QString, int *> ints = {
-        {"NoAnswerTicks", &l.NoAnswerTicks},
-        {"IdTarget", &l.IdTarget},
-        {"ConfigReadChunk", &l.ConfigReadChunk},
-    };
-    for (const QString &item : flags.split(',', Qt::SkipEmptyParts)) {
-        const QString name = item.section('=', 0, 0);
-        const int value = item.section('=', 1).toInt();
-        if (name == "Telemetry")
-            f.terminal.setTelemetryViewVisible(value);
-        else if (name == "FormatPanel")
-            f.terminal.setFormatProgressVisible(value);
-        else if (bools.contains(name))
-            *bools[name] = value;
-        else if (ints.contains(name))
-            *ints[name] = value;
+    for (const QString &step : steps.split(',', Qt::SkipEmptyParts)) {
+        if (step == "Telemetry")
+            f.terminal.setTelemetryViewVisible(true);
+        else if (step == "FormatPanel")
+            f.terminal.setFormatProgressVisible(true);
+        else if (step == "Claimed")
+            f.terminal.claimLink();
+        else if (step == "Balance")
+            f.terminal.requestBalance();
+        else if (step.startsWith("OneWire"))
+            f.terminal.requestOneWireId(step.mid(7).toInt());
         else
-            qFatal("unknown flag %s", qPrintable(name));
+            qFatal("unknown step %s", qPrintable(step));
     }
-}
-
-bool flagsHold(TerminalFixture &f, const QString &expected)
-{
-    TerminalFixture probe; // reads the same names from a copy of the state
-    probe.terminal.link() = f.terminal.link();
-    for (const QString &item : expected.split(',', Qt::SkipEmptyParts)) {
-        LinkState before = probe.terminal.link();
-        applyFlags(probe, item);
-        if (std::memcmp(&before, &probe.terminal.link(), sizeof(LinkState)) != 0) {
-            qWarning("link flag differs: expected %s", qPrintable(item));
-            return false;
-        }
-    }
-    return true;
+    f.port.takePayloads();
+    f.log.clear();
+    f.takeSignals();
 }
 
 QByteArray identityBody(const QByteArray &type, const QByteArray &imei, quint32 id = 12345600)
@@ -72,6 +45,7 @@ class TstTerminal : public QObject
 private slots:
     void dispatch_data();
     void dispatch();
+    void oneWireIdAnsweredOnce();
     void identityOnlyOutsideSearch();
     void deviceTypeSetupOncePerConnect();
     void identityTexts_data();
@@ -90,56 +64,45 @@ void TstTerminal::dispatch_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QByteArray>("response");
-    QTest::addColumn<QString>("after");
+    // "idle": the keep-alive has the link after the response; "busy": a
+    // transfer still holds it; empty: not looked at.
+    QTest::addColumn<QString>("link");
     QTest::addColumn<QStringList>("signalNames");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList none;
     // Every file-write result goes on to the writer that waits for it.
-    const QStringList written{"fileWriteResult"};
-    QTest::newRow("result with no transfer only proves life")
-        << "NoAnswerTicks=7" << QByteArray::fromHex("800300") << "NoAnswerTicks=0" << written
-        << none << none;
-    QTest::newRow("bad data") << "" << QByteArray::fromHex("800301") << "LinkIdle=1" << written
+    const QStringList written{"fileWriteResult", "resultReceived"};
+    QTest::newRow("result with no transfer")
+        << "" << QByteArray::fromHex("800300") << "" << written << none << none;
+    QTest::newRow("bad data") << "Claimed" << QByteArray::fromHex("800301") << "idle" << written
                               << QStringList{"некорректные входящие данные"} << none;
-    QTest::newRow("no room") << "" << QByteArray::fromHex("800302") << "LinkIdle=1" << written
+    QTest::newRow("no room") << "Claimed" << QByteArray::fromHex("800302") << "idle" << written
                              << QStringList{"недостаточно места для записи файла"} << none;
     QTest::newRow("wrong version with no write")
-        << "" << QByteArray::fromHex("800305") << "LinkIdle=0" << written << none << none;
-    QTest::newRow("firmware block accepted")
-        << "FirmwareActive=1" << QByteArray::fromHex("800300") << ""
-        << QStringList{"fileWriteResult", "firmwareBlockAccepted"} << none << none;
-    QTest::newRow("firmware block refused")
-        << "FirmwareActive=1" << QByteArray::fromHex("800304") << ""
-        << QStringList{"fileWriteResult", "firmwareBlockRefused"} << none << none;
+        << "Claimed" << QByteArray::fromHex("800305") << "busy" << written << none << none;
+    QTest::newRow("a refused block goes on as a write result")
+        << "Claimed" << QByteArray::fromHex("800304") << "busy" << written << none << none;
     QTest::newRow("format done while its panel shows")
-        << "FormatPanel=1" << QByteArray::fromHex("800400") << ""
-        << QStringList{"deviceCommandResult", "formatResult"} << none << none;
+        << "FormatPanel" << QByteArray::fromHex("800400") << ""
+        << QStringList{"deviceCommandResult", "formatResult", "resultReceived"} << none << none;
     QTest::newRow("format result with the panel hidden")
-        << "" << QByteArray::fromHex("800400") << "" << QStringList{"deviceCommandResult"} << none
-        << none;
-    QTest::newRow("config chunk read")
-        << "ConfigReadActive=1" << QByteArray::fromHex("8281aa") << "ConfigReadChunk=1"
-        << QStringList{"configReadStep"} << none << none;
-    QTest::newRow("file data of another id ignored")
-        << "ConfigReadActive=1" << QByteArray::fromHex("8202aa") << "ConfigReadChunk=0" << none
-        << none << none;
-    QTest::newRow("black-box chunk proves life")
-        << "BlackBoxActive=1,NoAnswerTicks=9" << QByteArray::fromHex("8282aa") << "NoAnswerTicks=0"
-        << QStringList{"blackBoxStep"} << none << none;
-    QTest::newRow("error log first chunk")
-        << "ErrorLogAwaited=1" << QByteArray::fromHex("8205aa") << "ErrorLogAwaited=0"
-        << QStringList{"errorLogStep"} << none << none;
+        << "" << QByteArray::fromHex("800400") << ""
+        << QStringList{"deviceCommandResult", "resultReceived"} << none << none;
+    // The engine whose transfer a chunk belongs to takes it by its id.
+    QTest::newRow("config chunk") << "Claimed" << QByteArray::fromHex("8281aa") << "busy"
+                                  << QStringList{"fileChunk"} << none << none;
+    QTest::newRow("black-box chunk")
+        << "" << QByteArray::fromHex("8282aa") << "" << QStringList{"fileChunk"} << none << none;
     QTest::newRow("1-Wire id to IDSensorEdit1")
-        << "IdTarget=5" << QByteArray::fromHex("860102030405060708") << "IdTarget=0"
+        << "OneWire5" << QByteArray::fromHex("860102030405060708") << ""
         << QStringList{"oneWireIdentifier"} << none << none;
     QTest::newRow("1-Wire id with no target")
-        << "IdTarget=0" << QByteArray::fromHex("860102030405060708") << "IdTarget=0" << none << none
-        << none;
+        << "" << QByteArray::fromHex("860102030405060708") << "" << none << none << none;
     QTest::newRow("balance while awaited")
-        << "BalanceAwaited=1" << QByteArray::fromHex("873930000052554200") << "BalanceAwaited=0"
-        << none << none << QStringList{"Соостояние счета!|Баланс счета: 123.45  RUB"};
+        << "Balance" << QByteArray::fromHex("873930000052554200") << "" << none << none
+        << QStringList{"Соостояние счета!|Баланс счета: 123.45  RUB"};
     QTest::newRow("late balance ignored")
         << "" << QByteArray::fromHex("873930000052554200") << "" << none << none << none;
     QTest::newRow("image chunk of kind 2") << "" << QByteArray::fromHex("8902010001000100ff") << ""
@@ -155,33 +118,45 @@ void TstTerminal::dispatch_data()
     QTest::newRow("raw measurements' last chunk stores nothing")
         << "" << QByteArray::fromHex("908301aa") << "" << none << none << none;
     QTest::newRow("telemetry while its window shows")
-        << "Telemetry=1" << QByteArray::fromHex("8400") << "" << QStringList{"telemetryReceived"}
+        << "Telemetry" << QByteArray::fromHex("8400") << "" << QStringList{"telemetryReceived"}
         << none << none;
     QTest::newRow("telemetry with the window closed")
         << "" << QByteArray::fromHex("8300") << "" << none << none << none;
     QTest::newRow("device LOG line") << "" << QByteArray("\x91GPS fix\r\n") << ""
                                      << QStringList{"deviceLogLine"} << none << none;
     QTest::newRow("0x85 changes nothing")
-        << "ConfigReadActive=1,NoAnswerTicks=3" << QByteArray::fromHex("850300")
-        << "NoAnswerTicks=3" << none << none << none;
+        << "Claimed" << QByteArray::fromHex("850300") << "busy" << none << none << none;
 }
 
 void TstTerminal::dispatch()
 {
     QFETCH(QString, before);
     QFETCH(QByteArray, response);
-    QFETCH(QString, after);
+    QFETCH(QString, link);
     QFETCH(QStringList, signalNames);
     QFETCH(QStringList, log);
     QFETCH(QStringList, boxes);
 
     TerminalFixture f;
-    applyFlags(f, before);
+    setUp(f, before);
     f.respond(response);
-    QVERIFY(flagsHold(f, after));
+    if (!link.isEmpty())
+        QCOMPARE(f.terminal.linkIdle(), link == "idle");
     QCOMPARE(f.takeSignals(), signalNames);
     QCOMPARE(f.log, log);
     QCOMPARE(f.prompter.shown, boxes);
+}
+
+// The reader's answer goes to the target asked for, once.
+void TstTerminal::oneWireIdAnsweredOnce()
+{
+    TerminalFixture f;
+    QSignalSpy ids(&f.terminal, &Terminal::oneWireIdentifier);
+    f.terminal.requestOneWireId(5);
+    f.respond(QByteArray::fromHex("860102030405060708"));
+    f.respond(QByteArray::fromHex("860102030405060708"));
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(ids.first(), (QVariantList{"IDSensorEdit1", "0807060504030201"}));
 }
 
 void TstTerminal::identityOnlyOutsideSearch()
@@ -209,17 +184,17 @@ void TstTerminal::deviceTypeSetupOncePerConnect()
     TerminalFixture f;
     // The identifier's first byte is not zero: the type text must end at its field.
     const QByteArray answer = char(RespDeviceInfo) + identityBody("4816", "1", 123457);
-    f.terminal.link().DeviceTypeSetupPending = true;
+    f.terminal.connectThroughModem(&f.port);
     f.respond(answer);
     f.respond(answer);
     QCOMPARE(f.spy("deviceTypeSetup").size(), 1);
-    f.terminal.link().DeviceTypeSetupPending = true; // a later connect
+    f.terminal.connectThroughModem(&f.port); // a later connect
     f.respond(answer);
     QCOMPARE(f.spy("deviceTypeSetup").size(), 2);
-    f.terminal.link().DeviceTypeSetupPending = true;
+    f.terminal.connectThroughModem(&f.port);
     f.respond(char(RespDeviceInfo) + identityBody("4817", "1"));
+    f.respond(answer); // the connect's one chance was the other type's
     QCOMPARE(f.spy("deviceTypeSetup").size(), 2);
-    QVERIFY(!f.terminal.link().DeviceTypeSetupPending);
 }
 
 void TstTerminal::identityTexts_data()
@@ -273,11 +248,11 @@ void TstTerminal::responsesKeepTheirOwnData()
     QCOMPARE(f.terminal.dataArea().body(RespBalance).first(4), QByteArray::fromHex("39300000"));
 
     f.respond(QByteArray::fromHex("8201") + QByteArray(1000, 'a'));
-    QCOMPARE(f.terminal.link().ChunkDataLength, 1000);
+    QCOMPARE(f.terminal.dataArea().chunkDataLength(), 1000);
     f.respond(QByteArray::fromHex("8902010001000100") + QByteArray(10, 'j'));
-    QCOMPARE(f.terminal.link().ChunkDataLength, 10);
+    QCOMPARE(f.terminal.dataArea().chunkDataLength(), 10);
     f.respond(QByteArray::fromHex("908101") + QByteArray(5, 'p'));
-    QCOMPARE(f.terminal.link().ChunkDataLength, 5);
+    QCOMPARE(f.terminal.dataArea().chunkDataLength(), 5);
     // A shorter body leaves the older bytes behind it, as the readers expect.
     f.respond(QByteArray::fromHex("8281") + QByteArray(3, 'b'));
     QCOMPARE(f.terminal.dataArea().body(RespFileData).first(6), QByteArray("\x81"
@@ -296,10 +271,7 @@ void TstTerminal::keepAliveAndSilence()
 {
     QFETCH(int, phase);
     TerminalFixture f;
-    QVERIFY(f.terminal.connectToPort(QString()) == false); // no port: stay offline
-    f.terminal.link().LinkIdle = true;
-    f.terminal.link().PortOpen = true;
-    f.terminal.startMainTimer();
+    QVERIFY(f.terminal.connectToPort(QStringLiteral("COM7")));
     for (int i = 0; i < 6 + phase; ++i)
         f.terminal.tick();
     f.port.takePayloads();
@@ -317,12 +289,11 @@ void TstTerminal::keepAliveAndSilence()
     for (int i = 1; i < keepAlives.size(); ++i)
         QCOMPARE(keepAlives[i] - keepAlives[i - 1], 6);
     QCOMPARE(f.log.last(), QStringLiteral("устройство отключено"));
-    QVERIFY(!f.terminal.link().PortOpen && !f.terminal.link().LinkIdle);
+    QVERIFY(!f.terminal.portOpen() && !f.terminal.connected());
 
     // A result on any earlier tick restarts the count.
     TerminalFixture g;
-    g.terminal.link().LinkIdle = true;
-    g.terminal.startMainTimer();
+    QVERIFY(g.terminal.connectToPort(QStringLiteral("COM7")));
     for (int i = 0; i < 60; ++i) {
         g.terminal.tick();
         if (i % 17 == 16)
@@ -334,9 +305,9 @@ void TstTerminal::keepAliveAndSilence()
 void TstTerminal::silenceWithTelemetryOpen()
 {
     TerminalFixture f;
-    f.terminal.link().LinkIdle = true;
+    QVERIFY(f.terminal.connectToPort(QStringLiteral("COM7")));
     f.terminal.setTelemetryViewVisible(true);
-    f.terminal.startMainTimer();
+    f.port.takePayloads();
     int ticks = 0;
     QByteArrayList sent;
     while (f.terminal.mainTimerActive() && ticks < 40) {
@@ -351,8 +322,9 @@ void TstTerminal::silenceWithTelemetryOpen()
 
     // The slow set comes every 50 ticks while results keep the link up.
     TerminalFixture g;
-    g.terminal.link().LinkIdle = true;
+    QVERIFY(g.terminal.connectToPort(QStringLiteral("COM7")));
     g.terminal.setTelemetryViewVisible(true);
+    g.port.takePayloads();
     sent.clear();
     for (int i = 0; i < 101; ++i) {
         g.terminal.tick();
@@ -366,9 +338,9 @@ void TstTerminal::silenceWithTelemetryOpen()
 void TstTerminal::nothingSentDuringTransfer()
 {
     TerminalFixture f;
-    f.terminal.link().LinkIdle = false;
-    f.terminal.link().ConfigReadActive = true;
-    f.terminal.startMainTimer();
+    QVERIFY(f.terminal.connectToPort(QStringLiteral("COM7")));
+    f.port.takePayloads();
+    f.terminal.claimLink();
     for (int i = 0; i < 100; ++i)
         f.terminal.tick();
     QVERIFY(f.port.takePayloads().isEmpty());
@@ -383,9 +355,12 @@ void TstTerminal::balanceWaitEnds()
     QCOMPARE(f.log, QStringList{"запрос лицевого счета"});
     for (int i = 0; i < 60; ++i)
         f.terminal.tick();
-    QVERIFY(f.terminal.link().BalanceAwaited);
-    f.terminal.tick();
-    QVERIFY(!f.terminal.link().BalanceAwaited);
+    f.respond(QByteArray::fromHex("873930000052554200")); // the last tick of the wait
+    QCOMPARE(f.prompter.shown.size(), 1);
+    f.prompter.shown.clear();
+    f.terminal.requestBalance();
+    for (int i = 0; i < 61; ++i)
+        f.terminal.tick();
     f.respond(QByteArray::fromHex("873930000052554200"));
     QVERIFY(f.prompter.shown.isEmpty());
 }
@@ -410,6 +385,7 @@ void TstTerminal::searchListsAtMostTwenty()
 void TstTerminal::leavingTheSearch()
 {
     TerminalFixture f;
+    f.port.opens = false;
     QVERIFY(!f.terminal.leaveSearch(QStringLiteral("/dev/no-such-port")));
     QCOMPARE(f.prompter.shown, QStringList{"Внимание!|Не удается подключиться к устройству!"});
     QCOMPARE(f.spy("modeChanged").last().first().toBool(), false);

@@ -78,7 +78,7 @@ public:
         engine.setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)); });
         // Its short date "3/7/24" must not open sub-folders.
         engine.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        terminal.link().LinkIdle = true;
+        terminal.releaseLink();
         codec.form = testBlock();
     }
 
@@ -103,6 +103,7 @@ private slots:
     void writeResendTimeline();
     void read_data();
     void read();
+    void readTakesOnlyItsChunks();
     void answerTimer_data();
     void answerTimer();
     void profileEnd_data();
@@ -122,7 +123,7 @@ void TstTransfers::writeSendsThreeAcknowledgedChunks()
     TransferFixture f;
     const QByteArray block = f.codec.form;
     QVERIFY(f.engine.startConfigWrite());
-    QVERIFY(!f.terminal.link().LinkIdle);
+    QVERIFY(!f.terminal.linkIdle());
     QCOMPARE(f.port.takePayloads(),
              QByteArrayList{QByteArray::fromHex("0301") + block.first(1000)});
     f.respond(Ack);
@@ -146,7 +147,7 @@ void TstTransfers::writeStopsWhenTheFormCannotBeEncoded()
     QVERIFY(!f.engine.startConfigWrite());
     QVERIFY(f.port.takePayloads().isEmpty());
     QVERIFY(!f.engine.writer().active());
-    QVERIFY(f.terminal.link().LinkIdle);
+    QVERIFY(f.terminal.linkIdle());
     QCOMPARE(f.prompter.shown, QStringList{Attention + f.codec.failure});
     for (int i = 0; i < 20; ++i)
         f.terminal.tick();
@@ -207,7 +208,7 @@ void TstTransfers::writeResendTimeline()
             seen << QStringLiteral("%1:%2").arg(tick).arg(what);
         }
         QCOMPARE(f.engine.writer().active(), tick < endTick);
-        QCOMPARE(f.terminal.link().LinkIdle, tick >= endTick);
+        QCOMPARE(f.terminal.linkIdle(), tick >= endTick);
     }
     QCOMPARE(seen, sent);
     QCOMPARE(f.log, QStringList{"ошибка перед. файла конфиг."});
@@ -275,12 +276,20 @@ void TstTransfers::read()
     QFETCH(bool, decoded);
 
     TransferFixture f;
+    QSignalSpy results(&f.engine, &TransferEngine::configReadFinished);
     f.engine.startConfigRead();
     QCOMPARE(f.port.takePayloads(), QByteArrayList{QByteArray::fromHex("0201")});
-    QVERIFY(!f.terminal.link().LinkIdle);
+    QVERIFY(!f.terminal.linkIdle());
 
     for (const QByteArray &chunk : chunks)
         f.respond(chunk);
+
+    // One result, whatever went wrong first, in the words shown for it.
+    QCOMPARE(results.size(), 1);
+    const auto result = results.first().first().value<RunResult>();
+    QCOMPARE(result.ok(), decoded);
+    if (!decoded)
+        QCOMPARE(result.reason, log.isEmpty() ? boxes.first().section('|', 1) : log.first());
 
     QCOMPARE(f.log, log);
     QCOMPARE(f.prompter.shown, boxes);
@@ -288,8 +297,34 @@ void TstTransfers::read()
     // The read block is what `read -o` saves: the terminal's block exactly.
     if (decoded)
         QCOMPARE(f.engine.readBlock(), testBlock());
-    QVERIFY(f.terminal.link().LinkIdle);
-    QCOMPARE(f.terminal.link().ConfigReadActive, !decoded);
+    QVERIFY(f.terminal.linkIdle());
+    QCOMPARE(f.engine.configReadActive(), !decoded);
+}
+
+// Chunks of other transfers are not the read's; going offline interrupts it,
+// and what comes after that is nobody's.
+void TstTransfers::readTakesOnlyItsChunks()
+{
+    TransferFixture f;
+    QSignalSpy progress(&f.engine, &TransferEngine::configReadProgress);
+    QSignalSpy results(&f.engine, &TransferEngine::configReadFinished);
+    f.engine.startConfigRead();
+    const QByteArrayList chunks = readChunks(testBlock(), {1000, 1000, 16});
+    f.respond(QByteArray::fromHex("8202") + "box");
+    f.respond(QByteArray::fromHex("8285") + "log");
+    QVERIFY(progress.isEmpty());
+    f.respond(chunks.at(0));
+    QCOMPARE(progress.size(), 1);
+
+    f.terminal.enterOfflineMode();
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().first().value<RunResult>().kind, RunResult::Kind::Interrupted);
+    QVERIFY(!f.engine.configReadActive());
+    f.respond(chunks.at(1));
+    f.respond(chunks.at(2));
+    QCOMPARE(progress.size(), 1);
+    QCOMPARE(results.size(), 1);
+    QVERIFY(f.codec.decoded.isEmpty());
 }
 
 // Steps: "write", "read", "errorlog", or "chunk:<hex id>" for an error-log chunk.
@@ -332,10 +367,9 @@ void TstTransfers::answerTimer()
     f.engine.TimerAnswTimer();
     QCOMPARE(f.prompter.shown, boxes);
     QVERIFY(!f.engine.answerTimerActive());
-    const LinkState &link = f.terminal.link();
-    QVERIFY(!link.ErrorLogAwaited && !link.ErrorLogReceiving);
-    QVERIFY(!f.engine.writer().active() && !link.ConfigReadActive);
-    QVERIFY(link.LinkIdle);
+    QVERIFY(!f.engine.errorLogRunning());
+    QVERIFY(!f.engine.writer().active() && !f.engine.configReadActive());
+    QVERIFY(f.terminal.linkIdle());
 }
 
 void TstTransfers::profileEnd_data()
@@ -409,11 +443,11 @@ void TstTransfers::errorLogChunks()
     QCOMPARE(f.port.takePayloads(), QByteArrayList{QByteArray::fromHex("0205")});
     for (int i = 0; i < chunks.size(); ++i) {
         // The keep-alive and the silence watch wait while the log comes.
-        QCOMPARE(f.terminal.link().LinkIdle, i >= readyAfter);
+        QCOMPARE(f.terminal.linkIdle(), i >= readyAfter);
         f.respond(chunks[i]);
         QCOMPARE(f.errorLogReady.size(), i + 1 >= readyAfter ? 1 : 0);
     }
-    QVERIFY(f.terminal.link().LinkIdle);
+    QVERIFY(f.terminal.linkIdle());
     const QString path = f.inWorkingFolder("LogError.txt");
     QCOMPARE(f.errorLogReady.first().first().toString(), path);
     QCOMPARE(readFile(path), file);
@@ -523,14 +557,14 @@ void TstTransfers::profileWait()
         f.respond(QByteArray::fromHex("90" + kind + "01") + "p");
     for (int i = 1; i < endTick; ++i)
         f.terminal.tick();
-    QVERIFY(!f.terminal.link().LinkIdle);
+    QVERIFY(!f.terminal.linkIdle());
     QCOMPARE(f.dataMenu.size(), 1);
     QVERIFY(f.port.takePayloads().isEmpty());
     QVERIFY(f.prompter.shown.isEmpty());
     QVERIFY(ended.isEmpty());
 
     f.terminal.tick();
-    QVERIFY(f.terminal.link().LinkIdle);
+    QVERIFY(f.terminal.linkIdle());
     QCOMPARE(f.dataMenu.size(), 2);
     QCOMPARE(f.dataMenu.last().first().toBool(), true);
     QCOMPARE(f.prompter.shown, boxes);

@@ -224,7 +224,7 @@ void TstDeviceCommands::telemetryPolling()
 {
     CommandsFixture x;
     TelemetryMonitor monitor(x.f.terminal);
-    x.f.terminal.link().LinkIdle = true;
+    x.f.terminal.releaseLink();
     monitor.open();
     QCOMPARE(x.f.port.takePayloads(), QByteArrayList({QByteArray::fromHex("0183010000"),
                                                       QByteArray::fromHex("0184010000")}));

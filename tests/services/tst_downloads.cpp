@@ -61,7 +61,7 @@ struct Downloads
 {
     Downloads()
     {
-        f.terminal.link().LinkIdle = true;
+        f.terminal.releaseLink();
         blackBox.setPrompter(&f.prompter);
         blackBox.setAutoTick(false);
         images.setPrompter(&f.prompter);
@@ -138,13 +138,13 @@ void TstDownloads::requests()
     QVERIFY(d.startBlackBox(r));
     QCOMPARE(d.f.port.takePayloads(), QByteArrayList{blackBox});
     QCOMPARE(d.blackBox.expectedBlocks(), blocks);
-    QVERIFY(!d.f.terminal.link().LinkIdle && d.f.terminal.link().BlackBoxActive);
+    QVERIFY(!d.f.terminal.linkIdle() && d.blackBox.running());
     QCOMPARE(d.blackBox.statusText(), QStringLiteral("Ожидание...."));
 
     Downloads i;
     QVERIFY(i.images.start(r, [&] { return i.dir.path(); }));
     QCOMPARE(i.f.port.takePayloads(), QByteArrayList{images});
-    QVERIFY(!i.f.terminal.link().LinkIdle);
+    QVERIFY(!i.f.terminal.linkIdle());
 }
 
 void TstDownloads::refusedRanges_data()
@@ -177,7 +177,7 @@ void TstDownloads::refusedRanges()
     QVERIFY(!d.startBlackBox(range(from, to)));
     QCOMPARE(d.f.prompter.shown, QStringList{"Внимание!|" + blackBoxMessage});
     QVERIFY(d.f.port.takePayloads().isEmpty());
-    QVERIFY(d.f.terminal.link().LinkIdle);
+    QVERIFY(d.f.terminal.linkIdle());
     QVERIFY(!QFile::exists(d.target() + ".part"));
 
     d.f.prompter.shown.clear();
@@ -248,7 +248,7 @@ void TstDownloads::blackBoxWhole()
     QVERIFY(!QFile::exists(d.target() + ".part"));
     QCOMPARE(d.blackBox.stage(), BbStage::Done);
     QCOMPARE(d.blackBox.statusText(), QStringLiteral("Данные успешно считаны"));
-    QVERIFY(d.f.terminal.link().LinkIdle && !d.f.terminal.link().BlackBoxActive);
+    QVERIFY(d.f.terminal.linkIdle() && !d.blackBox.running());
     QCOMPARE(d.log.count("считан \"черный ящик\""), 2);
 }
 
@@ -280,7 +280,7 @@ void TstDownloads::blackBoxTimeOutKeepsTheTarget()
     QCOMPARE(d.blackBox.statusText(), QStringLiteral("Ошибка приема данных"));
     QCOMPARE(readAll(d.target()), QByteArray("old"));
     QVERIFY(!QFile::exists(d.target() + ".part"));
-    QVERIFY(d.f.terminal.link().LinkIdle && !d.f.terminal.link().BlackBoxActive);
+    QVERIFY(d.f.terminal.linkIdle() && !d.blackBox.running());
     QVERIFY(d.f.prompter.shown.isEmpty()); // the window says it, no message box
     // A late chunk belongs to no download.
     d.f.respond(blackBoxChunk("late", true));
@@ -294,7 +294,7 @@ void TstDownloads::blackBoxUnwritableTarget()
         std::nullopt, std::make_unique<PartFileSink>(d.dir.filePath("no-such-folder/BB.bx"))));
     QCOMPARE(d.f.prompter.shown, QStringList{"Внимание!|Невозможно сохранить файл!"});
     QVERIFY(d.f.port.takePayloads().isEmpty());
-    QVERIFY(d.f.terminal.link().LinkIdle && !d.f.terminal.link().BlackBoxActive);
+    QVERIFY(d.f.terminal.linkIdle() && !d.blackBox.running());
 }
 
 void TstDownloads::blackBoxWriteFailureStops()
@@ -306,7 +306,7 @@ void TstDownloads::blackBoxWriteFailureStops()
     d.f.respond(blackBoxChunk("two", false));
     QCOMPARE(d.blackBox.stage(), BbStage::Failed);
     QCOMPARE(d.f.prompter.shown, QStringList{"Внимание!|Невозможно сохранить файл!"});
-    QVERIFY(d.f.terminal.link().LinkIdle);
+    QVERIFY(d.f.terminal.linkIdle());
     d.f.respond(blackBoxChunk("three", true));
     QCOMPARE(appends, 2);
 }
@@ -340,7 +340,7 @@ void TstDownloads::imagesInTheirFolder()
     QCOMPARE(readAll(folder + "/1.jpeg"), QByteArray("JPEG1aJPEG1b"));
     QCOMPARE(readAll(folder + "/2.jpeg"), QByteArray("JPEG2"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"1.jpeg", "2.jpeg"}));
-    QVERIFY(d.f.terminal.link().LinkIdle);
+    QVERIFY(d.f.terminal.linkIdle());
     QCOMPARE(d.images.receivedBytes(), 17u);
 }
 
@@ -386,7 +386,7 @@ void TstDownloads::imageTimeOutKeepsWholeImages()
         d.images.tick();
     QCOMPARE(d.images.stage(), ImageDownload::Stage::Failed);
     QCOMPARE(QDir(d.dir.path()).entryList(QDir::Files), QStringList{"1.jpeg"});
-    QVERIFY(d.f.terminal.link().LinkIdle);
+    QVERIFY(d.f.terminal.linkIdle());
 }
 
 QTEST_GUILESS_MAIN(TstDownloads)

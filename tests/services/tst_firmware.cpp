@@ -1,4 +1,3 @@
-#include "link/ptypair.h"
 #include "services/firmwareupdate.h"
 #include "terminalfixture.h"
 #include "terminaltestdata.h"
@@ -34,13 +33,13 @@ QByteArray identity(const QByteArray &firmware, const QByteArray &gnss,
     return QByteArray(1, char(0x81)) + body;
 }
 
-// A terminal connected on a pty, its identity known, the update ticked by hand.
+// A terminal connected on a recording link, its identity known, the update ticked by hand.
 struct Update
 {
     Update()
     {
         f.terminal.setAutoTick(false);
-        f.terminal.connectToPort(pty.path());
+        f.terminal.connectToPort(QStringLiteral("/dev/ttyACM0"));
         f.respond(identity("01.30", "CSM5 01.03"));
         f.port.takePayloads();
         update.setPrompter(&f.prompter);
@@ -77,7 +76,6 @@ struct Update
     }
 
     QTemporaryDir dir;
-    PtyPair pty;
     TerminalFixture f;
     FirmwareUpdate update{f.terminal};
     QStringList candidates;
@@ -181,7 +179,7 @@ void TstFirmware::oversizedFileIsNotRead()
     QVERIFY(!u.update.update(FirmwareKind::Terminal, path));
     QCOMPARE(u.f.prompter.shown, QStringList{"Внимание!|Файл обновления больше 524280 байт!"});
     QVERIFY(u.f.port.takePayloads().isEmpty());
-    QVERIFY(!u.f.terminal.link().FirmwareActive);
+    QVERIFY(!u.update.sending());
 }
 
 void TstFirmware::terminalUpdate()
@@ -201,12 +199,12 @@ void TstFirmware::terminalUpdate()
         image += b.mid(2);
     QCOMPARE(image, FirmwareImage::of(file).bytes);
     QCOMPARE(u.update.stage(), Stage::Installing);
-    QVERIFY(!u.f.terminal.link().PortOpen);
+    QVERIFY(!u.f.terminal.portOpen());
 
     u.ticks(14);
-    QVERIFY(!u.f.terminal.link().PortOpen && u.f.port.takePayloads().isEmpty());
+    QVERIFY(!u.f.terminal.portOpen() && u.f.port.takePayloads().isEmpty());
     u.ticks(1); // second 15: the port again, and the identity asked for
-    QVERIFY(u.f.terminal.link().PortOpen);
+    QVERIFY(u.f.terminal.portOpen());
     QCOMPARE(u.f.port.takePayloads(), QByteArrayList{Terminal::identityRequest()});
     // Any byte is no answer; the identity of the same terminal is.
     u.f.terminal.SerialComm1DataAvailable("garbage");
@@ -216,8 +214,8 @@ void TstFirmware::terminalUpdate()
     QVERIFY(u.update.succeeded());
     QCOMPARE(u.update.resultText(), QStringLiteral("Обновление ПО успешно завершено!"));
     QVERIFY(u.log.contains("ПО терминала обновлено: версия 01.30 -> 02.13"));
-    QVERIFY(u.f.terminal.mainTimerActive() && u.f.terminal.link().LinkIdle);
-    QVERIFY(!u.f.terminal.link().FirmwareActive);
+    QVERIFY(u.f.terminal.mainTimerActive() && u.f.terminal.linkIdle());
+    QVERIFY(!u.update.sending());
 }
 
 void TstFirmware::progressSteps()
@@ -236,7 +234,7 @@ void TstFirmware::refusedBlock()
     u.f.respond(QByteArray::fromHex("800300"));
     u.f.respond(QByteArray::fromHex("800304"));
     QCOMPARE(u.update.stage(), Stage::Error);
-    QVERIFY(!u.f.terminal.link().FirmwareActive);
+    QVERIFY(!u.update.sending());
     QVERIFY(u.f.terminal.mainTimerActive()); // the keep-alive resumes
     u.f.port.takePayloads();
     u.f.respond(QByteArray::fromHex("800300"));
@@ -252,7 +250,7 @@ void TstFirmware::silenceWhileSending()
     QCOMPARE(u.update.stage(), Stage::Sending);
     u.ticks(1);
     QCOMPARE(u.update.stage(), Stage::Error);
-    QVERIFY(!u.f.terminal.link().FirmwareActive && u.f.terminal.mainTimerActive());
+    QVERIFY(!u.update.sending() && u.f.terminal.mainTimerActive());
 }
 
 void TstFirmware::anotherTerminalIsNoSuccess()
@@ -283,19 +281,19 @@ void TstFirmware::noAnswerAfterInstalling()
 
 void TstFirmware::foundAgainUnderANewName()
 {
-    auto first = std::make_unique<PtyPair>();
-    PtyPair second;
+    const QString first = QStringLiteral("/dev/ttyACM0");
+    const QString second = QStringLiteral("/dev/ttyACM1");
     Update u;
-    u.f.terminal.reopenMainPort(first->path());
-    u.candidates = {second.path()};
+    u.f.terminal.reopenMainPort(first);
+    u.candidates = {second};
     QVERIFY(u.update.update(FirmwareKind::Terminal, u.write(firmwareFile(900, Tag4816))));
     u.acceptAll();
-    first.reset(); // the old name is gone
+    u.f.port.gone << first;
     u.ticks(17);
-    QCOMPARE(u.f.terminal.SerialComm1().Port(), second.path());
+    QCOMPARE(u.f.terminal.portName(), second);
     u.f.respond(identity("02.13", "CSM5 01.03"));
     QVERIFY(u.update.succeeded());
-    QVERIFY(u.log.contains("терминал снова найден на порту " + second.path()));
+    QVERIFY(u.log.contains("терминал снова найден на порту " + second));
 }
 
 void TstFirmware::gnssUpdate()
@@ -330,7 +328,7 @@ void TstFirmware::closingAsksWhileSending()
     QVERIFY(!u.update.mayClose());
     QCOMPARE(u.f.prompter.shown, QStringList{"Внимание!!!|Идет процес обновление ПО! Закрыть?"});
     QVERIFY(u.update.mayClose());
-    QVERIFY(!u.f.terminal.link().FirmwareActive);
+    QVERIFY(!u.update.sending());
     u.f.port.takePayloads();
     u.f.respond(QByteArray::fromHex("800300"));
     QVERIFY(u.f.port.takePayloads().isEmpty());

@@ -269,7 +269,7 @@ void TstLogStream::errorJournalFromItsDownload()
     NoCodec codec;
     TransferEngine engine{f.terminal, codec};
     engine.setWorkingFolder(dir.path());
-    f.terminal.link().LinkIdle = true;
+    f.terminal.releaseLink();
     ErrorJournal journal{engine};
     QSignalSpy loaded(&journal, &ErrorJournal::loaded);
     QSignalSpy closeWanted(&journal, &ErrorJournal::closeWanted);

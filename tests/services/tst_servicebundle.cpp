@@ -201,10 +201,8 @@ void TstServiceBundle::stalls()
             QCOMPARE(b.bundle.step(), step);
             b.ticks(1);
             // The next step may have the link busy again, never with this one.
-            const LinkState &link = b.f.terminal.link();
-            QVERIFY(!link.ConfigReadActive);
-            QVERIFY(step == Step::Configuration ||
-                    (!link.ErrorLogAwaited && !link.ErrorLogReceiving));
+            QVERIFY(!b.engine.configReadActive());
+            QVERIFY(step == Step::Configuration || !b.engine.errorLogRunning());
             return;
         }
         switch (step) {
@@ -296,7 +294,7 @@ void TstServiceBundle::cancelStopsTheLog()
     b.bundle.cancel();
     QVERIFY(!b.bundle.running());
     QCOMPARE(b.finished, QList<bool>{false});
-    QVERIFY(b.f.terminal.link().LinkIdle);
+    QVERIFY(b.f.terminal.linkIdle());
     QCOMPARE(b.state("configuration.cfg"), QString("OK"));
     if (duringLog) {
         QCOMPARE(b.f.port.takePayloads(), QByteArrayList{LogStream::stopRequest()});

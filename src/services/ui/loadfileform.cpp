@@ -21,22 +21,22 @@ namespace {
 
 struct KindCaptions
 {
-    bool LinkState::*flag;
+    TLoadFileForm::Kind kind;
     const char *window;
     const char *request;
     const char *answer;
 };
 
 constexpr KindCaptions Kinds[] = {
-    {&LinkState::BlackBoxActive, "Загрузка файлов черного ящика", " Запрос файлов черного ящика ",
-     " Прием файлов черного ящика "},
-    {&LinkState::FileKindImages, "Загрузка изображений", " Запрос изображений ",
+    {TLoadFileForm::Kind::BlackBox, "Загрузка файлов черного ящика",
+     " Запрос файлов черного ящика ", " Прием файлов черного ящика "},
+    {TLoadFileForm::Kind::Images, "Загрузка изображений", " Запрос изображений ",
      " Прием изображений "},
-    {&LinkState::FileKindAccel, "Загрузка профиля ускорения", " Запрос профиля ускорения ",
+    {TLoadFileForm::Kind::Accel, "Загрузка профиля ускорения", " Запрос профиля ускорения ",
      " Прием профиля ускорения "},
-    {&LinkState::FileKindTrajectory, "Загрузка профиля траектории", " Запрос профиля траектории ",
+    {TLoadFileForm::Kind::Trajectory, "Загрузка профиля траектории", " Запрос профиля траектории ",
      " Прием профиля траектории "},
-    {&LinkState::FileKindRaw, "Загрузка сырых измерений", " Запрос сырых измерений ",
+    {TLoadFileForm::Kind::Raw, "Загрузка сырых измерений", " Запрос сырых измерений ",
      " Прием сырых измерений "},
 };
 
@@ -173,14 +173,13 @@ void TLoadFileForm::showEvent(QShowEvent *event)
         return;
     emit shownChanged(true);
     m_images = false;
-    const LinkState &link = m_terminal.link();
     for (const KindCaptions &k : Kinds) {
-        if (!(link.*k.flag))
+        if (m_kind != k.kind)
             continue;
         setWindowTitle(QString::fromUtf8(k.window));
         m_requestBox->setTitle(QString::fromUtf8(k.request));
         m_answerBox->setTitle(QString::fromUtf8(k.answer));
-        m_images = m_images || k.flag == &LinkState::FileKindImages;
+        m_images = k.kind == Kind::Images;
     }
     m_answerBox->setVisible(m_download.stage() == ImageDownload::Stage::Receiving);
     m_status->clear();
@@ -191,15 +190,13 @@ void TLoadFileForm::showEvent(QShowEvent *event)
 }
 
 // Closing ends the image download (which gives the link back); the images
-// already whole stay. Only this window's own kind flags are cleared: the
-// black-box download has a window of its own.
+// already whole stay.
 void TLoadFileForm::closeEvent(QCloseEvent *event)
 {
     if (!isVisible())
         return;
     m_download.abandon();
-    LinkState &link = m_terminal.link();
-    link.FileKindImages = link.FileKindAccel = link.FileKindTrajectory = link.FileKindRaw = false;
+    m_kind.reset();
     emit shownChanged(false);
     QWidget::closeEvent(event);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -25,7 +26,21 @@ public:
     static constexpr int WaitingHeight = 216;
     static constexpr int ReceivingHeight = 332;
 
+    // What a menu item asks this window for; the captions follow it.
+    enum class Kind
+    {
+        BlackBox,
+        Images,
+        Accel,
+        Trajectory,
+        Raw,
+    };
+
     TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidget *parent = nullptr);
+
+    // Chosen before the window is shown; closing forgets it.
+    void setKind(Kind kind) { m_kind = kind; }
+    std::optional<Kind> kind() const { return m_kind; }
 
     // The folder the image folders are made in.
     void setFolder(std::function<QString()> folder) { m_folder = std::move(folder); }
@@ -48,6 +63,7 @@ private:
     Terminal &m_terminal;
     ImageDownload &m_download;
     std::function<QString()> m_folder;
+    std::optional<Kind> m_kind;
     bool m_images = false; // the kind chosen when the window was shown
     TimeRangeEdit *m_range = nullptr;
     QGroupBox *m_requestBox = nullptr;
