@@ -30,15 +30,11 @@ VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigC
     , m_terminal(terminal)
     , m_engine(engine)
     , m_codec(codec)
-    , m_candidates([] { return ListTerminalPorts(); })
     , m_backupRoot(ConfigBackups::defaultRoot())
 {
     m_timer.setInterval(Tick);
     connect(&m_timer, &QTimer::timeout, this, &VerifiedWrite::tick);
-    connect(&m_terminal, &Terminal::identityChanged, this, [this] {
-        if (m_stage == Stage::Returning)
-            m_identified = true;
-    });
+    connect(&m_return, &TerminalReturn::found, this, [this] { m_returned = true; });
     connect(&m_engine, &TransferEngine::configReadProgress, this, [this] { m_sinceChunk = 0; });
     connect(&m_engine, &TransferEngine::configReadFinished, this,
             [this](const RunResult &result) { m_readResult = result; });
@@ -222,52 +218,33 @@ void VerifiedWrite::startReturning()
     if (m_terminal.connected())
         m_terminal.disconnectBySilence();
     setStage(Stage::Returning);
-    m_lastTry = 0; // a terminal about to restart is not read back
-    m_openedAt = -1;
-    m_identified = false;
+    // Through a modem the terminal is called again; on USB its ports are tried.
+    if (m_viaModem && m_modem)
+        m_return.setDialler([this] { return m_modem->dialAgain(); },
+                            [this] { return !m_modem->idle(); });
+    else
+        m_return.clearDialler();
+    DeviceIdentity before;
+    before.imei = m_imei;
+    before.type = m_type;
+    m_returned = false;
+    m_return.start(m_port, before);
     emit logLine(QStringLiteral("ожидание терминала для проверки записи"));
 }
 
 void VerifiedWrite::returningTick()
 {
-    if (m_terminal.connected()) {
-        if (m_identified && m_terminal.identity().imei == m_imei) {
-            readBack();
-            return;
-        }
-        // Another terminal on that port, or one still restarting: tried again later.
-        if (m_identified || m_ticks - m_openedAt >= ticksOf(AnswerLimit)) {
-            m_terminal.disconnectBySilence();
-            m_lastTry = m_ticks;
-        }
+    if (m_returned) {
+        readBack();
         return;
     }
-    const bool dialling = m_viaModem && m_modem && !m_modem->idle();
-    if (m_ticks >= ticksOf(ReturnLimit) && !dialling) {
+    if (!m_terminal.connected() && !m_return.dialling() && m_ticks >= ticksOf(ReturnLimit)) {
         fail(WriteFailure::NoReturn,
              QStringLiteral("Терминал не ответил после записи за %1 с: конфигурация не проверена.")
                  .arg(ReturnLimit.count() / 1000));
         return;
     }
-    if (!dialling && m_ticks - m_lastTry >= ticksOf(RetryPause)) {
-        m_lastTry = m_ticks;
-        m_identified = false;
-        if (tryPorts())
-            m_openedAt = m_ticks;
-    }
-}
-
-// The terminal's own port first; its USB port may come back under a new name.
-bool VerifiedWrite::tryPorts()
-{
-    if (m_viaModem)
-        return m_modem && m_modem->dialAgain();
-    const QStringList ports = ReturnPorts(m_port, m_candidates());
-    for (const QString &port : ports) {
-        if (m_terminal.connectToPort(port))
-            return true;
-    }
-    return false;
+    m_return.step(m_ticks * Tick);
 }
 
 void VerifiedWrite::readBack()
@@ -349,6 +326,7 @@ void VerifiedWrite::finish(WriteVerdict verdict, const QString &reason)
     m_verdict = verdict;
     m_reason = reason;
     setStage(Stage::Idle);
+    m_return.stop();
     m_timer.stop();
     emit finished(verdict == WriteVerdict::Verified);
 }

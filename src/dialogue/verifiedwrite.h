@@ -2,6 +2,7 @@
 
 #include "common/runresult.h"
 #include "dialogue/configwriter.h"
+#include "dialogue/terminalreturn.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -91,7 +92,7 @@ public:
     // The ports a terminal may come back on besides its own.
     void setCandidates(std::function<QStringList()> candidates)
     {
-        m_candidates = std::move(candidates);
+        m_return.setPortCandidates(std::move(candidates));
     }
     // A write through this modem's call is checked by calling again.
     void setModem(ModemDialogue *modem) { m_modem = modem; }
@@ -134,7 +135,6 @@ private:
     void startWrite();
     void writeEnded(WriteEnd end);
     void startReturning();
-    bool tryPorts();
     void readBack();
     void compare();
     void fail(WriteFailure failure, const QString &text);
@@ -146,7 +146,9 @@ private:
     ConfigCodec &m_codec;
     Prompter *m_prompter = nullptr;
     ModemDialogue *m_modem = nullptr;
-    std::function<QStringList()> m_candidates;
+    // A port that opens gets a while for the terminal's identity; a pause
+    // between tries lets a restarting terminal's port settle.
+    TerminalReturn m_return{m_terminal, TerminalReturn::Open::Connect, AnswerLimit, RetryPause};
     QString m_backupRoot;
     QTimer m_timer;
     bool m_autoTick = true;
@@ -170,9 +172,7 @@ private:
     int m_readTries = 0;
     int m_sinceChunk = 0;
     int m_ticks = 0;
-    int m_openedAt = -1;
-    int m_lastTry = 0;
-    bool m_identified = false;
+    bool m_returned = false; // the terminal answered again, to be read back
 };
 
 } // namespace tk

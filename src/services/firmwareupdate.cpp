@@ -26,7 +26,6 @@ QString kindName(FirmwareKind kind)
 FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
-    , m_candidates([] { return ListTerminalPorts(); })
 {
     m_timer.setInterval(TimerMs);
     connect(&m_timer, &QTimer::timeout, this, &FirmwareUpdate::tick);
@@ -43,7 +42,7 @@ FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
         if (!interactive)
             m_active = false;
     });
-    connect(&m_terminal, &Terminal::identityChanged, this, &FirmwareUpdate::identityArrived);
+    connect(&m_return, &TerminalReturn::found, this, [this] { succeed(m_terminal.identity()); });
 }
 
 void FirmwareUpdate::setAutoTick(bool on)
@@ -60,7 +59,7 @@ void FirmwareUpdate::reset()
     m_image = {};
     m_sent = m_progress = m_seconds = 0;
     m_finished = m_succeeded = false;
-    m_portOpenedAt = -1;
+    m_return.stop();
     m_result.clear();
     ShowFirmwareStage(Stage::Choose);
 }
@@ -178,46 +177,12 @@ void FirmwareUpdate::installTick()
     }
     if (m_seconds < ReopenFromSeconds)
         return;
-    if (m_seconds == ReopenFromSeconds) {
-        m_ports = ReturnPorts(m_port, m_candidates());
-        m_portIndex = 0;
-        m_portOpenedAt = -1;
-    }
-    tryPort();
-    if (m_terminal.portOpen())
-        m_terminal.SendFrame(Terminal::identityRequest());
-}
-
-// The terminal may come back under another name (its USB port is listed
-// anew); each candidate gets a few seconds to answer with the identity it had.
-void FirmwareUpdate::tryPort()
-{
-    if (m_terminal.portOpen() && m_seconds - m_portOpenedAt < SecondsPerPort)
-        return;
-    if (m_terminal.portOpen()) {
-        m_terminal.releaseMainPort();
-        m_portIndex = (m_portIndex + 1) % std::max<int>(1, m_ports.size());
-    }
-    if (m_ports.isEmpty())
-        return;
-    if (m_terminal.reopenMainPort(m_ports.at(m_portIndex)))
-        m_portOpenedAt = m_seconds;
-    else
-        m_portIndex = (m_portIndex + 1) % m_ports.size();
-}
-
-// Only the terminal that was updated, answering with its identity, counts;
-// after a GNSS update its receiver must report a version again.
-void FirmwareUpdate::identityArrived()
-{
-    if (m_stage != Stage::Installing || !m_terminal.portOpen())
-        return;
-    const DeviceIdentity now = m_terminal.identity();
-    if (now.type != m_before.type || now.imei != m_before.imei)
-        return;
-    if (m_kind == FirmwareKind::Gnss && now.gnssFirmware.isEmpty())
-        return;
-    succeed(now);
+    // After a GNSS update its receiver must report a version again.
+    if (m_seconds == ReopenFromSeconds)
+        m_return.start(m_port, m_before, [this](const DeviceIdentity &now) {
+            return m_kind == FirmwareKind::Terminal || !now.gnssFirmware.isEmpty();
+        });
+    m_return.step(std::chrono::seconds(m_seconds));
 }
 
 void FirmwareUpdate::succeed(const DeviceIdentity &now)
@@ -247,6 +212,7 @@ void FirmwareUpdate::failInstall()
 
 void FirmwareUpdate::ShowFirmwareResult(const QString &text)
 {
+    m_return.stop();
     m_seconds = 0;
     m_active = false;
     m_timer.stop();
@@ -262,6 +228,7 @@ void FirmwareUpdate::ShowFirmwareStage(Stage stage)
 
 bool FirmwareUpdate::mayClose()
 {
+    m_return.stop();
     if (m_active) {
         if (m_prompter &&
             !m_prompter->ask(Question, QStringLiteral("Идет процес обновление ПО! Закрыть?")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogue/deviceidentity.h"
+#include "dialogue/terminalreturn.h"
 #include "services/firmwarefile.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ public:
     // is tried first.
     void setPortCandidates(std::function<QStringList()> candidates)
     {
-        m_candidates = std::move(candidates);
+        m_return.setPortCandidates(std::move(candidates));
     }
 
     // Back to the first stage, as the window is shown.
@@ -83,8 +84,6 @@ private:
     void accepted();
     void refused();
     void installTick();
-    void tryPort();
-    void identityArrived();
     void succeed(const DeviceIdentity &now);
     void failInstall();
     void ShowFirmwareResult(const QString &text);
@@ -94,7 +93,9 @@ private:
 
     Terminal &m_terminal;
     Prompter *m_prompter = nullptr;
-    std::function<QStringList()> m_candidates;
+    // Each port the terminal may come back on gets a few seconds to answer.
+    TerminalReturn m_return{m_terminal, TerminalReturn::Open::PortOnly,
+                            std::chrono::seconds(SecondsPerPort), std::chrono::seconds(0)};
     QTimer m_timer; // TimerFirm
     bool m_autoTick = true;
     Stage m_stage = Stage::Choose;
@@ -103,9 +104,6 @@ private:
     QString m_newVersion;
     DeviceIdentity m_before;
     QString m_port; // where the terminal was before its restart
-    QStringList m_ports;
-    int m_portIndex = 0;
-    int m_portOpenedAt = -1;
     int m_sent = 0;
     int m_progress = 0;
     int m_seconds = 0;

@@ -1,5 +1,6 @@
 #include "dialogue/devicesearch.h"
 #include "dialogue/responsecodes.h"
+#include "dialogue/terminalreturn.h"
 #include "terminalfixture.h"
 #include "terminaltestdata.h"
 
@@ -58,6 +59,7 @@ private slots:
     void balanceWaitEnds();
     void searchListsAtMostTwenty();
     void leavingTheSearch();
+    void returnMovesOnFromAnotherTerminal();
 };
 
 void TstTerminal::dispatch_data()
@@ -399,3 +401,44 @@ void TstTerminal::leavingTheSearch()
 
 QTEST_GUILESS_MAIN(TstTerminal)
 #include "tst_terminal.moc"
+
+// A terminal coming back after a restart: another terminal on its old port
+// is left at once, and the next port gets its own while.
+void TstTerminal::returnMovesOnFromAnotherTerminal()
+{
+    using namespace std::chrono_literals;
+    TerminalFixture f;
+    TerminalReturn back(f.terminal, TerminalReturn::Open::Connect, 2s, 1s);
+    back.setPortCandidates([] { return QStringList{"COM4", "COM9"}; });
+    QSignalSpy found(&back, &TerminalReturn::found);
+    DeviceIdentity before;
+    before.type = "4816";
+    before.imei = "866104023456789";
+    back.start("COM4", before);
+
+    back.step(0ms);
+    QCOMPARE(f.terminal.portName(), QStringLiteral("COM4"));
+    f.respond(char(RespDeviceInfo) + identityBody("4816", "866104023456000"));
+    back.step(200ms);
+    QVERIFY(!f.terminal.connected());
+    back.step(1000ms); // the pause between tries
+    QVERIFY(!f.terminal.connected());
+    back.step(1200ms);
+    QCOMPARE(f.terminal.portName(), QStringLiteral("COM9"));
+    back.step(3000ms);
+    QVERIFY(f.terminal.connected()); // within its while
+    f.respond(char(RespDeviceInfo) + identityBody("4816", "866104023456789"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY(!back.active());
+
+    // Its own port is tried again when the list starts over.
+    back.start("COM4", before);
+    f.port.gone << "COM4";
+    f.terminal.disconnectByUser();
+    back.step(10000ms);
+    QCOMPARE(f.terminal.portName(), QStringLiteral("COM9"));
+    back.step(12000ms); // nobody answered on COM9 within its while
+    f.port.gone.clear();
+    back.step(13000ms);
+    QCOMPARE(f.terminal.portName(), QStringLiteral("COM4"));
+}
