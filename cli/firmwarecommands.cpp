@@ -140,11 +140,13 @@ int RunFirmware(const CommandArgs &args, CliContext &cli)
         return ExitUsage;
     }
 
+    // Both outlive the session, which may still ask while it disconnects.
+    ConsolePrompter prompter(cli, args.yes ? ConsolePrompter::Answer::Yes
+                                           : ConsolePrompter::Answer::Ask);
+    ConsolePrompter yes(cli, ConsolePrompter::Answer::Yes);
     TerminalSession session(cli);
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    ConsolePrompter prompter(cli, args.yes ? ConsolePrompter::Answer::Yes
-                                           : ConsolePrompter::Answer::Ask);
     // The firmware's questions are the user's to answer (or --yes).
     session.device().setPrompter(&prompter);
     FirmwareUpdate &update = session.device().firmware();
@@ -208,8 +210,7 @@ int RunFirmware(const CommandArgs &args, CliContext &cli)
     if (outcome == Outcome::Interrupted) {
         const bool sent = update.installed();
         // Ctrl-C was the answer to "close while sending?".
-        ConsolePrompter yes(cli, ConsolePrompter::Answer::Yes);
-        update.setPrompter(&yes);
+        session.device().setPrompter(&yes);
         update.mayClose();
         cli.error(sent ? QStringLiteral("the update was abandoned while the terminal installs; "
                                         "whether it came back was not seen")

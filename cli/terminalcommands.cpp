@@ -72,16 +72,15 @@ int RunDeviceCommand(const CommandArgs &args, CliContext &cli)
         return ExitUsage;
     }
 
+    // Outlives the session, which may still ask while it disconnects.
+    ConsolePrompter prompter(cli,
+                             ask ? ConsolePrompter::Answer::Ask : ConsolePrompter::Answer::Yes);
     TerminalSession session(cli);
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
     const bool showProgress = StderrIsTerminal();
-    ConsolePrompter prompter(cli,
-                             ask ? ConsolePrompter::Answer::Ask : ConsolePrompter::Answer::Yes);
-    DeviceCommands commands(session.terminal());
-    commands.setPrompter(&prompter);
-    QObject::connect(&commands, &DeviceCommands::logLine, &session,
-                     [&cli](const QString &line) { cli.system(line); });
+    session.device().setPrompter(&prompter);
+    DeviceCommands &commands = session.device().commands();
     std::optional<int> result;
     QObject::connect(&commands, &DeviceCommands::answered, &session,
                      [&](DeviceCommands::Command command, int code) {
