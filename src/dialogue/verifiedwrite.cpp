@@ -33,8 +33,6 @@ VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigC
     , m_candidates([] { return ListTerminalPorts(); })
     , m_backupRoot(ConfigBackups::defaultRoot())
 {
-    m_timer.setInterval(Tick);
-    connect(&m_timer, &QTimer::timeout, this, &VerifiedWrite::tick);
     connect(&m_terminal, &Terminal::identityChanged, this, [this] {
         if (m_stage == Stage::Returning)
             m_identified = true;
@@ -69,8 +67,7 @@ bool VerifiedWrite::start()
     m_differences.clear();
     m_attempt = 0;
     m_cleanSoFar = true;
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     if (!m_options.backup) {
         startWrite();
         return true;

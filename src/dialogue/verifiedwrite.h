@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/pace.h"
 #include "dialogue/configwriter.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -93,7 +93,6 @@ public:
     }
     // A write through this modem's call is checked by calling again.
     void setModem(ModemDialogue *modem) { m_modem = modem; }
-    void setAutoTick(bool on) { m_autoTick = on; }
     void setOptions(const Options &options) { m_options = options; }
 
     // Writes the form; false when it cannot be encoded (the user was told
@@ -102,6 +101,8 @@ public:
     // The user connects or disconnects by hand: the check is given up.
     void cancel();
     void tick();
+    // Runs tick() while a write is under way, on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     Stage stage() const { return m_stage; }
     bool running() const { return m_stage != Stage::Idle; }
@@ -146,8 +147,7 @@ private:
     ModemDialogue *m_modem = nullptr;
     std::function<QStringList()> m_candidates;
     QString m_backupRoot;
-    QTimer m_timer;
-    bool m_autoTick = true;
+    Pace m_timer{Tick, [this] { tick(); }};
     Options m_options;
 
     Stage m_stage = Stage::Idle;

@@ -17,22 +17,11 @@ BlackBoxDownload::BlackBoxDownload(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &BlackBoxDownload::tick);
     connect(&m_terminal, &Terminal::blackBoxStep, this, &BlackBoxDownload::chunk);
     connect(&m_terminal, &Terminal::modeChanged, this, &BlackBoxDownload::linkLost);
 }
 
 BlackBoxDownload::~BlackBoxDownload() = default;
-
-void BlackBoxDownload::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
-    else if (running())
-        m_timer.start();
-}
 
 QString BlackBoxDownload::statusText() const
 {
@@ -77,8 +66,7 @@ bool BlackBoxDownload::start(const std::optional<DownloadRange> &range,
     m_progress = 0;
     m_receivedBytes = 0;
     m_expectedBlocks = ExpectedBlackBoxBlocks(range);
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     m_terminal.link().LinkIdle = false;
     m_terminal.link().BlackBoxActive = true;
     setStage(Stage::Waiting);

@@ -28,18 +28,9 @@ FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
     , m_terminal(terminal)
     , m_candidates([] { return ListTerminalPorts(); })
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &FirmwareUpdate::tick);
     connect(&m_terminal, &Terminal::firmwareBlockAccepted, this, &FirmwareUpdate::accepted);
     connect(&m_terminal, &Terminal::firmwareBlockRefused, this, &FirmwareUpdate::refused);
     connect(&m_terminal, &Terminal::identityChanged, this, &FirmwareUpdate::identityArrived);
-}
-
-void FirmwareUpdate::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
 }
 
 void FirmwareUpdate::reset()
@@ -95,8 +86,7 @@ bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
     sendNext();
     ShowFirmwareStage(Stage::Sending);
     m_terminal.stopMainTimer(); // nothing else may be written between blocks
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     return true;
 }
 
@@ -140,7 +130,7 @@ void FirmwareUpdate::refused()
 void FirmwareUpdate::tick()
 {
     ++m_seconds;
-    if (m_stage == Stage::Sending && m_seconds >= SendLimitSeconds) {
+    if (m_stage == Stage::Sending && m_seconds >= ticksOf(SendLimit)) {
         emit logLine(QStringLiteral("обновление %1: нет ответа терминала").arg(kindName(m_kind)));
         stopSending();
     } else if (m_stage == Stage::Installing) {
@@ -160,14 +150,14 @@ void FirmwareUpdate::stopSending()
 
 void FirmwareUpdate::installTick()
 {
-    const int limit = m_kind == FirmwareKind::Terminal ? TerminalLimitSeconds : GnssLimitSeconds;
+    const int limit = ticksOf(m_kind == FirmwareKind::Terminal ? TerminalLimit : GnssLimit);
     if (m_seconds >= limit) {
         failInstall();
         return;
     }
-    if (m_seconds < ReopenFromSeconds)
+    if (m_seconds < ticksOf(ReopenFrom))
         return;
-    if (m_seconds == ReopenFromSeconds) {
+    if (m_seconds == ticksOf(ReopenFrom)) {
         m_ports = ReturnPorts(m_port, m_candidates());
         m_portIndex = 0;
         m_portOpenedAt = -1;
@@ -181,7 +171,7 @@ void FirmwareUpdate::installTick()
 // anew); each candidate gets a few seconds to answer with the identity it had.
 void FirmwareUpdate::tryPort()
 {
-    if (m_terminal.link().PortOpen && m_seconds - m_portOpenedAt < SecondsPerPort)
+    if (m_terminal.link().PortOpen && m_seconds - m_portOpenedAt < ticksOf(PerPort))
         return;
     if (m_terminal.link().PortOpen) {
         m_terminal.releaseMainPort();

@@ -81,8 +81,6 @@ ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, LogStre
     , m_log(log)
     , m_telemetry(telemetry)
 {
-    m_timer.setInterval(TickMs);
-    connect(&m_timer, &QTimer::timeout, this, &ServiceBundle::tick);
     const auto noted = [this](const QString &line) { m_lastLine = line; };
     connect(&m_terminal, &Terminal::logLine, this, noted);
     connect(&m_engine, &TransferEngine::logLine, this, noted);
@@ -185,8 +183,7 @@ void ServiceBundle::start()
         miss(LiveLog, QStringLiteral("left out: the log time was 0 s"));
         part(LiveLog).leftOut = true;
     }
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     enter(Step::Configuration);
 }
 
@@ -355,8 +352,7 @@ void ServiceBundle::configurationTick()
                                    : QStringLiteral("the read failed: ") + m_lastLine;
     } else if (m_idleTicks >= IdleLimitTicks) {
         abandonTransfer();
-        why = QStringLiteral("no chunk of the configuration for %1 s")
-                  .arg(IdleLimitTicks * TickMs / 1000);
+        why = QStringLiteral("no chunk of the configuration for %1 s").arg(IdleLimit.count());
     } else {
         return;
     }
@@ -412,8 +408,7 @@ void ServiceBundle::errorJournalTick()
         why = QStringLiteral("the download stopped before its last chunk");
     } else if (m_idleTicks >= IdleLimitTicks) {
         abandonTransfer();
-        why = QStringLiteral("no chunk of the error journal for %1 s")
-                  .arg(IdleLimitTicks * TickMs / 1000);
+        why = QStringLiteral("no chunk of the error journal for %1 s").arg(IdleLimit.count());
     } else {
         return;
     }
@@ -428,8 +423,7 @@ void ServiceBundle::telemetryTick()
     } else if (!linkUp()) {
         miss(Telemetry, QStringLiteral("the link was lost before a record came"));
     } else if (m_ticks >= IdleLimitTicks) {
-        miss(Telemetry,
-             QStringLiteral("no telemetry record for %1 s").arg(IdleLimitTicks * TickMs / 1000));
+        miss(Telemetry, QStringLiteral("no telemetry record for %1 s").arg(IdleLimit.count()));
     } else {
         return;
     }
@@ -440,15 +434,16 @@ int ServiceBundle::logSecondsLeft() const
 {
     if (m_step != Step::LiveLog)
         return 0;
-    const int leftMs = m_logSeconds * 1000 - m_ticks * TickMs;
-    return leftMs > 0 ? (leftMs + 999) / 1000 : 0;
+    const std::chrono::milliseconds left = std::chrono::seconds(m_logSeconds) - m_ticks * Period;
+    return left.count() > 0 ? int(std::chrono::ceil<std::chrono::seconds>(left).count()) : 0;
 }
 
 void ServiceBundle::liveLogTick()
 {
     if (!linkUp()) {
         miss(LiveLog,
-             QStringLiteral("the link was lost after %1 s of the log").arg(m_ticks * TickMs / 1000),
+             QStringLiteral("the link was lost after %1 s of the log")
+                 .arg(std::chrono::floor<std::chrono::seconds>(m_ticks * Period).count()),
              m_logLines);
         next();
         return;
@@ -456,7 +451,7 @@ void ServiceBundle::liveLogTick()
     const int left = logSecondsLeft();
     if (left > 0) {
         // A second passed: the window shows the count down.
-        if (m_ticks % (1000 / TickMs) == 0)
+        if (m_ticks % (std::chrono::seconds(1) / Period) == 0)
             emit stepChanged();
         return;
     }

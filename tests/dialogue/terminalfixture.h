@@ -36,7 +36,6 @@ class TerminalFixture
 public:
     TerminalFixture()
     {
-        terminal.setAutoTick(false);
         terminal.setOutputPort(&port);
         // The user answers Yes unless a test says otherwise.
         prompter.answer = true;
