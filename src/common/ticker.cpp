@@ -81,16 +81,11 @@ void Ticker::started(Pace &pace)
 {
     if (m_stepping) {
         m_startedInStep.push_back(&pace);
-        return;
+    } else if (m_auto && m_timer.isActive()) {
+        // Started between two steps: the next step's time before now is not its own.
+        pace.m_phase = -std::min(milliseconds(m_sinceStep.elapsed()), MaxCatchUp);
     }
-    if (!m_auto)
-        return;
-    if (!m_timer.isActive()) {
-        wake();
-        return;
-    }
-    // Started between two steps: the next step's time before now is not its own.
-    pace.m_phase = -std::min(milliseconds(m_sinceStep.elapsed()), MaxCatchUp);
+    wake();
 }
 
 void Ticker::wake()
