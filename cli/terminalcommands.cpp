@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace tk::cli {
@@ -31,7 +32,7 @@ constexpr Action Actions[] = {
     {"format", DeviceCommands::Command::Format, &DeviceCommands::formatFlash, true},
 };
 
-constexpr int FormatLimitMs = DeviceCommands::FormatTimeoutTicks * DeviceCommands::TimerMs;
+constexpr int FormatLimitMs = int(std::chrono::milliseconds(DeviceCommands::FormatTimeout).count());
 
 const Action *findAction(const QString &word)
 {
@@ -99,9 +100,10 @@ int RunDeviceCommand(const CommandArgs &args, CliContext &cli)
     QTimer shownEverySecond;
     if (format && showProgress) {
         const auto show = [&] {
-            cli.progress(QStringLiteral("formatting: %1 s of %2 s")
-                             .arg(commands.formatTicks() * DeviceCommands::TimerMs / 1000)
-                             .arg(FormatLimitMs / 1000));
+            cli.progress(
+                QStringLiteral("formatting: %1 s of %2 s")
+                    .arg(commands.formatTicks() * DeviceCommands::Period / std::chrono::seconds(1))
+                    .arg(FormatLimitMs / 1000));
         };
         QObject::connect(&shownEverySecond, &QTimer::timeout, &session, show);
         shownEverySecond.start(1000);

@@ -13,8 +13,8 @@
 namespace tk::cli {
 
 // One terminal on one port, driven as the main window drives it: the
-// dialogue with its own timers, the transfer engine over a configuration
-// model, log lines and message texts on stderr.
+// dialogue on its session's real-time ticker, the transfer engine over a
+// configuration model, log lines and message texts on stderr.
 class TerminalSession : public QObject
 {
     Q_OBJECT

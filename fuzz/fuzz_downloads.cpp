@@ -47,12 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QTemporaryDir dir;
     NullPort port;
     tk::Terminal terminal;
-    terminal.setAutoTick(false);
     terminal.setOutputPort(&port);
     tk::BlackBoxDownload blackBox(terminal);
     tk::ImageDownload images(terminal);
-    blackBox.setAutoTick(false);
-    images.setAutoTick(false);
     const QString target = dir.filePath("BB.bx");
     const QString folder = dir.filePath("images");
     check(blackBox.start(std::nullopt, std::make_unique<tk::PartFileSink>(target)));

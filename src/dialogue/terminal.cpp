@@ -17,8 +17,6 @@ Terminal::Terminal(QObject *parent)
     : QObject(parent)
     , m_receiver(&m_data)
 {
-    m_timer.setInterval(MainTimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &Terminal::tick);
     setLink(nullptr);
 }
 
@@ -62,25 +60,13 @@ DeviceIdentity Terminal::identity() const
     return DeviceIdentity::decode(m_data.body(RespDeviceInfo));
 }
 
-void Terminal::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
-    else if (m_timerOn)
-        m_timer.start();
-}
-
 void Terminal::startMainTimer()
 {
-    m_timerOn = true;
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
 }
 
 void Terminal::stopMainTimer()
 {
-    m_timerOn = false;
     m_timer.stop();
 }
 
@@ -245,7 +231,7 @@ void Terminal::dispatchBalance(QByteArrayView body)
     const auto cents = static_cast<std::int32_t>(ReadU32(body, 0));
     const QString amount = QString::asprintf("%4.2f", cents * 0.01);
     const QString text = ReadZeroTerminated(body, 4, 15);
-    const bool wasRunning = m_timerOn;
+    const bool wasRunning = m_timer.isActive();
     stopMainTimer();
     if (m_prompter)
         m_prompter->inform(QStringLiteral("Соостояние счета!"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/pace.h"
 #include "dialogue/devicedataarea.h"
 #include "dialogue/deviceidentity.h"
 #include "link/framereceiver.h"
@@ -7,8 +8,8 @@
 #include "link/seriallink.h"
 
 #include <QObject>
-#include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace tk {
@@ -23,7 +24,7 @@ class Terminal : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int MainTimerMs = 200;
+    static constexpr std::chrono::milliseconds MainTimerPeriod{200};
 
     explicit Terminal(QObject *parent = nullptr);
     ~Terminal() override;
@@ -57,8 +58,8 @@ public:
     // The call ended (hung up in the modem window, or lost): the link ends.
     void endModemCall();
     bool modemCallUp() const { return m_viaCall; }
-    // The main timer only calls tick(); tests turn it off and tick by hand.
-    void setAutoTick(bool on);
+    // The main timer: it only calls tick(), on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     void setSearch(DeviceSearch *search) { m_search = search; }
     void setTelemetryViewVisible(bool visible) { m_telemetryVisible = visible; }
@@ -80,7 +81,7 @@ public:
     void tick();
     void startMainTimer();
     void stopMainTimer();
-    bool mainTimerActive() const { return m_timerOn; }
+    bool mainTimerActive() const { return m_timer.isActive(); }
     bool connected() const { return m_connected; }
     // Connected, its port open and not gone offline: the link may be watched.
     bool linkUsable() const
@@ -173,9 +174,7 @@ private:
     QMetaObject::Connection m_linkBytes;
     FrameReceiver m_receiver;
     DeviceDataArea m_data;
-    QTimer m_timer;
-    bool m_autoTick = true;
-    bool m_timerOn = false;
+    Pace m_timer{MainTimerPeriod, [this] { tick(); }};
     bool m_connected = false;
     bool m_interactive = false;
     bool m_telemetryVisible = false;

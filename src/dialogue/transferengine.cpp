@@ -40,8 +40,6 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
     , m_readBlock(ConfigBlock::Size, '\0')
 {
     m_timerAnsw.setSingleShot(true);
-    m_timerAnsw.setInterval(AnswerTimeoutMs);
-    connect(&m_timerAnsw, &QTimer::timeout, this, &TransferEngine::TimerAnswTimer);
 
     connect(&m_writer, &ConfigWriter::logLine, this, &TransferEngine::logLine);
     connect(&m_writer, &ConfigWriter::finished, this, [this](WriteEnd end) {
@@ -336,7 +334,7 @@ void TransferEngine::profileStep(const QString &folderSuffix, const QString &ext
 {
     const QByteArrayView body = m_terminal.dataArea().body(RespProfileData);
     const QString number = QString::number(std::uint8_t(body[1]));
-    m_profileEnd.chunk(std::uint8_t(body[0]), m_profileTicks * qint64(Terminal::MainTimerMs));
+    m_profileEnd.chunk(std::uint8_t(body[0]), (m_profileTicks * Terminal::MainTimerPeriod).count());
     if (m_profileFolder.isEmpty()) {
         // Two requests within the same minute get the same name; a folder of
         // their own keeps the second download from being appended to the first.
@@ -375,7 +373,7 @@ void TransferEngine::profileWait()
     ++m_profileTicks;
     ProfileResult result = ProfileResult::NoData;
     if (m_profileEnd.anyChunk()) {
-        switch (m_profileEnd.at(m_profileTicks * qint64(Terminal::MainTimerMs))) {
+        switch (m_profileEnd.at((m_profileTicks * Terminal::MainTimerPeriod).count())) {
         case ProfileEnd::State::Receiving:
             return;
         case ProfileEnd::State::Complete:
@@ -386,7 +384,7 @@ void TransferEngine::profileWait()
             emit profileQuiet(m_profileEnd.quietMs());
             break;
         }
-    } else if (m_profileTicks <= ProfileWaitLimit) {
+    } else if (m_profileTicks * Terminal::MainTimerPeriod <= ProfileWait) {
         return;
     }
     m_profileWaiting = false;

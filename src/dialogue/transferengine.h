@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/pace.h"
 #include "common/runresult.h"
 #include "dialogue/configwriter.h"
 #include "dialogue/profileend.h"
@@ -9,8 +10,8 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace tk {
@@ -48,12 +49,12 @@ class TransferEngine : public QObject
     Q_OBJECT
 public:
     static constexpr int ChunkSize = ConfigWriter::ChunkSize;
-    // Ticks without any chunk after which a profile request failed.
-    static constexpr int ProfileWaitLimit = 15;
+    // A profile request that brings no chunk this long has failed.
+    static constexpr std::chrono::milliseconds ProfileWait{3000};
     // A data call carries 9600 baud whatever the modem's port runs at; the
     // profile's end is measured at the pace of the line it comes over.
     static constexpr qint32 CallBaudRate = 9600;
-    static constexpr int AnswerTimeoutMs = 2000;
+    static constexpr std::chrono::milliseconds AnswerTimeout{2000};
 
     TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *parent = nullptr);
     ~TransferEngine() override;
@@ -92,6 +93,8 @@ public:
     void requestAccelProfile();
     void requestTrajectoryProfile();
 
+    // The answer timer, single-shot, on its session's ticker.
+    Pace &pace() { return m_timerAnsw; }
     bool answerTimerActive() const { return m_timerAnsw.isActive(); }
     // The answer timer's expiry; tests call it instead of waiting 2 s.
     void TimerAnswTimer();
@@ -137,7 +140,7 @@ private:
     ConfigCodec &m_codec;
     ConfigWriter m_writer{m_terminal};
     Prompter *m_prompter = nullptr;
-    QTimer m_timerAnsw;
+    Pace m_timerAnsw{AnswerTimeout, [this] { TimerAnswTimer(); }};
     QString m_workingFolder;
     std::function<QDateTime()> m_clock;
     QLocale m_locale = QLocale::system();

@@ -32,8 +32,6 @@ VerifiedWrite::VerifiedWrite(Terminal &terminal, TransferEngine &engine, ConfigC
     , m_codec(codec)
     , m_backupRoot(ConfigBackups::defaultRoot())
 {
-    m_timer.setInterval(Tick);
-    connect(&m_timer, &QTimer::timeout, this, &VerifiedWrite::tick);
     connect(&m_return, &TerminalReturn::found, this, [this] { m_returned = true; });
     connect(&m_engine, &TransferEngine::configReadProgress, this, [this] { m_sinceChunk = 0; });
     connect(&m_engine, &TransferEngine::configReadFinished, this,
@@ -64,8 +62,7 @@ bool VerifiedWrite::start()
     m_differences.clear();
     m_attempt = 0;
     m_cleanSoFar = true;
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     if (!m_options.backup) {
         startWrite();
         return true;

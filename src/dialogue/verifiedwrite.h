@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/pace.h"
 #include "common/runresult.h"
 #include "dialogue/configwriter.h"
 #include "dialogue/terminalreturn.h"
@@ -8,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -96,7 +96,6 @@ public:
     }
     // A write through this modem's call is checked by calling again.
     void setModem(ModemDialogue *modem) { m_modem = modem; }
-    void setAutoTick(bool on) { m_autoTick = on; }
     void setOptions(const Options &options) { m_options = options; }
 
     // Writes the form; false when it cannot be encoded (the user was told
@@ -105,6 +104,8 @@ public:
     // The user connects or disconnects by hand: the check is given up.
     void cancel();
     void tick();
+    // Runs tick() while a write is under way, on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     Stage stage() const { return m_stage; }
     bool running() const { return m_stage != Stage::Idle; }
@@ -150,8 +151,7 @@ private:
     // between tries lets a restarting terminal's port settle.
     TerminalReturn m_return{m_terminal, TerminalReturn::Open::Connect, AnswerLimit, RetryPause};
     QString m_backupRoot;
-    QTimer m_timer;
-    bool m_autoTick = true;
+    Pace m_timer{Tick, [this] { tick(); }};
     Options m_options;
 
     Stage m_stage = Stage::Idle;

@@ -17,22 +17,11 @@ const char *const DialRefusals[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALT
 ModemDialogue::ModemDialogue(QObject *parent)
     : QObject(parent)
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &ModemDialogue::tick);
     connect(&m_port, &TSerialComm::OnDataAvailable, this, &ModemDialogue::CSDPortDataAvailable);
     connect(&m_port, &TSerialComm::OnErrorOccurred, this, [this] {
         if (m_stage != Stage::Idle)
             carrierLost();
     });
-}
-
-void ModemDialogue::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
-    else if (m_stage != Stage::Idle && m_stage != Stage::CallUp)
-        m_timer.start();
 }
 
 QByteArray ModemDialogue::DialCommand(const QString &number)
@@ -105,7 +94,7 @@ void ModemDialogue::setStage(Stage stage)
 
 void ModemDialogue::startTimer()
 {
-    if (m_autoTick && !m_timer.isActive())
+    if (!m_timer.isActive())
         m_timer.start();
 }
 

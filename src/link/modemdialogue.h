@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/pace.h"
 #include "link/serialcomm.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
+
+#include <chrono>
 
 namespace tk {
 
@@ -15,21 +17,27 @@ class ModemDialogue : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int TimerMs = 200;
+    static constexpr std::chrono::milliseconds Period{200};
     static constexpr int ReplyBufferSize = 1500;
     static constexpr int NumberField = 13;
-    // A modem that says nothing for 2 s after a command is not there.
-    static constexpr int SilenceTicks = 10;
+    // A modem that says nothing this long after a command is not there.
+    static constexpr std::chrono::seconds Silence{2};
+    static constexpr int SilenceTicks = Silence / Period;
     // "AT" and "AT+flo=0" are answered at once by a working modem; one that
-    // answers anything but OK for 5 s is given up.
-    static constexpr int CommandLimitTicks = 25;
-    // A network that neither connects nor refuses a call within 90 s will not.
-    static constexpr int DialLimitTicks = 450;
+    // answers anything but OK this long is given up.
+    static constexpr std::chrono::seconds CommandLimit{5};
+    static constexpr int CommandLimitTicks = CommandLimit / Period;
+    // A network that neither connects nor refuses a call within this will not.
+    static constexpr std::chrono::seconds DialLimit{90};
+    static constexpr int DialLimitTicks = DialLimit / Period;
     // After "end_connect" the terminal ends the call and the modem says NO
     // CARRIER; without it the modem is told by the escape and ATH.
-    static constexpr int EndWaitTicks = 15;
-    static constexpr int EscapeWaitTicks = 10;
-    static constexpr int HangUpWaitTicks = 10;
+    static constexpr std::chrono::seconds EndWait{3};
+    static constexpr int EndWaitTicks = EndWait / Period;
+    static constexpr std::chrono::seconds EscapeWait{2};
+    static constexpr int EscapeWaitTicks = EscapeWait / Period;
+    static constexpr std::chrono::seconds HangUpWait{2};
+    static constexpr int HangUpWaitTicks = HangUpWait / Period;
 
     enum class Stage
     {
@@ -52,8 +60,8 @@ public:
     void setOutputPort(PortWriter *port) { m_output = port; }
     // Where the call's frames are written.
     PortWriter *callPort() { return m_output ? m_output : &m_port; }
-    // TimerCSD only calls tick(); tests turn it off and tick by hand.
-    void setAutoTick(bool on);
+    // TimerCSD: it only calls tick(), on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     Stage stage() const { return m_stage; }
     bool callUp() const { return m_stage == Stage::CallUp; }
@@ -117,8 +125,7 @@ private:
 
     TSerialComm m_port;
     PortWriter *m_output = nullptr;
-    QTimer m_timer;
-    bool m_autoTick = true;
+    Pace m_timer{Period, [this] { tick(); }}; // TimerCSD
     Stage m_stage = Stage::Idle;
     QByteArray m_reply;
     QByteArray m_dial;

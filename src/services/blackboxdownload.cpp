@@ -17,8 +17,6 @@ BlackBoxDownload::BlackBoxDownload(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &BlackBoxDownload::tick);
     connect(&m_terminal, &Terminal::fileChunk, this, [this](quint8 id) {
         if (id == 0x02 || id == 0x82)
             chunk();
@@ -27,15 +25,6 @@ BlackBoxDownload::BlackBoxDownload(Terminal &terminal, QObject *parent)
 }
 
 BlackBoxDownload::~BlackBoxDownload() = default;
-
-void BlackBoxDownload::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
-    else if (running())
-        m_timer.start();
-}
 
 QString BlackBoxDownload::statusText() const
 {
@@ -80,8 +69,7 @@ bool BlackBoxDownload::start(const std::optional<DownloadRange> &range,
     m_progress = 0;
     m_receivedBytes = 0;
     m_expectedBlocks = ExpectedBlackBoxBlocks(range);
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     m_terminal.claimLink();
     setStage(Stage::Waiting);
     m_terminal.SendFrame(BlackBoxRequestPayload(range));

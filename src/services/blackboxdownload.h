@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/pace.h"
 #include "services/downloadrange.h"
 #include "services/downloadsink.h"
 
 #include <QObject>
-#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -22,16 +23,17 @@ class BlackBoxDownload : public QObject
     Q_OBJECT
 public:
     using Stage = DownloadStage;
-    static constexpr int TimerMs = 250;
-    static constexpr int TimeoutTicks = 20;
+    static constexpr std::chrono::milliseconds Period{250};
+    static constexpr std::chrono::seconds Timeout{5};
+    static constexpr int TimeoutTicks = Timeout / Period;
     static constexpr int FullChunk = 1000;
 
     explicit BlackBoxDownload(Terminal &terminal, QObject *parent = nullptr);
     ~BlackBoxDownload() override;
 
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
-    // The time-out only calls tick(); tests turn it off and tick by hand.
-    void setAutoTick(bool on);
+    // The time-out: it only calls tick(), on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     // Checks the range and the sink, then asks the terminal (no range: all
     // data). False, after saying why, when nothing was sent.
@@ -63,8 +65,7 @@ private:
     Terminal &m_terminal;
     Prompter *m_prompter = nullptr;
     std::unique_ptr<DownloadSink> m_sink;
-    QTimer m_timer; // Timer1
-    bool m_autoTick = true;
+    Pace m_timer{Period, [this] { tick(); }}; // Timer1
     Stage m_stage = Stage::Idle;
     int m_ticks = 0;
     int m_progress = 0;

@@ -42,19 +42,8 @@ DeviceCommands::DeviceCommands(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &DeviceCommands::tick);
     connect(&m_terminal, &Terminal::formatResult, this, &DeviceCommands::ShowFormatResult);
     connect(&m_terminal, &Terminal::deviceCommandResult, this, &DeviceCommands::commandResult);
-}
-
-void DeviceCommands::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
-    else if (m_timerOn)
-        m_timer.start();
 }
 
 QString DeviceCommands::progressText()
@@ -80,9 +69,7 @@ bool DeviceCommands::formatFlash()
     m_terminal.stopMainTimer();
     ShowFormatProgress();
     send(Command::Format, 0, declOf(Command::Format).bits);
-    m_timerOn = true;
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     setStage(FormatStage::Formatting);
     return true;
 }
@@ -125,7 +112,7 @@ void DeviceCommands::send(Command command, std::uint8_t options, std::uint8_t bi
 
 void DeviceCommands::tick()
 {
-    if (!m_timerOn)
+    if (!m_timer.isActive())
         return;
     if (++m_ticks >= FormatTimeoutTicks) {
         ShowFormatResult(QStringLiteral("Ошибка форматирования!"));
@@ -199,7 +186,6 @@ void DeviceCommands::setStage(FormatStage stage)
 
 void DeviceCommands::stopTimer()
 {
-    m_timerOn = false;
     m_timer.stop();
 }
 

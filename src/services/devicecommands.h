@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/pace.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 
 namespace tk {
@@ -33,15 +35,16 @@ public:
         Formatting,
         ResultShown,
     };
-    static constexpr int TimerMs = 200;
-    static constexpr int FormatTimeoutTicks = 1000; // 200 s
-    static constexpr int TimedOut = -1;             // the result of a format nobody answered
+    static constexpr std::chrono::milliseconds Period{200};
+    static constexpr std::chrono::seconds FormatTimeout{200};
+    static constexpr int FormatTimeoutTicks = FormatTimeout / Period;
+    static constexpr int TimedOut = -1; // the result of a format nobody answered
 
     explicit DeviceCommands(Terminal &terminal, QObject *parent = nullptr);
 
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
-    // The format time-out only calls tick(); tests turn it off and tick by hand.
-    void setAutoTick(bool on);
+    // The format time-out: it only calls tick(), on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     // Each asks first and sends nothing on No; true when the command was sent.
     bool restartGnss();
@@ -62,7 +65,7 @@ public:
     FormatStage formatStage() const { return m_stage; }
     QString formatText() const { return m_formatText; }
     int formatTicks() const { return m_ticks; }
-    bool timerActive() const { return m_timerOn; }
+    bool timerActive() const { return m_timer.isActive(); }
     Command pending() const { return m_pending; }
 
     static QString progressText();
@@ -85,9 +88,7 @@ private:
 
     Terminal &m_terminal;
     Prompter *m_prompter = nullptr;
-    QTimer m_timer; // Timer2
-    bool m_autoTick = true;
-    bool m_timerOn = false;
+    Pace m_timer{Period, [this] { tick(); }}; // Timer2
     int m_ticks = 0;
     FormatStage m_stage = FormatStage::Idle;
     QString m_formatText;

@@ -27,8 +27,6 @@ FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &FirmwareUpdate::tick);
     connect(&m_terminal, &Terminal::fileWriteResult, this, [this](int result) {
         if (!m_active)
             return;
@@ -43,13 +41,6 @@ FirmwareUpdate::FirmwareUpdate(Terminal &terminal, QObject *parent)
             m_active = false;
     });
     connect(&m_return, &TerminalReturn::found, this, [this] { succeed(m_terminal.identity()); });
-}
-
-void FirmwareUpdate::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
 }
 
 void FirmwareUpdate::reset()
@@ -105,8 +96,7 @@ bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
     sendNext();
     ShowFirmwareStage(Stage::Sending);
     m_terminal.stopMainTimer(); // nothing else may be written between blocks
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     return true;
 }
 
@@ -150,7 +140,7 @@ void FirmwareUpdate::refused()
 void FirmwareUpdate::tick()
 {
     ++m_seconds;
-    if (m_stage == Stage::Sending && m_seconds >= SendLimitSeconds) {
+    if (m_stage == Stage::Sending && m_seconds >= ticksOf(SendLimit)) {
         emit logLine(QStringLiteral("обновление %1: нет ответа терминала").arg(kindName(m_kind)));
         stopSending();
     } else if (m_stage == Stage::Installing) {
@@ -170,19 +160,19 @@ void FirmwareUpdate::stopSending()
 
 void FirmwareUpdate::installTick()
 {
-    const int limit = m_kind == FirmwareKind::Terminal ? TerminalLimitSeconds : GnssLimitSeconds;
+    const int limit = ticksOf(m_kind == FirmwareKind::Terminal ? TerminalLimit : GnssLimit);
     if (m_seconds >= limit) {
         failInstall();
         return;
     }
-    if (m_seconds < ReopenFromSeconds)
+    if (m_seconds < ticksOf(ReopenFrom))
         return;
     // After a GNSS update its receiver must report a version again.
-    if (m_seconds == ReopenFromSeconds)
+    if (m_seconds == ticksOf(ReopenFrom))
         m_return.start(m_port, m_before, [this](const DeviceIdentity &now) {
             return m_kind == FirmwareKind::Terminal || !now.gnssFirmware.isEmpty();
         });
-    m_return.step(std::chrono::seconds(m_seconds));
+    m_return.step(m_seconds * Period);
 }
 
 void FirmwareUpdate::succeed(const DeviceIdentity &now)

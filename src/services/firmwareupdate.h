@@ -1,13 +1,14 @@
 #pragma once
 
+#include "common/pace.h"
 #include "dialogue/deviceidentity.h"
 #include "dialogue/terminalreturn.h"
 #include "services/firmwarefile.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace tk {
@@ -31,18 +32,19 @@ public:
         Installing,
         Result,
     };
-    static constexpr int TimerMs = 1000;
-    static constexpr int SendLimitSeconds = 100;
-    static constexpr int ReopenFromSeconds = 15;
-    static constexpr int TerminalLimitSeconds = 40;
-    static constexpr int GnssLimitSeconds = 120;
-    static constexpr int SecondsPerPort = 3; // a port that does not answer makes way for the next
+    static constexpr std::chrono::milliseconds Period{1000};
+    static constexpr std::chrono::seconds SendLimit{100};
+    static constexpr std::chrono::seconds ReopenFrom{15};
+    static constexpr std::chrono::seconds TerminalLimit{40};
+    static constexpr std::chrono::seconds GnssLimit{120};
+    static constexpr std::chrono::seconds PerPort{
+        3}; // a port that does not answer makes way for the next
 
     explicit FirmwareUpdate(Terminal &terminal, QObject *parent = nullptr);
 
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
-    // TimerFirm only calls tick(); tests turn it off and tick by hand.
-    void setAutoTick(bool on);
+    // TimerFirm: it only calls tick(), on its session's ticker.
+    Pace &pace() { return m_timer; }
     // Where the terminal may come back after its restart; the port it left
     // is tried first.
     void setPortCandidates(std::function<QStringList()> candidates)
@@ -90,14 +92,14 @@ private:
     void ShowFirmwareStage(Stage stage);
     void stopSending();
     void restartMainTimer();
+    static constexpr int ticksOf(std::chrono::seconds d) { return int(d / Period); }
 
     Terminal &m_terminal;
     Prompter *m_prompter = nullptr;
     // Each port the terminal may come back on gets a few seconds to answer.
-    TerminalReturn m_return{m_terminal, TerminalReturn::Open::PortOnly,
-                            std::chrono::seconds(SecondsPerPort), std::chrono::seconds(0)};
-    QTimer m_timer; // TimerFirm
-    bool m_autoTick = true;
+    TerminalReturn m_return{m_terminal, TerminalReturn::Open::PortOnly, PerPort,
+                            std::chrono::seconds(0)};
+    Pace m_timer{Period, [this] { tick(); }}; // TimerFirm
     Stage m_stage = Stage::Choose;
     FirmwareKind m_kind = FirmwareKind::Terminal;
     FirmwareImage m_image;
@@ -106,7 +108,7 @@ private:
     QString m_port; // where the terminal was before its restart
     int m_sent = 0;
     int m_progress = 0;
-    int m_seconds = 0;
+    int m_seconds = 0; // ticks of TimerFirm
     bool m_finished = false;
     // Blocks are being sent: the terminal's write results are theirs.
     bool m_active = false;

@@ -20,8 +20,6 @@ ImageDownload::ImageDownload(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
 {
-    m_timer.setInterval(TimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &ImageDownload::tick);
     connect(&m_terminal, &Terminal::imageChunkStep, this, &ImageDownload::chunk);
     connect(&m_terminal, &Terminal::modeChanged, this, [this](bool interactive) {
         if (!interactive && running()) {
@@ -35,15 +33,6 @@ ImageDownload::ImageDownload(Terminal &terminal, QObject *parent)
 ImageDownload::~ImageDownload()
 {
     closeImage(false);
-}
-
-void ImageDownload::setAutoTick(bool on)
-{
-    m_autoTick = on;
-    if (!on)
-        m_timer.stop();
-    else if (running())
-        m_timer.start();
 }
 
 bool ImageDownload::start(const std::optional<DownloadRange> &range,
@@ -68,8 +57,7 @@ bool ImageDownload::start(const std::optional<DownloadRange> &range,
     m_saved = 0;
     m_bytes = 0;
     m_terminal.claimLink();
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     setStage(Stage::Waiting);
     m_terminal.SendFrame(ImageRequestPayload(range));
     return true;

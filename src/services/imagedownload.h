@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/pace.h"
 #include "services/downloadrange.h"
 
 #include <QObject>
-#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,14 +25,16 @@ class ImageDownload : public QObject
     Q_OBJECT
 public:
     using Stage = DownloadStage;
-    static constexpr int TimerMs = 1000;
-    static constexpr int TimeoutTicks = 10;
+    static constexpr std::chrono::milliseconds Period{1000};
+    static constexpr std::chrono::seconds Timeout{10};
+    static constexpr int TimeoutTicks = Timeout / Period;
 
     explicit ImageDownload(Terminal &terminal, QObject *parent = nullptr);
     ~ImageDownload() override;
 
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
-    void setAutoTick(bool on);
+    // Runs tick() while a download is under way, on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     // `folder` names the folder of this request's images; it is made on the
     // first chunk. False, after saying why, when nothing was sent.
@@ -73,8 +76,7 @@ private:
 
     Terminal &m_terminal;
     Prompter *m_prompter = nullptr;
-    QTimer m_timer;
-    bool m_autoTick = true;
+    Pace m_timer{Period, [this] { tick(); }};
     Stage m_stage = Stage::Idle;
     std::function<QString()> m_folderOf;
     QString m_folder;

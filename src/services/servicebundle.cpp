@@ -81,8 +81,6 @@ ServiceBundle::ServiceBundle(Terminal &terminal, TransferEngine &engine, LogStre
     , m_log(log)
     , m_telemetry(telemetry)
 {
-    m_timer.setInterval(TickMs);
-    connect(&m_timer, &QTimer::timeout, this, &ServiceBundle::tick);
     connect(&m_engine, &TransferEngine::configReadProgress, this, [this] { m_idleTicks = 0; });
     connect(&m_engine, &TransferEngine::errorLogProgress, this, [this] { m_idleTicks = 0; });
     connect(&m_engine, &TransferEngine::configReadFinished, this, [this](const RunResult &result) {
@@ -184,8 +182,7 @@ void ServiceBundle::start()
         miss(LiveLog, QStringLiteral("left out: the log time was 0 s"));
         part(LiveLog).leftOut = true;
     }
-    if (m_autoTick)
-        m_timer.start();
+    m_timer.start();
     enter(Step::Configuration);
 }
 
@@ -351,8 +348,7 @@ void ServiceBundle::configurationTick()
         why = QStringLiteral("the read failed: ") + m_readResult->reason;
     } else if (m_idleTicks >= IdleLimitTicks) {
         abandonTransfer();
-        why = QStringLiteral("no chunk of the configuration for %1 s")
-                  .arg(IdleLimitTicks * TickMs / 1000);
+        why = QStringLiteral("no chunk of the configuration for %1 s").arg(IdleLimit.count());
     } else {
         return;
     }
@@ -407,8 +403,7 @@ void ServiceBundle::errorJournalTick()
         why = QStringLiteral("the download stopped before its last chunk");
     } else if (m_idleTicks >= IdleLimitTicks) {
         abandonTransfer();
-        why = QStringLiteral("no chunk of the error journal for %1 s")
-                  .arg(IdleLimitTicks * TickMs / 1000);
+        why = QStringLiteral("no chunk of the error journal for %1 s").arg(IdleLimit.count());
     } else {
         return;
     }
@@ -423,8 +418,7 @@ void ServiceBundle::telemetryTick()
     } else if (!linkUp()) {
         miss(Telemetry, QStringLiteral("the link was lost before a record came"));
     } else if (m_ticks >= IdleLimitTicks) {
-        miss(Telemetry,
-             QStringLiteral("no telemetry record for %1 s").arg(IdleLimitTicks * TickMs / 1000));
+        miss(Telemetry, QStringLiteral("no telemetry record for %1 s").arg(IdleLimit.count()));
     } else {
         return;
     }
@@ -435,15 +429,16 @@ int ServiceBundle::logSecondsLeft() const
 {
     if (m_step != Step::LiveLog)
         return 0;
-    const int leftMs = m_logSeconds * 1000 - m_ticks * TickMs;
-    return leftMs > 0 ? (leftMs + 999) / 1000 : 0;
+    const std::chrono::milliseconds left = std::chrono::seconds(m_logSeconds) - m_ticks * Period;
+    return left.count() > 0 ? int(std::chrono::ceil<std::chrono::seconds>(left).count()) : 0;
 }
 
 void ServiceBundle::liveLogTick()
 {
     if (!linkUp()) {
         miss(LiveLog,
-             QStringLiteral("the link was lost after %1 s of the log").arg(m_ticks * TickMs / 1000),
+             QStringLiteral("the link was lost after %1 s of the log")
+                 .arg(std::chrono::floor<std::chrono::seconds>(m_ticks * Period).count()),
              m_logLines);
         next();
         return;
@@ -451,7 +446,7 @@ void ServiceBundle::liveLogTick()
     const int left = logSecondsLeft();
     if (left > 0) {
         // A second passed: the window shows the count down.
-        if (m_ticks % (1000 / TickMs) == 0)
+        if (m_ticks % (std::chrono::seconds(1) / Period) == 0)
             emit stepChanged();
         return;
     }

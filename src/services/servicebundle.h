@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/pace.h"
 #include "common/runresult.h"
 #include "services/bundlearchive.h"
 
@@ -10,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,10 +33,11 @@ class ServiceBundle : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int TickMs = 200;
+    static constexpr std::chrono::milliseconds Period{200};
     // A download without a chunk, or a telemetry request without a record,
-    // for this long (5 s) is given up.
-    static constexpr int IdleLimitTicks = 25;
+    // for this long is given up.
+    static constexpr std::chrono::seconds IdleLimit{5};
+    static constexpr int IdleLimitTicks = IdleLimit / Period;
     static constexpr int DefaultLogSeconds = 60;
 
     enum class Step
@@ -61,7 +63,6 @@ public:
     void setTool(const QString &program, const QStringList &commandLine);
     // Why there is no terminal, for a bundle started without one.
     void setNoLinkReason(const QString &why) { m_noLinkReason = why; }
-    void setAutoTick(bool on) { m_autoTick = on; }
 
     // Takes the parts that need no terminal at once, then starts on the
     // others: each is given up with its reason when the link is not there.
@@ -69,6 +70,8 @@ public:
     // Stops what runs; the bundle stays incomplete.
     void cancel();
     void tick();
+    // Runs tick() while the bundle is collected, on its session's ticker.
+    Pace &pace() { return m_timer; }
 
     bool running() const { return m_step != Step::Idle; }
     Step step() const { return m_step; }
@@ -124,8 +127,7 @@ private:
     TransferEngine &m_engine;
     LogStream &m_log;
     TelemetryMonitor &m_telemetry;
-    QTimer m_timer;
-    bool m_autoTick = true;
+    Pace m_timer{Period, [this] { tick(); }};
 
     int m_logSeconds = DefaultLogSeconds;
     QString m_doctorPort;

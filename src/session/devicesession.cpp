@@ -16,6 +16,10 @@ DeviceSession::DeviceSession(QObject *parent)
     m_telemetry.setDistanceInHundreds([this] { return m_model.DistanceInHundreds(); });
     // The journal and the bundle read over the one link.
     m_errorJournal.setElsewhere([this] { return m_bundle.running(); });
+    for (Pace *pace : {&m_terminal.pace(), &m_transfers.pace(), &m_checkedWrite.pace(),
+                       &m_modem.pace(), &m_commands.pace(), &m_blackBox.pace(), &m_images.pace(),
+                       &m_firmware.pace(), &m_bundle.pace()})
+        m_ticker.attach(*pace);
 
     const auto forward = [this](const QString &line) { emit logLine(line); };
     connect(&m_terminal, &Terminal::logLine, this, forward);
@@ -40,18 +44,6 @@ void DeviceSession::setPrompter(Prompter *prompter)
     m_blackBox.setPrompter(prompter);
     m_images.setPrompter(prompter);
     m_firmware.setPrompter(prompter);
-}
-
-void DeviceSession::setAutoTick(bool on)
-{
-    m_terminal.setAutoTick(on);
-    m_checkedWrite.setAutoTick(on);
-    m_modem.setAutoTick(on);
-    m_commands.setAutoTick(on);
-    m_blackBox.setAutoTick(on);
-    m_images.setAutoTick(on);
-    m_firmware.setAutoTick(on);
-    m_bundle.setAutoTick(on);
 }
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ticker.h"
 #include "config/configmodel.h"
 #include "dialogue/modelcodec.h"
 #include "dialogue/modemcall.h"
@@ -52,14 +53,17 @@ public:
 
     // Every question and warning of the session's engines goes here.
     void setPrompter(Prompter *prompter);
-    // The engines' own timers; tests turn them off and tick by hand.
-    void setAutoTick(bool on);
+    // The one clock of every engine. Tests turn its real timer off and move
+    // time by hand.
+    Ticker &ticker() { return m_ticker; }
+    void setAutoTick(bool on) { m_ticker.setAutoTick(on); }
 
 signals:
     // The lines the log memo shows, from every engine, in order.
     void logLine(const QString &text);
 
 private:
+    Ticker m_ticker; // first: the engines' paces leave it as they go
     Terminal m_terminal;
     ConfigModel m_model;
     ModelCodec m_codec{m_model};

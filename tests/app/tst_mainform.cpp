@@ -55,7 +55,7 @@ struct Form
     {
         qputenv("TK4816_PORTS", ports);
         form.setPrompter(&prompter);
-        form.terminal().setAutoTick(false);
+        form.session().setAutoTick(false);
         form.show();
     }
     ~Form() { qunsetenv("TK4816_PORTS"); }

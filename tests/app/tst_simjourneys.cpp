@@ -80,9 +80,8 @@ struct Tool
         // The user answers Yes to every question.
         prompter.answer = true;
         form.setPrompter(&prompter);
-        form.terminal().setAutoTick(false);
+        form.session().setAutoTick(false);
         form.transfers().setWorkingFolder(downloads.path());
-        form.verifiedWrite().setAutoTick(false);
         form.verifiedWrite().setBackupRoot(downloads.filePath("backups"));
         sent.port = &form.terminal().SerialComm1();
         form.terminal().setOutputPort(&sent);
@@ -628,7 +627,6 @@ void TstSimJourneys::formatRefusedOrUnanswered()
     QVERIFY(tool.searchAndConnect());
     TTelemetriaForm &window = tool.form.telemetriaForm();
     tool.form.mainMenu().item("TelemetriaButton")->trigger();
-    tool.form.deviceCommands().setAutoTick(false);
     window.findChild<QPushButton *>("FormatButton")->click();
     QTest::qWait(300); // a refusal comes at once
     for (int i = 0; i < DeviceCommands::FormatTimeoutTicks; ++i)
@@ -781,7 +779,6 @@ void TstSimJourneys::firmwareOfTheTerminal()
     Tool tool;
     QVERIFY(tool.searchAndConnect());
     FirmwareUpdate &update = tool.form.firmwareUpdate();
-    update.setAutoTick(false);
     TFirmwareForm &window = tool.form.firmwareForm();
     const QString file = firmwareFile(tool.downloads, "02.40");
     window.setFileChooser([&] { return file; });
@@ -799,7 +796,7 @@ void TstSimJourneys::firmwareOfTheTerminal()
     QVERIFY(window.findChild<QLabel *>("RzLabel3")->isVisible());
     shoot(&window, "firmware-4-installing");
     QTest::qWait(1500); // the simulator installs for a second
-    for (int i = 0; i < FirmwareUpdate::ReopenFromSeconds; ++i)
+    for (int i = 0; i < FirmwareUpdate::ReopenFrom / FirmwareUpdate::Period; ++i)
         update.tick();
     QTRY_COMPARE_WITH_TIMEOUT(update.stage(), FirmwareUpdate::Stage::Result, 5000);
     QVERIFY(update.succeeded());
@@ -1035,7 +1032,6 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
                                             QDateTime(QDate(2026, 12, 16), QTime(9, 5))),
              QStringLiteral("TK4816-861234050012346-20261216-0905.zip"));
     ServiceBundle &bundle = tool.form.serviceBundle();
-    bundle.setAutoTick(false);
     bundle.setLogSeconds(1);
     const QString path = tool.downloads.filePath("bundle.zip");
     tool.form.startServiceBundle(path);
@@ -1106,7 +1102,6 @@ void TstSimJourneys::serviceBundleWhenDownloadsStop()
     Tool tool;
     QVERIFY(tool.searchAndConnect());
     ServiceBundle &bundle = tool.form.serviceBundle();
-    bundle.setAutoTick(false);
     bundle.setLogSeconds(1);
     const QString path = tool.downloads.filePath("bundle.zip");
     QSignalSpy readChunks(&tool.form.transfers(), &TransferEngine::configReadProgress);

@@ -50,7 +50,6 @@ class TerminalFixture
 public:
     TerminalFixture()
     {
-        terminal.setAutoTick(false);
         terminal.setLink(&port);
         // The user answers Yes unless a test says otherwise.
         prompter.answer = true;

@@ -28,7 +28,6 @@ struct ModemFixture
 {
     ModemFixture()
     {
-        modem.setAutoTick(false);
         modem.setOutputPort(&written);
         QObject::connect(&modem, &ModemDialogue::memoLine,
                          [this](const QString &line) { memo << line; });

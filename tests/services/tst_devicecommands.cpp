@@ -23,7 +23,6 @@ struct CommandsFixture
         f.terminal.connectToPort(pty.path());
         f.port.takePayloads(); // the identity request of the connect
         commands.setPrompter(&f.prompter);
-        commands.setAutoTick(false);
         QObject::connect(&commands, &DeviceCommands::logLine,
                          [this](const QString &l) { log << l; });
         QObject::connect(&commands, &DeviceCommands::answered,

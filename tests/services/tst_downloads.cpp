@@ -63,9 +63,7 @@ struct Downloads
     {
         f.terminal.releaseLink();
         blackBox.setPrompter(&f.prompter);
-        blackBox.setAutoTick(false);
         images.setPrompter(&f.prompter);
-        images.setAutoTick(false);
         QObject::connect(&blackBox, &BlackBoxDownload::logLine,
                          [this](const QString &l) { log << l; });
         QObject::connect(&images, &ImageDownload::logLine, [this](const QString &l) { log << l; });

@@ -38,12 +38,10 @@ struct Update
 {
     Update()
     {
-        f.terminal.setAutoTick(false);
         f.terminal.connectToPort(QStringLiteral("/dev/ttyACM0"));
         f.respond(identity("01.30", "CSM5 01.03"));
         f.port.takePayloads();
         update.setPrompter(&f.prompter);
-        update.setAutoTick(false);
         update.setPortCandidates([this] { return candidates; });
         QObject::connect(&update, &FirmwareUpdate::logLine, [this](const QString &l) { log << l; });
         QObject::connect(&update, &FirmwareUpdate::progressChanged,

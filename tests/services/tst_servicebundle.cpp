@@ -39,7 +39,6 @@ struct BundleFixture
     {
         PrepareStartupModel(form, "4816");
         engine.setWorkingFolder(folder.path());
-        bundle.setAutoTick(false);
         bundle.setLogSeconds(2);
         bundle.setDoctorPort(pty.path());
         bundle.setTool("tk4816-test", {"tk4816-test", "bundle"});

@@ -42,12 +42,11 @@ struct Bench
         session.checkedWrite().setCandidates([] { return QStringList(); });
     }
 
-    // One 200 ms step of everything: the session's ticks, then the
-    // terminal's time, which delivers what it says meanwhile.
+    // One 200 ms step of everything: the session's time, then the
+    // terminal's, which delivers what it says meanwhile.
     void step()
     {
-        session.terminal().tick();
-        session.checkedWrite().tick();
+        session.ticker().advance(200ms);
         link.terminal().advance(200ms);
     }
 
@@ -92,6 +91,7 @@ private slots:
     void withoutReadingBack_data();
     void withoutReadingBack();
     void fourSessionsAtOnce();
+    void silenceOnTheSessionsTime();
 
 private:
     QTemporaryDir m_dir;
@@ -229,6 +229,29 @@ void TstDeviceSession::fourSessionsAtOnce()
         QCOMPARE(heldBlock(benches[k]->link), wanted[k]);
         QVERIFY(write.lastBackup().contains(QStringLiteral("86123405000000%1").arg(k)));
     }
+}
+
+// The session's one clock: asleep while nothing runs, and moved by hand the
+// terminal's silence watch gives up after its 4 s, not before.
+void TstDeviceSession::silenceOnTheSessionsTime()
+{
+    SimOptions options;
+    options.latencyMs = 100; // and the terminal's time stands: nothing is answered
+    InProcessLink link(options);
+    link.terminal().setManualTime(true);
+    DeviceSession session;
+    session.terminal().setLink(&link);
+    QVERIFY(!session.ticker().awake());
+    QVERIFY(session.terminal().connectToPort(QStringLiteral("sim")));
+    QVERIFY(session.ticker().awake());
+    session.setAutoTick(false);
+    QVERIFY(!session.ticker().awake());
+
+    session.ticker().advance(3s);
+    QVERIFY(session.terminal().connected());
+    session.ticker().advance(1s);
+    QVERIFY(!session.terminal().connected());
+    QVERIFY(!session.terminal().mainTimerActive());
 }
 
 QTEST_GUILESS_MAIN(TstDeviceSession)

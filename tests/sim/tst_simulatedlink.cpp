@@ -301,7 +301,6 @@ void TstSimulatedLink::toolConnectsInProcess()
     InProcessLink link(options);
     link.terminal().setManualTime(true);
     tk::Terminal terminal;
-    terminal.setAutoTick(false);
     terminal.setLink(&link);
 
     link.setPlugged(false);
