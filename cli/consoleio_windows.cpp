@@ -67,8 +67,9 @@ ConsoleEncoding::~ConsoleEncoding()
 
 QString StdinText(const std::string &line)
 {
-    // The console's input code page is UTF-8 (ConsoleEncoding), where the
-    // system's 8-bit code page would turn «да» into other letters.
+    // Typed at the console, whose input code page ConsoleEncoding set to
+    // UTF-8. The system's 8-bit code page is not even the console's own (1251
+    // against 866 on a Russian Windows), so «да» did not match through it.
     return QString::fromUtf8(line);
 }
 
