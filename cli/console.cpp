@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "consoleio.h"
 #include "interruptwatch.h"
 
 #include <chrono>
@@ -60,7 +61,7 @@ bool ConsolePrompter::ask(const QString &, const QString &text)
         if (InterruptWatch::raised())
             return false;
     }
-    const QString answer = QString::fromLocal8Bit(line.value_or(std::string())).trimmed().toLower();
+    const QString answer = StdinText(line.value_or(std::string())).trimmed().toLower();
     for (const char *yes : {"y", "yes", "д", "да"}) {
         if (answer == QString::fromUtf8(yes))
             return true;

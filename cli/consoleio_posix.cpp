@@ -7,6 +7,15 @@
 
 namespace tk::cli {
 
+// The terminal speaks the locale's encoding already.
+ConsoleEncoding::ConsoleEncoding() = default;
+ConsoleEncoding::~ConsoleEncoding() = default;
+
+QString StdinText(const std::string &line)
+{
+    return QString::fromLocal8Bit(line);
+}
+
 bool StdinIsTerminal()
 {
     return isatty(fileno(stdin)) != 0;

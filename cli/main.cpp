@@ -1,5 +1,6 @@
 #include "commandtable.h"
 #include "common/programversion.h"
+#include "consoleio.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    const tk::cli::ConsoleEncoding encoding;
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TK-4816"));
     QCoreApplication::setApplicationName(QStringLiteral("tk4816-cli"));
