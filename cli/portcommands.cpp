@@ -5,6 +5,8 @@
 #include "dialogue/terminal.h"
 #include "interruptwatch.h"
 #include "link/portenumeration.h"
+#include "session/devicesession.h"
+#include "terminalsession.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -28,12 +30,10 @@ int RunPorts(const CommandArgs &, CliContext &cli)
 int RunScan(const CommandArgs &, CliContext &cli)
 {
     const InterruptWatch interrupts;
-    Terminal terminal;
-    terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
-    DeviceSearch search(terminal);
+    DeviceSession session;
+    DeviceSearch &search = session.search();
     search.start();
-    const qsizetype candidates = search.candidates().size();
-    if (candidates == 0) {
+    if (search.candidates().isEmpty()) {
         search.stop();
         cli.error(QStringLiteral("no candidate ports (a simulator or a socat link is found "
                                  "through TK4816_PORTS)"));
@@ -43,29 +43,26 @@ int RunScan(const CommandArgs &, CliContext &cli)
     QEventLoop loop;
     bool found = false;
     int passes = 0;
-    QTimer timer;
-    timer.setInterval(DeviceSearch::TickMs);
     QObject::connect(&search, &DeviceSearch::listReady, &loop, [&] {
         found = true;
         loop.quit();
     });
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (InterruptWatch::raised()) {
-            loop.quit();
+    QObject::connect(&search, &DeviceSearch::passEnded, &loop, [&] {
+        if (++passes < ScanPasses)
             return;
-        }
-        // A pass has ended when no port is left and nobody answered.
-        if (search.portsLeft() == 0 && !search.answered() && ++passes >= ScanPasses) {
-            loop.quit();
-            return;
-        }
-        search.tick();
+        search.stop();
+        loop.quit();
     });
-    timer.start();
+    // A signal handler may only raise a flag; it is looked at here.
+    QTimer interrupted;
+    QObject::connect(&interrupted, &QTimer::timeout, &loop, [&] {
+        if (InterruptWatch::raised())
+            loop.quit();
+    });
+    interrupted.start(TerminalSession::PollMs);
     loop.exec();
-    timer.stop();
     search.stop();
-    terminal.releaseMainPort();
+    session.terminal().releaseMainPort();
     if (InterruptWatch::raised()) {
         cli.error(QStringLiteral("interrupted (scan)"));
         return ExitInterrupted;

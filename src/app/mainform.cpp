@@ -85,7 +85,7 @@ TMainForm::TMainForm(QWidget *parent)
     layout->addWidget(m_memo);
     setCentralWidget(central);
 
-    m_startForm = new TStartForm(m_terminal, nullptr);
+    m_startForm = new TStartForm(m_terminal, m_session.search(), nullptr);
     connectStartForm();
     m_checkUpdateForm = new TCheckUpdateForm(&m_updates, this);
     m_showLinkForm = new TShowLinkForm(&m_updates, this);

@@ -25,11 +25,13 @@ void DeviceSearch::start()
     m_answered = false;
     m_active = true;
     enumerate();
+    m_pace.start();
 }
 
 void DeviceSearch::stop()
 {
     m_active = false;
+    m_pace.stop();
 }
 
 void DeviceSearch::enumerate()
@@ -46,10 +48,13 @@ void DeviceSearch::tick()
     if (m_portsLeft == 0) {
         if (m_answered) {
             m_active = false;
+            m_pace.stop();
             m_terminal.releaseMainPort();
             emit listReady();
         } else {
-            enumerate();
+            emit passEnded();
+            if (m_active)
+                enumerate();
         }
         return;
     }

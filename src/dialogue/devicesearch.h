@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/pace.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace tk {
@@ -25,7 +28,7 @@ class DeviceSearch : public QObject
     Q_OBJECT
 public:
     static constexpr int MaxFound = 20;
-    static constexpr int TickMs = 200;
+    static constexpr std::chrono::milliseconds Period{200};
 
     explicit DeviceSearch(Terminal &terminal, QObject *parent = nullptr);
     ~DeviceSearch() override;
@@ -33,9 +36,11 @@ public:
     // Where candidate ports come from; the platform's list by default.
     void setPortLister(std::function<QStringList()> lister) { m_lister = std::move(lister); }
 
+    // Probing runs on the pace, one port a step, until the list is ready.
     void start();
     void tick();
     void stop();
+    Pace &pace() { return m_pace; }
     void recordAnswer(const QString &caption, const QString &port);
 
     bool isActive() const { return m_active; }
@@ -46,6 +51,8 @@ public:
 
 signals:
     void listReady();
+    // A whole pass over the candidates brought no answer; another begins.
+    void passEnded();
 
 private:
     void enumerate();
@@ -57,6 +64,7 @@ private:
     int m_portsLeft = 0;
     bool m_answered = false;
     bool m_active = false;
+    Pace m_pace{Period, [this] { tick(); }};
 };
 
 } // namespace tk

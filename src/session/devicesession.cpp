@@ -18,7 +18,7 @@ DeviceSession::DeviceSession(QObject *parent)
     m_errorJournal.setElsewhere([this] { return m_bundle.running(); });
     for (Pace *pace : {&m_terminal.pace(), &m_transfers.pace(), &m_checkedWrite.pace(),
                        &m_modem.pace(), &m_commands.pace(), &m_blackBox.pace(), &m_images.pace(),
-                       &m_firmware.pace(), &m_bundle.pace()})
+                       &m_firmware.pace(), &m_bundle.pace(), &m_search.pace()})
         m_ticker.attach(*pace);
 
     const auto forward = [this](const QString &line) { emit logLine(line); };

@@ -2,6 +2,7 @@
 
 #include "common/ticker.h"
 #include "config/configmodel.h"
+#include "dialogue/devicesearch.h"
 #include "dialogue/modelcodec.h"
 #include "dialogue/modemcall.h"
 #include "dialogue/terminal.h"
@@ -42,6 +43,8 @@ public:
     TransferEngine &transfers() { return m_transfers; }
     VerifiedWrite &checkedWrite() { return m_checkedWrite; }
     ModemDialogue &modem() { return m_modem; }
+    // Finds the terminals that answer on the candidate ports.
+    DeviceSearch &search() { return m_search; }
     TelemetryMonitor &telemetry() { return m_telemetry; }
     DeviceCommands &commands() { return m_commands; }
     BlackBoxDownload &blackBox() { return m_blackBox; }
@@ -71,6 +74,7 @@ private:
     VerifiedWrite m_checkedWrite{m_terminal, m_transfers, m_codec};
     ModemDialogue m_modem;
     ModemCallLink m_call{m_modem, m_terminal};
+    DeviceSearch m_search{m_terminal};
     TelemetryMonitor m_telemetry{m_terminal};
     DeviceCommands m_commands{m_terminal};
     BlackBoxDownload m_blackBox{m_terminal};

@@ -118,7 +118,6 @@ void TstMainForm::findsConnectsAndLosesATerminal()
     Terminal &terminal = form.terminal();
     form.openConnectionWindow();
     TStartForm &start = form.startForm();
-    start.searchTimer().stop(); // ticks are driven here
     const QByteArray answer = frameOf(char(0x81) + TestIdentityBody("4816", "866104023456789")) +
                               frameOf(QByteArray::fromHex("800100"));
 
@@ -459,7 +458,6 @@ void TstMainForm::updateCheckComparesTheIdentity()
 
     form.openConnectionWindow();
     TStartForm &start = form.startForm();
-    start.searchTimer().stop();
     const QByteArray answer = frameOf(char(0x81) + TestIdentityBody("4816", "866104023456789")) +
                               frameOf(QByteArray::fromHex("800100"));
     start.search().tick();

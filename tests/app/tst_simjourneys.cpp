@@ -99,7 +99,6 @@ struct Tool
     {
         form.openConnectionWindow();
         TStartForm &start = form.startForm();
-        start.searchTimer().stop();
         DeviceSearch &search = start.search();
         for (int i = 0; i < 20 && search.isActive(); ++i) {
             const bool probes = search.portsLeft() > 0;
@@ -254,7 +253,6 @@ void TstSimJourneys::searchListsTwoTerminalsInProbeOrder()
     Tool tool;
     tool.form.openConnectionWindow();
     TStartForm &start = tool.form.startForm();
-    start.searchTimer().stop();
     QCOMPARE(start.search().candidates(), QStringList({a.port(), b.port()}));
     while (start.search().isActive()) {
         const qsizetype before = start.search().found().size();

@@ -28,11 +28,11 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TStartForm::TStartForm(Terminal &terminal, QWidget *parent)
+TStartForm::TStartForm(Terminal &terminal, DeviceSearch &search, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_terminal(terminal)
-    , m_search(new DeviceSearch(terminal, this))
+    , m_search(&search)
 {
     setObjectName(QStringLiteral("StartForm"));
     setWindowTitle(QStringLiteral("Найденные устройства"));
@@ -58,12 +58,7 @@ TStartForm::TStartForm(Terminal &terminal, QWidget *parent)
     connect(m_okButton, &QPushButton::clicked, this, [this] { buttonClick(true); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { buttonClick(false); });
 
-    m_timer.setInterval(DeviceSearch::TickMs);
-    connect(&m_timer, &QTimer::timeout, m_search, &DeviceSearch::tick);
-    connect(m_search, &DeviceSearch::listReady, this, [this] {
-        m_timer.stop();
-        showList();
-    });
+    connect(m_search, &DeviceSearch::listReady, this, &TStartForm::showList);
 }
 
 TStartForm::~TStartForm() = default;
@@ -90,7 +85,6 @@ void TStartForm::startSearch()
     show();
     raise();
     m_search->start();
-    m_timer.start();
 }
 
 void TStartForm::showList()
@@ -138,7 +132,6 @@ void TStartForm::buttonClick(bool connect)
     const bool connected = m_terminal.leaveSearch(port);
     qDeleteAll(m_radios);
     m_radios.clear();
-    m_timer.stop();
     hide();
     emit left(connected);
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QTimer>
 
 class QLabel;
 class QProgressBar;
@@ -21,11 +20,10 @@ class TStartForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStartForm(Terminal &terminal, QWidget *parent = nullptr);
+    TStartForm(Terminal &terminal, DeviceSearch &search, QWidget *parent = nullptr);
     ~TStartForm() override;
 
     DeviceSearch &search() { return *m_search; }
-    QTimer &searchTimer() { return m_timer; }
 
     // Shows the window and starts searching at once.
     void startSearch();
@@ -46,7 +44,6 @@ private:
 
     Terminal &m_terminal;
     DeviceSearch *m_search;
-    QTimer m_timer;
     QFrame *m_mainPanel;
     QLabel *m_imeiLabel;
     QLabel *m_searchLabel;
