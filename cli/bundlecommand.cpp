@@ -105,10 +105,13 @@ int RunBundle(const CommandArgs &args, CliContext &cli)
         shown = step;
     });
 
-    bundle.start();
-    const Outcome outcome =
-        session.waitFor([&] { return bundle.running() ? Outcome::Running : Outcome::Done; },
-                        QStringLiteral("bundle"), TerminalSession::Progress::None, 0);
+    const Outcome outcome = session.runToEnd(
+        bundle, &ServiceBundle::finished,
+        [&] {
+            bundle.start(); // ends at once, as finished, when nothing can be collected
+            return true;
+        },
+        QStringLiteral("bundle"));
     if (outcome == Outcome::Interrupted) {
         // Nothing is left under the archive's name.
         bundle.cancel();

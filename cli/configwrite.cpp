@@ -105,16 +105,17 @@ int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByte
         &session.engine().writer(), &ConfigWriter::progress, &session, [&](int done, int total) {
             show(QStringLiteral("write: %1 of %2 chunks").arg(done).arg(total));
         });
-    if (!write.start()) {
+    // The checked write bounds each of its stages itself.
+    bool started = false;
+    const Outcome outcome = session.runToEnd(
+        write, &VerifiedWrite::finished, [&] { return started = write.start(); },
+        QStringLiteral("configuration write"));
+    if (!started) {
         QObject::disconnect(staged);
         QObject::disconnect(chunks);
         session.disconnect();
         return ExitFailed;
     }
-    // The checked write bounds each of its stages itself.
-    const Outcome outcome =
-        session.waitFor([&] { return write.running() ? Outcome::Running : Outcome::Done; },
-                        QStringLiteral("configuration write"), TerminalSession::Progress::None, 0);
     QObject::disconnect(backedUp);
     QObject::disconnect(staged);
     QObject::disconnect(chunks);

@@ -89,6 +89,21 @@ public:
         return waitFor([&result] { return outcomeOf(result); }, step, progress);
     }
 
+    // Starts a run that bounds its own time and waits for its end, the
+    // `ended` signal; Failed at once when `start` could not begin it.
+    template<typename Sender, typename... Args>
+    Outcome runToEnd(Sender &sender, void (Sender::*ended)(Args...),
+                     const std::function<bool()> &start, const QString &step)
+    {
+        bool over = false;
+        QObject scope; // ends the connection with this wait
+        QObject::connect(&sender, ended, &scope, [&over] { over = true; });
+        if (!start())
+            return Outcome::Failed;
+        return waitFor([&over] { return over ? Outcome::Done : Outcome::Running; }, step,
+                       Progress::None, 0);
+    }
+
 private:
     static Outcome outcomeOf(const std::optional<RunResult> &result);
     QString resolvePort(const QString &port);
