@@ -206,7 +206,6 @@ void TransferEngine::configReadStep()
     }
     if (m_readInto == ReadInto::Form)
         m_codec.decode(m_readBlock);
-    ++m_readsCompleted;
     m_readActive = false;
     m_terminal.releaseLink();
     emit logLine(QStringLiteral("файл конфигурации считан"));

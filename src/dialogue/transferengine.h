@@ -84,8 +84,6 @@ public:
     // the keep-alive.
     void abandonConfigRead();
     bool configReadActive() const { return m_readActive; }
-    // Reads that passed every check, whichever way they went.
-    int readsCompleted() const { return m_readsCompleted; }
     void requestErrorLog();
     bool errorLogRunning() const { return m_errorLogAwaited || m_errorLogReceiving; }
     // Chunks that still come are ignored; the keep-alive takes the link back.
@@ -151,7 +149,6 @@ private:
     QByteArray m_readBlock;
     int m_readTotal = 0;
     ReadInto m_readInto = ReadInto::Form;
-    int m_readsCompleted = 0;
     // Awaited: the request went and no chunk came yet; receiving: the first
     // chunk came and the one marked last is still to come.
     bool m_errorLogAwaited = false;
