@@ -2,6 +2,7 @@
 
 #include "config/configmodel.h"
 #include "config/controlinput.h"
+#include "config/fieldchanges.h"
 
 namespace tk {
 
@@ -157,16 +158,10 @@ QString ShowText(const ConfigModel &model)
 
 QString DifferenceText(const ConfigModel &a, const ConfigModel &b)
 {
-    const QList<std::pair<QString, ControlValue>> left = ModelValues(a);
-    const QList<std::pair<QString, ControlValue>> right = ModelValues(b);
     QString text;
-    for (qsizetype i = 0; i < left.size() && i < right.size(); ++i) {
-        if (left[i].second == right[i].second)
-            continue;
-        text += left[i].first + QLatin1Char('\t') + PlainText(left[i].second) + QLatin1Char('\t') +
-                PlainText(right[i].second) + QLatin1Char('\t') + ControlPlace(a, left[i].first) +
-                QLatin1Char('\n');
-    }
+    for (const FieldChange &change : ModelChanges(a, b))
+        text += change.name + QLatin1Char('\t') + change.before + QLatin1Char('\t') + change.after +
+                QLatin1Char('\t') + ControlPlace(a, change.name) + QLatin1Char('\n');
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "config/configcodec.h"
 #include "config/configmodel.h"
 #include "config/controlinput.h"
+#include "config/fieldchanges.h"
 #include "config/startupmodel.h"
 
 namespace tk {
@@ -78,19 +79,9 @@ QStringList ShownControls(const ConfigModel &model)
 
 QStringList BlockDifferences(const QByteArray &a, const QByteArray &b, const QString &deviceType)
 {
-    ConfigModel left;
-    ConfigModel right;
-    PrepareStartupModel(left, deviceType);
-    PrepareStartupModel(right, deviceType);
-    DecodeConfigBlock(left, a);
-    DecodeConfigBlock(right, b);
-    const auto l = ModelValues(left);
-    const auto r = ModelValues(right);
     QStringList names;
-    for (qsizetype i = 0; i < l.size() && i < r.size(); ++i) {
-        if (!(l[i].second == r[i].second))
-            names << l[i].first;
-    }
+    for (const FieldChange &change : BlockChanges(a, b, deviceType))
+        names << change.name;
     if (names.isEmpty()) {
         for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
             if (a[i] != b[i])

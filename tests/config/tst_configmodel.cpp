@@ -2,6 +2,7 @@
 #include "config/configcodec.h"
 #include "config/configmodel.h"
 #include "config/controlinput.h"
+#include "config/fieldchanges.h"
 
 #include "support/encodedblock.h"
 
@@ -52,6 +53,7 @@ private slots:
     void notANumberStopsEncoding();
     void stretchesTileTheBlock();
     void addressAndOperatorFields();
+    void secretsAndChanges();
 };
 
 void TstConfigModel::formValuesEncode()
@@ -518,6 +520,27 @@ void TstConfigModel::addressAndOperatorFields()
     QCOMPARE(SetControlValue(back, "IPTelematServerMaskEdit", "192.168.001.010"), QString());
     QCOMPARE(SetControlValue(back, "PortTelematServerMaskEdit", "05000"), QString());
     QCOMPARE(encoded(back).toHex(), block.toHex());
+}
+
+// The secrets are named by their rules, so a new password edit is one too;
+// a change lists old and new values and marks a secret's.
+void TstConfigModel::secretsAndChanges()
+{
+    ConfigModel m;
+    QCOMPARE(SecretControls(m), QStringList({"PINCodeMaskEdit", "ParrolAPNEdit", "ParolSMSMaskEdit",
+                                             "AssistedParolEdit", "DiffParolEdit"}));
+    const QByteArray before = encoded(m);
+    QVERIFY(SetControlValue(m, "PINCodeMaskEdit", "1234").isEmpty());
+    QVERIFY(SetControlValue(m, "SendMessageIGNOnEdit", "90").isEmpty());
+    const QList<FieldChange> changes = BlockChanges(before, encoded(m), {});
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes[0].name, "PINCodeMaskEdit");
+    QCOMPARE(changes[0].after, "1234");
+    QVERIFY(changes[0].secret);
+    QCOMPARE(changes[1].name, "SendMessageIGNOnEdit");
+    QCOMPARE(changes[1].before, "60");
+    QCOMPARE(changes[1].after, "90");
+    QVERIFY(!changes[1].secret);
 }
 
 QTEST_GUILESS_MAIN(TstConfigModel)
