@@ -32,6 +32,7 @@ int RunFirmwareInfo(const CommandArgs &args, CliContext &cli);
 int RunFirmware(const CommandArgs &args, CliContext &cli);
 int RunUpdateCheck(const QStringList &arguments, CliContext &cli);
 int RunDoctor(const QStringList &arguments, CliContext &cli);
+int RunProvision(const QStringList &arguments, CliContext &cli);
 
 // restart-gnss, switch-off or format.
 bool IsDeviceCommandWord(const QString &word);

@@ -130,6 +130,51 @@ const Command CommandTable[] = {
      "first): the FILE given, or with --latest the newest backup of the terminal\n"
      "that answers (by its IMEI).\n",
      OptPort | OptModem | OptVerified | OptRestore, true, false, 0, 0, RunRestore},
+    {"provision",
+     "--template FILE.cfg | --on-current [--values TABLE.csv] -p PORT... | --all-ports\n"
+     "          [--jobs N] [--dry-run] [--skip-done] [--report FILE] [--json]\n"
+     "          [--registry LOCATION] [--retries N]",
+     "Configure many terminals at once from a template and a table of values.",
+     "Each port is connected and its terminal's IMEI read. Its block is the template\n"
+     "(or, with --on-current, what the terminal holds), with the terminal's row of\n"
+     "the table typed over it as 'set' does; then it gets the checked write of\n"
+     "'write' (backup, write, return, read back, compare). The terminals are done at\n"
+     "once (--jobs N: at most N at a time), each write recorded in the registry.\n"
+     "\n"
+     "The table (CSV, Windows-1251 or UTF-8, ';' or ',' between cells, as a\n"
+     "spreadsheet saves it): a header whose first column is imei and whose other\n"
+     "columns are control names as 'show' prints them; one row per terminal, its\n"
+     "cells values as 'set' takes them. An empty cell leaves the field as the base\n"
+     "has it. The whole table is checked first: an unknown column, a duplicate IMEI,\n"
+     "a row with another number of cells or a value the form refuses (its line and\n"
+     "column named) ends the command with exit 2 before any terminal is touched. A\n"
+     "terminal the table has no row for is left alone and reported.\n"
+     "\n"
+     "  --template FILE   the base block, checked as \"Открыть\" does\n"
+     "  --on-current      each terminal's own configuration is the base\n"
+     "  --values TABLE    the table of values per terminal\n"
+     "  -p, --port PORT   a terminal's port; once per terminal\n"
+     "  --all-ports       every port 'ports' lists\n"
+     "  --jobs N          at most N terminals at a time (default all)\n"
+     "  --dry-run         read each terminal and print what would change; write\n"
+     "                    nothing\n"
+     "  --skip-done       leave a terminal whose last registry record is the same\n"
+     "                    block, verified\n"
+     "  --report FILE     one line per terminal (port, imei, result, reason,\n"
+     "                    changed fields, backup, seconds): CSV, or JSON with --json\n"
+     "  --json            the results on stdout as a JSON array\n"
+     "  --registry LOC    the registry: a SQLite file or postgresql://user@host/db\n"
+     "                    (default: the tool's settings, else registry.sqlite in\n"
+     "                    the user's data folder)\n"
+     "\n"
+     "Each terminal's result on stdout: PORT<TAB>IMEI<TAB>RESULT[<TAB>REASON], then\n"
+     "its changed fields as 'diff' prints them (a password's or PIN's values hidden).\n"
+     "RESULT is verified, failed, no-row, already-done, dry-run or interrupted.\n"
+     "Exit 0 when every terminal was verified (or skipped or compared), 1 when any\n"
+     "failed (the others are still done), 2 on bad input, 130 when interrupted:\n"
+     "terminals not yet written are left alone, a write under way is finished and\n"
+     "read back first.\n",
+     0, false, false, 0, 0, nullptr, RunProvision},
     {"show", "FILE.cfg [--json] [--device-type TYPE]",
      "Print the state of every configuration control and record table.",
      "Checks FILE.cfg as \"Открыть\" does, decodes it and prints every control in block\n"

@@ -35,6 +35,9 @@ struct DeviceIdentity
     // The labels as one JSON object keyed by their names, as `info --json`
     // prints it.
     QString json() const;
+    // The device type the form is set up for: "4816" has a form of its own,
+    // every other type the default one (empty).
+    QString formType() const { return type == QLatin1String("4816") ? type : QString(); }
     // How the connection window lists the terminal.
     QString searchCaption() const { return imei.isEmpty() ? type : imei; }
 };

@@ -192,7 +192,7 @@ void Terminal::dispatchDeviceInfo()
     emit identityChanged(id.labelTexts());
     if (m_deviceTypeSetupPending) {
         m_deviceTypeSetupPending = false;
-        if (id.type == QLatin1String("4816"))
+        if (!id.formType().isEmpty())
             emit deviceTypeSetup(id.type);
     }
 }

@@ -51,9 +51,8 @@ bool VerifiedWrite::start()
     if (!m_codec.encode(block, &error))
         return m_engine.startConfigWrite(); // tells the user what is wrong
     m_written = block;
-    const DeviceIdentity identity = m_terminal.identity();
-    m_imei = identity.imei;
-    m_type = identity.type;
+    m_identity = m_terminal.identity();
+    m_heldBefore.clear();
     m_port = m_terminal.portName();
     m_viaModem = m_terminal.modemCallUp();
     m_backup.clear();
@@ -155,8 +154,9 @@ void VerifiedWrite::backingUpTick()
 bool VerifiedWrite::saveBackup()
 {
     QString error;
+    m_heldBefore = m_engine.readBlock();
     m_backup = ConfigBackups(m_backupRoot)
-                   .save(m_imei, m_engine.readBlock(), QDateTime::currentDateTimeUtc(), &error);
+                   .save(m_identity.imei, m_heldBefore, QDateTime::currentDateTimeUtc(), &error);
     if (m_backup.isEmpty()) {
         fail(WriteFailure::Backup,
              QStringLiteral("Не удалось сохранить резервную копию конфигурации: %1. "
@@ -221,11 +221,8 @@ void VerifiedWrite::startReturning()
                             [this] { return !m_modem->idle(); });
     else
         m_return.clearDialler();
-    DeviceIdentity before;
-    before.imei = m_imei;
-    before.type = m_type;
     m_returned = false;
-    m_return.start(m_port, before);
+    m_return.start(m_port, m_identity);
     emit logLine(QStringLiteral("ожидание терминала для проверки записи"));
 }
 
@@ -290,8 +287,7 @@ void VerifiedWrite::compare()
         finish(WriteVerdict::Verified);
         return;
     }
-    m_differences =
-        BlockDifferences(m_written, held, m_type == QLatin1String("4816") ? m_type : QString());
+    m_differences = BlockDifferences(m_written, held, m_identity.formType());
     const bool writeAgain = m_lastEnd != WriteEnd::VersionRefused && m_attempt <= m_options.retries;
     if (writeAgain && m_terminal.connected()) {
         emit logLine(QStringLiteral("терминал не принял конфигурацию: повторная запись (%1 из %2)")

@@ -3,6 +3,7 @@
 #include "common/pace.h"
 #include "common/runresult.h"
 #include "dialogue/configwriter.h"
+#include "dialogue/deviceidentity.h"
 #include "dialogue/terminalreturn.h"
 
 #include <QByteArray>
@@ -115,6 +116,12 @@ public:
     WriteFailure failure() const { return m_failure; }
     // The controls that differ, when the terminal holds another block.
     QStringList differences() const { return m_differences; }
+    // The terminal as it answered when the write began.
+    const DeviceIdentity &identity() const { return m_identity; }
+    QString port() const { return m_port; }
+    // What the terminal held before, as backed up (empty without a backup).
+    QByteArray heldBefore() const { return m_heldBefore; }
+    QByteArray written() const { return m_written; }
     // Passes of the write in the last run (1 when the first was enough).
     int attempts() const { return m_attempt; }
 
@@ -160,8 +167,8 @@ private:
     WriteFailure m_failure = WriteFailure::None;
     QStringList m_differences;
     QByteArray m_written;
-    QString m_imei;
-    QString m_type;
+    DeviceIdentity m_identity; // as it answered when the write began
+    QByteArray m_heldBefore;
     QString m_port;
     bool m_viaModem = false;
     QString m_backup;

@@ -2,6 +2,7 @@
 
 #include "dialogue/modemcall.h"
 #include "link/serialcomm.h"
+#include "registry/registry.h"
 
 namespace tk {
 
@@ -30,6 +31,15 @@ DeviceSession::DeviceSession(QObject *parent)
     connect(&m_firmware, &FirmwareUpdate::logLine, this, forward);
     connect(&m_errorJournal, &ErrorJournal::logLine, this, forward);
     connect(&m_bundle, &ServiceBundle::logLine, this, forward);
+    // First of the write's listeners: the record is kept before anyone acts on the end.
+    connect(&m_checkedWrite, &VerifiedWrite::finished, this, &DeviceSession::recordWrite);
+}
+
+void DeviceSession::recordWrite()
+{
+    // A write given up before anything was sent changed nothing.
+    if (m_registry && m_checkedWrite.attempts() > 0)
+        m_registry->append(RecordOfWrite(m_checkedWrite, m_source));
 }
 
 DeviceSession::~DeviceSession() = default;

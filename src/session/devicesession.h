@@ -17,12 +17,14 @@
 #include "services/logstream.h"
 #include "services/servicebundle.h"
 #include "services/telemetrymonitor.h"
+#include "session/writerecord.h"
 
 #include <QObject>
 
 namespace tk {
 
 class Prompter;
+class Registry;
 
 // One terminal's whole conversation: the link and its dialogue, the form's
 // configuration, the transfers with the checked write, the modem call and
@@ -61,11 +63,19 @@ public:
     Ticker &ticker() { return m_ticker; }
     void setAutoTick(bool on) { m_ticker.setAutoTick(on); }
 
+    // Every checked write that sent the terminal anything is recorded there
+    // (not owned; none: no record).
+    void setRegistry(Registry *registry) { m_registry = registry; }
+    // The file the form's block came from, as the next records name it.
+    void setWriteSource(const WriteSource &source) { m_source = source; }
+
 signals:
     // The lines the log memo shows, from every engine, in order.
     void logLine(const QString &text);
 
 private:
+    void recordWrite();
+
     Ticker m_ticker; // first: the engines' paces leave it as they go
     Terminal m_terminal;
     ConfigModel m_model;
@@ -83,6 +93,8 @@ private:
     LogStream m_logStream{m_terminal};
     ErrorJournal m_errorJournal{m_transfers};
     ServiceBundle m_bundle{m_terminal, m_transfers, m_logStream, m_telemetry};
+    Registry *m_registry = nullptr;
+    WriteSource m_source;
 };
 
 } // namespace tk
