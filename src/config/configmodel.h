@@ -164,6 +164,7 @@ public:
     // window's message boxes, the tool's stderr. Without one, warnings are
     // only counted and questions answered No.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    Prompter *prompter() const { return m_prompter; }
     void warn(const QString &text);
     // What the program changed on its own, for the log.
     void note(const QString &text) { emit noted(text); }
