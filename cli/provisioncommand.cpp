@@ -9,7 +9,7 @@
 #include "provision/provisionreport.h"
 #include "provision/provisionrun.h"
 #include "registry/registry.h"
-#include "registrylocation.h"
+#include "registry/registrysettings.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
@@ -148,7 +148,9 @@ int prepare(const QStringList &arguments, Prepared &p, CliContext &cli)
     if (const int code = loadInputs(parser, o, p, cli); code != ExitOk)
         return code;
     QString error;
-    p.registry = Registry::open(RegistryLocation(parser.value(o.registry)), &error);
+    const QString location =
+        parser.isSet(o.registry) ? parser.value(o.registry) : RegistrySettings().location();
+    p.registry = Registry::open(location, &error);
     if (!p.registry)
         return usage(cli, error);
     return resolvePorts(parser, o, p, cli);

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -216,6 +217,9 @@ void TMainForm::buildDownloadWindows()
 
     m_bundleForm = new TBundleForm(m_bundle, this);
     connect(m_bundleForm, &TBundleForm::logLine, this, &TMainForm::log);
+
+    m_registryWindows = new RegistryWindows(m_session, this);
+    connect(m_registryWindows, &RegistryWindows::logLine, this, &TMainForm::log);
 }
 
 void TMainForm::buildLogWindows()
@@ -255,6 +259,7 @@ void TMainForm::setPrompter(Prompter *prompter)
     m_prompter = prompter ? prompter : &m_boxes;
     m_session.setPrompter(m_prompter);
     m_bundleForm->setPrompter(m_prompter);
+    m_registryWindows->setPrompter(m_prompter);
     m_telemetriaForm->setPrompter(m_prompter);
     m_logForm->setPrompter(m_prompter);
     m_logErrForm->setPrompter(m_prompter);
@@ -329,9 +334,17 @@ void TMainForm::buildMenu()
             m_prompter->inform(QStringLiteral("Внимание!"),
                                QStringLiteral("Дождитесь окончания сбора сервисного пакета."));
         else
-            m_verifiedWrite.start();
+            startCheckedWrite();
     });
-    handlers.insert(QStringLiteral("FromDevice"), [this] { m_transfers.startConfigRead(); });
+    handlers.insert(QStringLiteral("FromDevice"), [this] {
+        m_session.setWriteSource({}); // the form is now the terminal's, from no file
+        m_transfers.startConfigRead();
+    });
+    handlers.insert(QStringLiteral("ProvisionButton"),
+                    [this] { m_registryWindows->showProvision(); });
+    handlers.insert(QStringLiteral("HistoryButton"), [this] { m_registryWindows->showHistory(); });
+    handlers.insert(QStringLiteral("RegistrySetButton"),
+                    [this] { m_registryWindows->showSettings(); });
     handlers.insert(QStringLiteral("LogErrButton"), [this] { m_transfers.requestErrorLog(); });
     handlers.insert(QStringLiteral("veiwLOG1"), [this] { veiwLOG1Click(); });
     handlers.insert(QStringLiteral("CSDButton"), [this] { CSDButtonClick(); });
@@ -380,9 +393,22 @@ void TMainForm::NLoadClick()
 bool TMainForm::openConfigFile(const QString &path)
 {
     const ConfigFileOpenResult result = OpenConfigIntoModel(path, m_config);
-    if (!result.ok())
+    if (!result.ok()) {
         m_prompter->warn(QStringLiteral("Внимание!"), result.message);
-    return result.ok();
+        return false;
+    }
+    // The records of the writes that follow name the file the form came from.
+    QFile file(path);
+    m_session.setWriteSource(file.open(QIODevice::ReadOnly)
+                                 ? WriteSource::ofFile(path, file.readAll())
+                                 : WriteSource{QFileInfo(path).fileName(), {}});
+    return true;
+}
+
+void TMainForm::startCheckedWrite()
+{
+    m_session.setRegistry(m_registryWindows->registry());
+    m_verifiedWrite.start();
 }
 
 void TMainForm::NSaveClick()

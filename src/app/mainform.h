@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainmenu.h"
+#include "app/registrywindows.h"
 #include "config/ui/configbinder.h"
 #include "dialogue/ui/messageboxprompter.h"
 #include "services/ui/loadfileform.h"
@@ -66,6 +67,8 @@ public:
     ModemDialogue &modem() { return m_modem; }
     ServiceBundle &serviceBundle() { return m_bundle; }
     TBundleForm &bundleForm() { return *m_bundleForm; }
+    // "Массовая настройка", "История настройки" and the registry behind them.
+    RegistryWindows &registryWindows() { return *m_registryWindows; }
     // "Сервисный пакет" once its file is chosen.
     void startServiceBundle(const QString &path);
     // Replaces the message boxes (tests answer in code).
@@ -96,6 +99,8 @@ private:
     void DefaultButtonClick();
     void NLoadClick();
     void NSaveClick();
+    // "Загрузить в терминал": the checked write, recorded in the registry.
+    void startCheckedWrite();
     void useFolderOf(const QString &path);
     void connectStartForm();
     void closeServiceWindows();
@@ -137,6 +142,7 @@ private:
     TCSDForm *m_csdForm = nullptr;
     TPortDoctorForm *m_portDoctorForm = nullptr;
     TBundleForm *m_bundleForm = nullptr;
+    RegistryWindows *m_registryWindows = nullptr;
     TCheckUpdateForm *m_checkUpdateForm = nullptr;
     TShowLinkForm *m_showLinkForm = nullptr;
     MessageBoxPrompter m_boxes{this};

@@ -14,6 +14,8 @@ constexpr MenuItemDecl MenuTable[] = {
     {"NLoad", "Открыть", "FileConfig", MenuRule::Always},
     {"NSave", "Сохранить", "FileConfig", MenuRule::Always},
     {"DefaultButton", "Значения по умолчанию", "FileConfig", MenuRule::Always},
+    {"ProvisionButton", "Массовая настройка", "FileConfig", MenuRule::Always},
+    {"HistoryButton", "История настройки", "FileConfig", MenuRule::Always},
     {"LoadFileTerminal", "Данные", nullptr, MenuRule::InteractiveNoWait},
     {"LogErrButton", "Журнал ошибок", "LoadFileTerminal", MenuRule::Inherit},
     {"BlackBoxButton", "Файл черного ящика", "LoadFileTerminal", MenuRule::Inherit},
@@ -39,6 +41,7 @@ constexpr MenuItemDecl MenuTable[] = {
     {"UpdateSetButton", "Обновления", "SettingsButton", MenuRule::Inherit},
     {"ProxyServerButton", "Прокси-сервер", "SettingsButton", MenuRule::Inherit},
     {"PortDoctorButton", "Диагностика порта", "SettingsButton", MenuRule::Inherit},
+    {"RegistrySetButton", "Реестр настройки", "SettingsButton", MenuRule::Inherit},
 };
 
 bool hasChildren(const char *name)

@@ -277,9 +277,10 @@ void ProvisionJob::finish(JobReport::Result result, const QString &reason)
     m_report.result = result;
     m_report.reason = reason;
     m_report.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    // Finished first: letting the port go must not end the job a second time.
+    setStage(Stage::Finished, 100);
     if (m_session.terminal().connected())
         m_session.terminal().disconnectByUser();
-    setStage(Stage::Finished, 100);
     emit done();
 }
 

@@ -92,17 +92,18 @@ void TstProvisionCli::startSims(int count, const QStringList &lastOptions)
 void TstProvisionCli::fromCp1251Table()
 {
     startSims(3);
-    const QString values = table("fleet.csv",
-                                 "IMEI;numberTC;OdometrEdit;PINCodeMaskEdit\r\n"
-                                 "861234050010001;А417МР77;1001;7391\r\n"
-                                 "861234050010002;В418МР77;1002;7392\r\n"
-                                 "\"861234050010003\";\"С419МР77\";;7393\r\n",
-                                 true);
+    const QString values =
+        table("fleet.csv",
+              "IMEI;NumberGeoZoneCheckBox1;NameGeoEdit1;OdometrEdit;PINCodeMaskEdit\r\n"
+              "861234050010001;1;Автобус 417;1001;7391\r\n"
+              "861234050010002;1;Автобус 418;1002;7392\r\n"
+              "\"861234050010003\";1;\"Автобус \"\"419\"\"\";;7393\r\n",
+              true);
     const CliRun r = provision({"--template", startupFile(), "--values", values}, 3);
     QCOMPARE_EXIT(r, 0);
-    const QStringList numbers{"А417МР77", "В418МР77", "С419МР77"};
+    const QStringList names{"Автобус 417", "Автобус 418", "Автобус \"419\""};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(valueIn(held(i), "numberTC"), numbers[i]);
+        QCOMPARE(valueIn(held(i), "NameGeoEdit1"), names[i]);
         QCOMPARE(valueIn(held(i), "PINCodeMaskEdit"), QString("739%1").arg(i + 1));
         QVERIFY2(r.out.contains(m_sims[size_t(i)]->port() + "\t" + Imeis[size_t(i)] + "\tverified"),
                  qPrintable(r.out));
@@ -191,7 +192,9 @@ void TstProvisionCli::skipDoneAndMissingRow()
     const QString report = QString::fromUtf8(readBytes(path("report.csv")));
     QVERIFY2(report.startsWith("port,imei,result,reason,changed,backup,seconds\r\n"),
              qPrintable(report));
-    QVERIFY2(report.contains(Imeis[0] + ",verified,,OdometrEdit,"), qPrintable(report));
+    const QString line = report.section("\r\n", 1, 1);
+    QVERIFY2(line.contains(Imeis[0] + ",verified,,") && line.contains("OdometrEdit"),
+             qPrintable(report));
 
     const CliRun second = provision(args, 2);
     QCOMPARE_EXIT(second, 0);
