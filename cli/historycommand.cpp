@@ -73,7 +73,7 @@ int RunHistory(const CommandArgs &args, CliContext &cli)
         cli.error(error);
         // A location on the command line is the user's to correct.
         return given && !ParseRegistryLocation(location, QString(), nullptr) ? ExitUsage
-                                                                              : ExitFailed;
+                                                                             : ExitFailed;
     }
     QList<RegistryRecord> records;
     if (args.pending) {
