@@ -313,11 +313,19 @@ RegistryStore::Status RegistryStore::select(const HistoryFilter &filter, bool ol
     if (records.isEmpty())
         return Status::Ok;
 
+    // The changes of the records chosen; the order of the choice matters only
+    // under a limit.
+    QString ofChosen;
+    if (filter.limit > 0)
+        ofChosen = QStringLiteral(" WHERE record_id IN (SELECT id FROM records") + chosen + u')';
+    else if (!where(filter).isEmpty())
+        ofChosen =
+            QStringLiteral(" WHERE record_id IN (SELECT id FROM records") + where(filter) + u')';
     QSqlQuery changes(db);
     changes.setForwardOnly(true);
     changes.prepare(QStringLiteral("SELECT record_id, name, before_value, after_value, secret"
-                                   " FROM changes WHERE record_id IN (SELECT id FROM records") +
-                    chosen + QStringLiteral(") ORDER BY record_id, ordinal"));
+                                   " FROM changes") +
+                    ofChosen + QStringLiteral(" ORDER BY record_id, ordinal"));
     bindFilter(changes, filter);
     if (!changes.exec()) {
         records.clear();
