@@ -53,6 +53,20 @@ QString parseModem(const QCommandLineParser &parser, const ModemOptions &o, bool
     return {};
 }
 
+// A day (from its local midnight) or an ISO date and time, local unless it
+// carries its offset.
+QDateTime parseSince(const QString &text)
+{
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid() && text.size() == 10)
+        return day.startOfDay().toUTC();
+    QString iso = text;
+    if (iso.size() > 10 && iso.at(10) == u' ')
+        iso[10] = u'T';
+    const QDateTime time = QDateTime::fromString(iso, Qt::ISODate);
+    return time.isValid() ? time.toUTC() : QDateTime();
+}
+
 } // namespace
 
 QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs &parsed)
@@ -84,7 +98,15 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     const QCommandLineOption logSeconds(QStringLiteral("log-seconds"), QString(),
                                         QStringLiteral("N"));
 
+    const QCommandLineOption registry(QStringLiteral("registry"), QString(),
+                                      QStringLiteral("LOCATION"));
+    const QCommandLineOption imei(QStringLiteral("imei"), QString(), QStringLiteral("N"));
+    const QCommandLineOption since(QStringLiteral("since"), QString(), QStringLiteral("DATE"));
+    const QCommandLineOption pending(QStringLiteral("pending"));
+
     QCommandLineParser parser;
+    if (allowed & OptHistory)
+        parser.addOptions({registry, imei, since, pending});
     if (allowed & OptModem)
         parser.addOptions({modem.port, modem.number, modem.baud, modem.attempts});
     if (allowed & OptAllowPartial)
@@ -134,7 +156,10 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
                   {OptModem, modem.number},
                   {OptModem, modem.baud},
                   {OptModem, modem.attempts},
-                  {OptLogSeconds, logSeconds}};
+                  {OptLogSeconds, logSeconds},
+                  {OptHistory, registry},
+                  {OptHistory, imei},
+                  {OptHistory, since}};
     for (const auto &s : single) {
         if ((allowed & s.flag) && parser.values(s.option).size() > 1)
             return QStringLiteral("option '%1' given more than once").arg(s.option.names().last());
@@ -186,6 +211,21 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parsed.logSeconds = parser.value(logSeconds).toInt(&isNumber);
         if (!isNumber || parsed.logSeconds < 0 || parsed.logSeconds > 3600)
             return QStringLiteral("--log-seconds wants a whole number of seconds, 0..3600");
+    }
+    if (allowed & OptHistory) {
+        parsed.registry = parser.value(registry);
+        parsed.imei = parser.value(imei);
+        parsed.pending = parser.isSet(pending);
+        if (parser.isSet(since)) {
+            parsed.since = parseSince(parser.value(since));
+            if (!parsed.since.isValid())
+                return QStringLiteral("--since wants YYYY-MM-DD or an ISO date and time "
+                                      "(YYYY-MM-DDThh:mm[:ss], local unless it ends in Z or an "
+                                      "offset)");
+        }
+        if ((parser.isSet(registry) && parsed.registry.isEmpty()) ||
+            (parser.isSet(imei) && parsed.imei.isEmpty()))
+            return QStringLiteral("an option's value is empty");
     }
     if (allowed & OptForm) {
         parsed.deviceType = parser.value(deviceType);

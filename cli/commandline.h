@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,7 @@ enum CommandOption
     OptRetries = 8192,      // --retries N: a read repeated as a whole
     OptRestore = 16384,     // --backup FILE, --latest
     OptLogSeconds = 32768,  // --log-seconds N: how long the live log is taken, 0 for none
+    OptHistory = 65536,     // --registry LOCATION, --imei N, --since DATE, --pending
 };
 
 // A data call through a GSM modem, as the modem window places it.
@@ -56,6 +58,10 @@ struct CommandArgs
     QString backupFile; // restore: --backup FILE
     bool latest = false;
     int logSeconds = 60; // bundle: a minute of the live log unless told otherwise
+    QString registry;    // --registry: empty when not given
+    QString imei;
+    QDateTime since; // UTC; invalid when not given
+    bool pending = false;
     QStringList positional;
 };
 

@@ -30,6 +30,7 @@ int RunBlackBox(const CommandArgs &args, CliContext &cli);
 int RunImages(const CommandArgs &args, CliContext &cli);
 int RunFirmwareInfo(const CommandArgs &args, CliContext &cli);
 int RunFirmware(const CommandArgs &args, CliContext &cli);
+int RunHistory(const CommandArgs &args, CliContext &cli);
 int RunUpdateCheck(const QStringList &arguments, CliContext &cli);
 int RunDoctor(const QStringList &arguments, CliContext &cli);
 int RunProvision(const QStringList &arguments, CliContext &cli);

@@ -353,6 +353,41 @@ const Command CommandTable[] = {
      "\n"
      "  --yes             answer the question Yes (for scripts)\n",
      OptPort | OptYes, true, false, 2, 2, RunFirmware},
+    {"history", "[--imei N] [--since DATE] [--pending] [--registry LOCATION] [--json]",
+     "List the checked writes in the registry, newest first.",
+     "Every checked write of a terminal's configuration (write, restore, fleet\n"
+     "provisioning, and the window's) adds a record to the registry. One line per\n"
+     "record, tab-separated: the time (local), IMEI, port, result (verified,\n"
+     "written-unchecked, written-not-verified, failed, cancelled), the template's\n"
+     "file name, the station (user@host), the number of changed fields and the\n"
+     "backup's path (\"-\" for an empty field); then each changed field indented,\n"
+     "NAME: BEFORE -> AFTER, or NAME: changed for a secret (the registry never\n"
+     "keeps a secret's values). Values are escaped as 'show' escapes them.\n"
+     "\n"
+     "The registry is the SQLite file registry.sqlite in the user's data folder\n"
+     "(e.g. ~/.local/share/TK-4816), another SQLite file, or a PostgreSQL server\n"
+     "that several stations share: postgresql://USER@HOST:PORT/DB, or\n"
+     "postgresql://USER@/DB?host=/SOCKET/FOLDER for a Unix socket. Without\n"
+     "--registry it is the tool's setting Registry/Location. The location never\n"
+     "holds the password: it comes from the tool's settings (kept protected) or\n"
+     "from libpq's PGPASSWORD or ~/.pgpass. A record that could not reach the\n"
+     "server waits in registry-spool.sqlite beside the default file and is\n"
+     "delivered with the next record once the server answers. Exit 1 when the\n"
+     "registry cannot be read.\n"
+     "\n"
+     "  --imei N              only the terminal with IMEI N\n"
+     "  --since DATE          only records from DATE on: YYYY-MM-DD (local\n"
+     "                        midnight) or YYYY-MM-DDThh:mm[:ss] (local, or UTC\n"
+     "                        with Z, or with an offset)\n"
+     "  --pending             the records waiting in the spool instead, oldest\n"
+     "                        first\n"
+     "  --registry LOCATION   a SQLite file or a postgresql:// URI\n"
+     "  --json                one JSON array of objects with every field: id, time\n"
+     "                        (UTC, ISO 8601), station, tool_version, port, imei,\n"
+     "                        firmware, result, reason, template_name,\n"
+     "                        template_hash, target_hash, crc_before, crc_after,\n"
+     "                        backup_path, changes (name, before, after, secret)\n",
+     OptHistory | OptJson, false, false, 0, 0, RunHistory},
     {"update-check",
      "--server URL [--program-version A.B.C]\n"
      "         [--terminal-version V --hardware H] [--gnss-version \"TYPE VERSION\"]\n"

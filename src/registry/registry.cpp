@@ -140,8 +140,8 @@ void Registry::lost(const QString &why)
     m_down = true;
     m_sinceFailure.start();
     m_ticked = std::chrono::milliseconds(0);
-    m_lastError = QStringLiteral("the registry %1 cannot be reached: %2")
-                      .arg(m_location.display(), why);
+    m_lastError =
+        QStringLiteral("the registry %1 cannot be reached: %2").arg(m_location.display(), why);
 }
 
 bool Registry::openSpool(QString *error)
@@ -161,8 +161,7 @@ bool Registry::spool(const RegistryRecord &record)
 {
     QString why;
     bool added = false;
-    if (openSpool(&why) &&
-        m_spool.insert(record, &added, &why) == RegistryStore::Status::Ok)
+    if (openSpool(&why) && m_spool.insert(record, &added, &why) == RegistryStore::Status::Ok)
         return true;
     m_spool.close();
     m_lastError = QStringLiteral("the record %1 was not kept: %2").arg(record.id, why);
@@ -254,10 +253,9 @@ std::optional<RegistryRecord> Registry::last(const QString &imei, QString *error
     newest.append(waiting);
     if (newest.isEmpty())
         return std::nullopt;
-    return *std::max_element(newest.cbegin(), newest.cend(),
-                             [](const RegistryRecord &a, const RegistryRecord &b) {
-                                 return a.time < b.time;
-                             });
+    return *std::max_element(
+        newest.cbegin(), newest.cend(),
+        [](const RegistryRecord &a, const RegistryRecord &b) { return a.time < b.time; });
 }
 
 QList<RegistryRecord> Registry::pending(QString *error)

@@ -29,8 +29,9 @@ std::optional<RegistryLocation> parseServer(const QString &text, QString *error)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        return refuse(error, QStringLiteral("the registry location is not a valid URI: %1")
-                                 .arg(url.errorString()));
+        return refuse(
+            error,
+            QStringLiteral("the registry location is not a valid URI: %1").arg(url.errorString()));
     // The location is kept in the settings in clear.
     if (!url.password().isEmpty())
         return refuse(error,
@@ -43,8 +44,9 @@ std::optional<RegistryLocation> parseServer(const QString &text, QString *error)
     location.port = url.port(-1);
     location.database = url.path().mid(1);
     if (location.database.contains(u'/'))
-        return refuse(error, QStringLiteral("the registry location names more than a database: %1")
-                                 .arg(url.path()));
+        return refuse(
+            error,
+            QStringLiteral("the registry location names more than a database: %1").arg(url.path()));
     const QUrlQuery query(url);
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("host")) {

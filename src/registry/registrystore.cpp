@@ -76,7 +76,8 @@ QString where(const HistoryFilter &filter)
         terms << QStringLiteral("imei = ?");
     if (filter.since.isValid())
         terms << QStringLiteral("time_ms >= ?");
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return terms.isEmpty() ? QString()
+                           : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
 void bindFilter(QSqlQuery &query, const HistoryFilter &filter)
@@ -112,8 +113,8 @@ bool RegistryStore::isOpen() const
     return QSqlDatabase::contains(m_connection) && database(m_connection).isOpen();
 }
 
-RegistryStore::Status RegistryStore::open(const RegistryLocation &location,
-                                          const QString &password, QString *error)
+RegistryStore::Status RegistryStore::open(const RegistryLocation &location, const QString &password,
+                                          QString *error)
 {
     close();
     m_server = location.kind == RegistryLocation::Kind::PostgreSQL;
@@ -268,11 +269,10 @@ RegistryStore::Status RegistryStore::select(const HistoryFilter &filter, bool ol
         return fail(QStringLiteral("cannot read the registry"), QStringLiteral("not connected"),
                     error);
     QSqlDatabase db = database(m_connection);
-    const QString chosen =
-        where(filter) +
-        (oldestFirst ? QStringLiteral(" ORDER BY time_ms, seq")
-                     : QStringLiteral(" ORDER BY time_ms DESC, seq DESC")) +
-        (filter.limit > 0 ? QStringLiteral(" LIMIT ?") : QString());
+    const QString chosen = where(filter) +
+                           (oldestFirst ? QStringLiteral(" ORDER BY time_ms, seq")
+                                        : QStringLiteral(" ORDER BY time_ms DESC, seq DESC")) +
+                           (filter.limit > 0 ? QStringLiteral(" LIMIT ?") : QString());
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -313,11 +313,19 @@ RegistryStore::Status RegistryStore::select(const HistoryFilter &filter, bool ol
     if (records.isEmpty())
         return Status::Ok;
 
+    // The changes of the records chosen; the order of the choice matters only
+    // under a limit.
+    QString ofChosen;
+    if (filter.limit > 0)
+        ofChosen = QStringLiteral(" WHERE record_id IN (SELECT id FROM records") + chosen + u')';
+    else if (!where(filter).isEmpty())
+        ofChosen =
+            QStringLiteral(" WHERE record_id IN (SELECT id FROM records") + where(filter) + u')';
     QSqlQuery changes(db);
     changes.setForwardOnly(true);
     changes.prepare(QStringLiteral("SELECT record_id, name, before_value, after_value, secret"
-                                   " FROM changes WHERE record_id IN (SELECT id FROM records") +
-                    chosen + QStringLiteral(") ORDER BY record_id, ordinal"));
+                                   " FROM changes") +
+                    ofChosen + QStringLiteral(" ORDER BY record_id, ordinal"));
     bindFilter(changes, filter);
     if (!changes.exec()) {
         records.clear();

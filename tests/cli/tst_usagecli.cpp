@@ -131,11 +131,12 @@ void TstUsageCli::usageErrors()
 // help: a command missing from it must fail the test.
 void TstUsageCli::helpOnEveryCommand()
 {
-    QStringList commands{
-        "ports",   "modem-ports", "doctor",        "dial",     "scan",        "info",   "read",
-        "read-id", "write",       "restore",       "show",     "new",         "set",    "click",
-        "diff",    "errlog",      "profile",       "blackbox", "images",      "bundle", "telemetry",
-        "log",     "command",     "firmware-info", "firmware", "update-check"};
+    QStringList commands{"ports",        "modem-ports", "doctor",   "dial",          "scan",
+                         "info",         "read",        "read-id",  "write",         "restore",
+                         "show",         "new",         "set",      "click",         "diff",
+                         "errlog",       "profile",     "blackbox", "images",        "bundle",
+                         "telemetry",    "log",         "command",  "firmware-info", "firmware",
+                         "update-check", "history"};
     const CliRun general = run({"--help"});
     QCOMPARE_EXIT(general, 0);
     QStringList names;

@@ -1,0 +1,475 @@
+#include "registryfixture.h"
+
+#include "registry/registry.h"
+#include "registry/registrysettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace tk;
+
+namespace {
+
+const QDateTime T0 =
+    QDateTime::fromString(QStringLiteral("2026-12-16T10:00:00.123Z"), Qt::ISODateWithMs);
+
+RegistryRecord sample(const QString &id, const QString &imei, const QDateTime &time)
+{
+    RegistryRecord r;
+    r.id = id;
+    r.time = time;
+    r.station = QStringLiteral("ivanov@bench-2");
+    r.toolVersion = QStringLiteral("2.2.5");
+    r.port = QStringLiteral("/dev/ttyACM0");
+    r.imei = imei;
+    r.firmware = QStringLiteral("4.12.0");
+    r.result = RegistryRecord::Result::WrittenNotVerified;
+    r.reason = QStringLiteral("нет ответа; 'quoted'");
+    r.templateName = QStringLiteral("fleet-") + id + QStringLiteral(".cfg");
+    r.templateHash = QString(64, u'a');
+    r.targetHash = QString(64, u'b');
+    r.crcBefore = 0x1234;
+    r.crcAfter = 0xbeef;
+    r.backupPath = QStringLiteral("/home/ivanov/backups/") + imei + QStringLiteral(".cfg");
+    r.changes = {
+        {QStringLiteral("APNEdit"), QStringLiteral("internet"), QStringLiteral("m2m.тест"), false},
+        {QStringLiteral("SIMPinEdit"), QStringLiteral("1234"), QStringLiteral("5678"), true},
+        {QStringLiteral("ServerEdit"), QStringLiteral("a\tb'); DROP TABLE records;--"), QString(),
+         false}};
+    return r;
+}
+
+// What the registry gives back for `r`: a secret's values dropped.
+RegistryRecord stored(RegistryRecord r)
+{
+    for (FieldChange &c : r.changes) {
+        if (c.secret)
+            c.before = c.after = QString();
+    }
+    return r;
+}
+
+void compareRecords(const RegistryRecord &got, const RegistryRecord &want)
+{
+    QCOMPARE(got.id, want.id);
+    QCOMPARE(got.time, want.time);
+    QCOMPARE(got.time.timeSpec(), Qt::UTC);
+    QCOMPARE(got.station, want.station);
+    QCOMPARE(got.toolVersion, want.toolVersion);
+    QCOMPARE(got.port, want.port);
+    QCOMPARE(got.imei, want.imei);
+    QCOMPARE(got.firmware, want.firmware);
+    QCOMPARE(got.result, want.result);
+    QCOMPARE(got.reason, want.reason);
+    QCOMPARE(got.templateName, want.templateName);
+    QCOMPARE(got.templateHash, want.templateHash);
+    QCOMPARE(got.targetHash, want.targetHash);
+    QCOMPARE(got.crcBefore, want.crcBefore);
+    QCOMPARE(got.crcAfter, want.crcAfter);
+    QCOMPARE(got.backupPath, want.backupPath);
+    QCOMPARE(got.changes.size(), want.changes.size());
+    for (qsizetype i = 0; i < got.changes.size(); ++i) {
+        QCOMPARE(got.changes[i].name, want.changes[i].name);
+        QCOMPARE(got.changes[i].before, want.changes[i].before);
+        QCOMPARE(got.changes[i].after, want.changes[i].after);
+        QCOMPARE(got.changes[i].secret, want.changes[i].secret);
+    }
+}
+
+QStringList ids(const QList<RegistryRecord> &records)
+{
+    QStringList list;
+    for (const RegistryRecord &r : records)
+        list << r.id;
+    return list;
+}
+
+QStringList firstColumn(const QList<QStringList> &rows)
+{
+    QStringList column;
+    for (const QStringList &row : rows)
+        column << row.value(0);
+    return column;
+}
+
+} // namespace
+
+// Every case with a backend column runs on a SQLite file and on a database
+// of its own in the cluster that scripts/test starts.
+class TstRegistry : public QObject
+{
+    Q_OBJECT
+
+    std::optional<QTemporaryDir> m_dir;
+    TestServer m_server;
+    QString m_database;
+    bool m_stopped = false;
+
+    QString sqliteFile() const { return m_dir->filePath(QStringLiteral("registry.sqlite")); }
+    QString spoolFile() const { return m_dir->filePath(QStringLiteral("spool.sqlite")); }
+
+    // The current row's registry location; empty after a failure.
+    QString location(const QString &backend)
+    {
+        if (backend == QLatin1String("sqlite"))
+            return sqliteFile();
+        QString error;
+        m_database = m_server.freshDatabase(&error);
+        if (m_database.isEmpty())
+            qWarning("no database: %s", qPrintable(error));
+        return m_database.isEmpty() ? QString() : m_server.location(m_database);
+    }
+    RawDatabase raw(const QString &backend) const
+    {
+        return RawDatabase(backend == QLatin1String("sqlite") ? sqliteFile() : QString(), m_server,
+                           m_database);
+    }
+    std::unique_ptr<Registry> openRegistry(const QString &location)
+    {
+        QString error;
+        std::unique_ptr<Registry> registry = Registry::open(location, spoolFile(), &error);
+        if (!registry)
+            qWarning("open failed: %s", qPrintable(error));
+        return registry;
+    }
+    bool serverStop()
+    {
+        m_stopped = true;
+        return m_server.run(QStringLiteral("stop"));
+    }
+    bool serverStart()
+    {
+        m_stopped = !m_server.run(QStringLiteral("start"));
+        return !m_stopped;
+    }
+
+    static void addBackends()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+
+#define TK_BACKEND_LOCATION(name)                                                                  \
+    QFETCH(QString, backend);                                                                      \
+    if (backend == QLatin1String("postgresql") && !m_server.available())                           \
+        QSKIP("TK_TEST_PGSOCKET is not set: scripts/test starts a PostgreSQL cluster for this");   \
+    const QString name = location(backend);                                                        \
+    QVERIFY(!name.isEmpty())
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    }
+    void init()
+    {
+        m_dir.emplace();
+        m_database.clear();
+    }
+    void cleanup()
+    {
+        // A failed outage test must not leave the server down for the rest.
+        if (m_stopped)
+            serverStart();
+    }
+
+    void roundTrip_data()
+    {
+        addBackends();
+    }
+    void roundTrip()
+    {
+        TK_BACKEND_LOCATION(where);
+        std::unique_ptr<Registry> registry = openRegistry(where);
+        QVERIFY(registry);
+        const RegistryRecord r1 =
+            sample(QStringLiteral("r1"), QStringLiteral("356938035643809"), T0);
+        const RegistryRecord r2 =
+            sample(QStringLiteral("r2"), QStringLiteral("356938035643817"), T0.addSecs(3600));
+        RegistryRecord r3 =
+            sample(QStringLiteral("r3"), QStringLiteral("356938035643809"), T0.addSecs(7200));
+        r3.result = RegistryRecord::Result::Verified;
+        r3.changes.clear();
+        RegistryRecord filled; // everything the registry fills in left empty
+        filled.imei = QStringLiteral("356938035643825");
+        filled.result = RegistryRecord::Result::Cancelled;
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        for (const RegistryRecord &r : {r1, r2, r3, filled})
+            QVERIFY2(registry->append(r), qPrintable(registry->lastError()));
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        QVERIFY(registry->pending().isEmpty());
+
+        QString error;
+        const QList<RegistryRecord> all = registry->history({}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(all.size(), 4);
+        QVERIFY(!QUuid::fromString(all[0].id).isNull());
+        QVERIFY(all[0].time >= before.addMSecs(-1) && all[0].time <= after);
+        QVERIFY(all[0].station.contains(u'@'));
+        QCOMPARE(all[0].toolVersion, QStringLiteral("9.8.7"));
+        QCOMPARE(all[0].result, RegistryRecord::Result::Cancelled);
+        QCOMPARE(ids(all.mid(1)), (QStringList{"r3", "r2", "r1"}));
+        compareRecords(all[1], stored(r3));
+        compareRecords(all[2], stored(r2));
+        compareRecords(all[3], stored(r1));
+
+        const struct
+        {
+            QString imei;
+            QDateTime since;
+            int limit;
+            QStringList want;
+        } filters[] = {
+            {QStringLiteral("356938035643809"), {}, 0, {"r3", "r1"}},
+            {{}, T0.addSecs(3600), 0, {all[0].id, "r3", "r2"}},
+            {QStringLiteral("356938035643809"), T0.addMSecs(1), 0, {"r3"}},
+            {{}, {}, 2, {all[0].id, "r3"}},
+            {QStringLiteral("000"), {}, 0, {}},
+        };
+        for (const auto &f : filters) {
+            const QList<RegistryRecord> found = registry->history({f.imei, f.since, f.limit});
+            QCOMPARE(ids(found), f.want);
+            if (f.want.contains(QStringLiteral("r2")))
+                compareRecords(found[f.want.indexOf(QStringLiteral("r2"))], stored(r2));
+        }
+
+        const std::optional<RegistryRecord> last =
+            registry->last(QStringLiteral("356938035643809"), &error);
+        QVERIFY(last);
+        QCOMPARE(last->id, QStringLiteral("r3"));
+        QVERIFY(!registry->last(QStringLiteral("000"), &error));
+        QVERIFY(error.isEmpty());
+
+        // Another object (another station) reads the same records.
+        registry.reset();
+        QCOMPARE(ids(openRegistry(where)->history({})), ids(all));
+    }
+
+    void secretsNeverStored_data()
+    {
+        addBackends();
+    }
+    void secretsNeverStored()
+    {
+        TK_BACKEND_LOCATION(where);
+        std::unique_ptr<Registry> registry = openRegistry(where);
+        QVERIFY(registry);
+        QVERIFY(registry->append(sample(QStringLiteral("s"), QStringLiteral("1"), T0)));
+        const QList<QStringList> rows = raw(backend).rows(QStringLiteral(
+            "SELECT name, before_value, after_value, secret FROM changes ORDER BY ordinal"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QStringList{"APNEdit", "internet", "m2m.тест", "0"}));
+        QCOMPARE(rows[1], (QStringList{"SIMPinEdit", "", "", "1"}));
+        QCOMPARE(rows[2].value(1), QStringLiteral("a\tb'); DROP TABLE records;--"));
+        const QList<RegistryRecord> back = registry->history({});
+        QCOMPARE(back.size(), 1);
+        QVERIFY(back[0].changes[1].secret);
+        QVERIFY(back[0].changes[1].before.isEmpty() && back[0].changes[1].after.isEmpty());
+    }
+
+    void schemaVersion_data()
+    {
+        addBackends();
+    }
+    void schemaVersion()
+    {
+        TK_BACKEND_LOCATION(where);
+        QVERIFY(openRegistry(where));
+        const RawDatabase tables = raw(backend);
+        QCOMPARE(tables.rows(QStringLiteral("SELECT version FROM schema_version")),
+                 (QList<QStringList>{{"1"}}));
+        // Opening again keeps the one row.
+        QVERIFY(openRegistry(where));
+        QCOMPARE(tables.rows(QStringLiteral("SELECT COUNT(*) FROM schema_version")),
+                 (QList<QStringList>{{"1"}}));
+
+        QVERIFY(tables.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        QString error;
+        QVERIFY(!Registry::open(where, spoolFile(), &error));
+        QVERIFY2(error.contains(QLatin1String("newer version")), qPrintable(error));
+    }
+
+    void twoWritersOneRegistry_data()
+    {
+        addBackends();
+    }
+    void twoWritersOneRegistry()
+    {
+        TK_BACKEND_LOCATION(where);
+        std::unique_ptr<Registry> first = openRegistry(where);
+        std::unique_ptr<Registry> second = openRegistry(where);
+        QVERIFY(first && second);
+        for (int i = 0; i < 40; ++i) {
+            for (Registry *registry : {first.get(), second.get()}) {
+                RegistryRecord r = sample({}, QString::number(i), {});
+                QVERIFY(registry->append(r));
+            }
+        }
+        const QList<RegistryRecord> all = first->history({});
+        QCOMPARE(all.size(), 80);
+        const QStringList found = ids(all);
+        QCOMPARE(QSet<QString>(found.cbegin(), found.cend()).size(), 80);
+        QVERIFY(first->pending().isEmpty());
+    }
+
+    // The server taken away in the middle: records wait in the spool and are
+    // delivered once, oldest first, when it answers again.
+    void spoolAcrossOutage()
+    {
+        if (!m_server.available())
+            QSKIP("TK_TEST_PGSOCKET is not set: scripts/test starts a PostgreSQL cluster for this");
+        const QString where = location(QStringLiteral("postgresql"));
+        QVERIFY(!where.isEmpty());
+        std::unique_ptr<Registry> registry = openRegistry(where);
+        QVERIFY(registry);
+        // A connection of its own each time: a stop ends the ones open.
+        const auto onServer = [&] {
+            return firstColumn(raw(QStringLiteral("postgresql"))
+                                   .rows(QStringLiteral("SELECT id FROM records ORDER BY seq")));
+        };
+        const QString imei = QStringLiteral("356938035643809");
+        QVERIFY(registry->append(sample(QStringLiteral("r0"), imei, T0)));
+
+        QVERIFY(serverStop());
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(registry->append(sample(QStringLiteral("r1"), imei, T0.addSecs(1))));
+        QVERIFY(registry->append(sample(QStringLiteral("r2"), imei, T0.addSecs(2))));
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(ids(registry->pending()), (QStringList{"r1", "r2"}));
+        compareRecords(registry->pending().at(1),
+                       stored(sample(QStringLiteral("r2"), imei, T0.addSecs(2))));
+        QString error;
+        QVERIFY(registry->history({}, &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        const std::optional<RegistryRecord> last = registry->last(imei, &error);
+        QVERIFY(last && last->id == QLatin1String("r2"));
+        QVERIFY(!error.isEmpty());
+
+        QVERIFY(serverStart());
+        // Within the wait after the failure the server is not tried.
+        QVERIFY(registry->append(sample(QStringLiteral("r3"), imei, T0.addSecs(3))));
+        QCOMPARE(ids(registry->pending()), (QStringList{"r1", "r2", "r3"}));
+        QCOMPARE(onServer(), QStringList{"r0"});
+
+        // r2 reached the server before, as when a delivery broke off before
+        // the spool let go of it.
+        {
+            QString why;
+            std::unique_ptr<Registry> other =
+                Registry::open(where, m_dir->filePath(QStringLiteral("other.sqlite")), &why);
+            QVERIFY2(other, qPrintable(why));
+            QVERIFY(other->append(sample(QStringLiteral("r2"), imei, T0.addSecs(2))));
+        }
+        QCOMPARE(registry->deliverPending(), 3);
+        QCOMPARE(registry->deliverPending(), 0);
+        QVERIFY(registry->pending().isEmpty());
+        QCOMPARE(onServer(), (QStringList{"r0", "r2", "r1", "r3"}));
+
+        // A later outage: the first record after the wait delivers the spool
+        // before itself.
+        QVERIFY(serverStop());
+        QVERIFY(registry->append(sample(QStringLiteral("r4"), imei, T0.addSecs(4))));
+        QVERIFY(serverStart());
+        registry->tick(Registry::RetryInterval);
+        QVERIFY(registry->append(sample(QStringLiteral("r5"), imei, T0.addSecs(5))));
+        QVERIFY(registry->pending().isEmpty());
+        QCOMPARE(onServer(), (QStringList{"r0", "r2", "r1", "r3", "r4", "r5"}));
+        QCOMPARE(ids(registry->history({})), (QStringList{"r5", "r4", "r3", "r2", "r1", "r0"}));
+    }
+
+    void locations_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("problem"); // empty: a location, shown as `location`
+        QTest::newRow("password in the URI") << "postgresql://ann:secret@db.example/fleet"
+                                             << "must not hold the password";
+        QTest::newRow("other scheme") << "mysql://db.example/fleet"
+                                      << "postgresql://";
+        QTest::newRow("option smuggled in")
+            << "postgresql://ann@db.example/fleet?options=-c%20log_statement=all"
+            << "does not use: options";
+        QTest::newRow("sslmode not libpq's")
+            << "postgresql://ann@db.example/fleet?sslmode=require%20host=evil"
+            << "sslmode is one of";
+        QTest::newRow("two hosts") << "postgresql://ann@db.example/fleet?host=/run/pg"
+                                   << "two hosts";
+        QTest::newRow("bad port") << "postgresql://ann@/fleet?host=/run/pg&port=99999"
+                                  << "port";
+        QTest::newRow("path beyond a database") << "postgresql://ann@db.example/a/b"
+                                                << "more than";
+        QTest::newRow("server") << "postgresql://ann@db.example:5433/fleet?sslmode=require"
+                                << "";
+        QTest::newRow("socket") << "postgresql://ann@/fleet?host=/run/pg&port=5433"
+                                << "";
+    }
+    void locations()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, problem);
+        QString error;
+        const std::optional<RegistryLocation> parsed =
+            ParseRegistryLocation(location, QString(), &error);
+        if (problem.isEmpty()) {
+            QVERIFY2(parsed, qPrintable(error));
+            QCOMPARE(parsed->display(), location);
+        } else {
+            QVERIFY(!parsed);
+            QVERIFY2(error.contains(problem), qPrintable(error));
+            QVERIFY(!error.contains(QLatin1String("secret")));
+            QVERIFY(!Registry::open(location, spoolFile(), &error));
+        }
+    }
+
+    void ownerOnlyFiles()
+    {
+        const QString file = m_dir->filePath(QStringLiteral("a/b/registry.sqlite"));
+        std::unique_ptr<Registry> registry = openRegistry(file);
+        QVERIFY(registry);
+        QVERIFY(registry->append(sample(QStringLiteral("x"), QStringLiteral("1"), T0)));
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto ownerOnly = [](const QString &path) {
+            return QFile::permissions(path) &
+                   (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        };
+        QVERIFY((QFile::permissions(file) & owner) == owner);
+        for (const QString &path :
+             {file, m_dir->filePath(QStringLiteral("a")), m_dir->filePath(QStringLiteral("a/b")),
+              file + QStringLiteral("-wal")})
+            QVERIFY2(!ownerOnly(path), qPrintable(path));
+    }
+
+    void passwordKeptProtected()
+    {
+        const QString settingsFile = m_dir->filePath(QStringLiteral("tool.conf"));
+        RegistrySettings settings(settingsFile, m_dir->filePath(QStringLiteral("registry.key")));
+        QVERIFY(settings.setPassword(QStringLiteral("s3cret;=x")));
+        QVERIFY(settings.setLocation(QStringLiteral("postgresql://ann@/fleet?host=/run/pg")));
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(!text.contains("s3cret"));
+        QVERIFY(text.contains("Password="));
+        QCOMPARE(settings.password(), QStringLiteral("s3cret;=x"));
+        QCOMPARE(settings.location(), QStringLiteral("postgresql://ann@/fleet?host=/run/pg"));
+
+        // Typed into the file by hand, it is taken as it is.
+        QSettings(settingsFile, QSettings::IniFormat)
+            .setValue(QStringLiteral("Registry/Password"), QStringLiteral("plain"));
+        QCOMPARE(settings.password(), QStringLiteral("plain"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRegistry)
+#include "tst_registry.moc"
