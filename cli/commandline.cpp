@@ -106,7 +106,9 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
 
     QCommandLineParser parser;
     if (allowed & OptHistory)
-        parser.addOptions({registry, imei, since, pending});
+        parser.addOptions({imei, since, pending});
+    if (allowed & OptRegistry)
+        parser.addOption(registry);
     if (allowed & OptModem)
         parser.addOptions({modem.port, modem.number, modem.baud, modem.attempts});
     if (allowed & OptAllowPartial)
@@ -157,7 +159,7 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
                   {OptModem, modem.baud},
                   {OptModem, modem.attempts},
                   {OptLogSeconds, logSeconds},
-                  {OptHistory, registry},
+                  {OptRegistry, registry},
                   {OptHistory, imei},
                   {OptHistory, since}};
     for (const auto &s : single) {
@@ -212,8 +214,12 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         if (!isNumber || parsed.logSeconds < 0 || parsed.logSeconds > 3600)
             return QStringLiteral("--log-seconds wants a whole number of seconds, 0..3600");
     }
-    if (allowed & OptHistory) {
+    if (allowed & OptRegistry) {
         parsed.registry = parser.value(registry);
+        if (parser.isSet(registry) && parsed.registry.isEmpty())
+            return QStringLiteral("an option's value is empty");
+    }
+    if (allowed & OptHistory) {
         parsed.imei = parser.value(imei);
         parsed.pending = parser.isSet(pending);
         if (parser.isSet(since)) {
@@ -223,8 +229,7 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
                                       "(YYYY-MM-DDThh:mm[:ss], local unless it ends in Z or an "
                                       "offset)");
         }
-        if ((parser.isSet(registry) && parsed.registry.isEmpty()) ||
-            (parser.isSet(imei) && parsed.imei.isEmpty()))
+        if (parser.isSet(imei) && parsed.imei.isEmpty())
             return QStringLiteral("an option's value is empty");
     }
     if (allowed & OptForm) {

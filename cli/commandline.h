@@ -25,7 +25,8 @@ enum CommandOption
     OptRetries = 8192,      // --retries N: a read repeated as a whole
     OptRestore = 16384,     // --backup FILE, --latest
     OptLogSeconds = 32768,  // --log-seconds N: how long the live log is taken, 0 for none
-    OptHistory = 65536,     // --registry LOCATION, --imei N, --since DATE, --pending
+    OptHistory = 65536,     // --imei N, --since DATE, --pending
+    OptRegistry = 131072,   // --registry LOCATION: where checked writes are recorded
 };
 
 // A data call through a GSM modem, as the modem window places it.

@@ -123,13 +123,13 @@ const Command CommandTable[] = {
      "  --no-backup       write without reading a backup first\n"
      "  --no-verify       do not read the configuration back (a write that needed a\n"
      "                    resend then ends with exit 1: written, not verified)\n",
-     OptPort | OptModem | OptVerified, true, false, 1, 1, RunWrite},
+     OptPort | OptModem | OptVerified | OptRegistry, true, false, 1, 1, RunWrite},
     {"restore", "-p PORT --backup FILE | --latest [--no-verify] [--retries N]",
      "Write a backup back to the terminal, then check it.",
      "Writes a backup as 'write' does (a backup of what the terminal holds is made\n"
      "first): the FILE given, or with --latest the newest backup of the terminal\n"
      "that answers (by its IMEI).\n",
-     OptPort | OptModem | OptVerified | OptRestore, true, false, 0, 0, RunRestore},
+     OptPort | OptModem | OptVerified | OptRestore | OptRegistry, true, false, 0, 0, RunRestore},
     {"provision",
      "--template FILE.cfg | --on-current [--values TABLE.csv] -p PORT... | --all-ports\n"
      "          [--jobs N] [--dry-run] [--skip-done] [--report FILE] [--json]\n"
@@ -387,7 +387,7 @@ const Command CommandTable[] = {
      "                        firmware, result, reason, template_name,\n"
      "                        template_hash, target_hash, crc_before, crc_after,\n"
      "                        backup_path, changes (name, before, after, secret)\n",
-     OptHistory | OptJson, false, false, 0, 0, RunHistory},
+     OptHistory | OptRegistry | OptJson, false, false, 0, 0, RunHistory},
     {"update-check",
      "--server URL [--program-version A.B.C]\n"
      "         [--terminal-version V --hardware H] [--gnss-version \"TYPE VERSION\"]\n"

@@ -4,6 +4,9 @@
 #include "config/configfile.h"
 #include "config/controltext.h"
 #include "console.h"
+#include "registryopen.h"
+
+#include <QScopeGuard>
 
 namespace tk::cli {
 
@@ -80,8 +83,14 @@ Outcome ReadConfig(TerminalSession &session, int retries, QByteArray &block)
 }
 
 int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByteArray &block,
-                  CliContext &cli)
+                  const QString &file, CliContext &cli)
 {
+    const OpenedRegistry registry = OpenRegistry(args.registry);
+    if (!registry.registry)
+        cli.error(QStringLiteral("the write is not recorded: ") + registry.error);
+    session.device().setRegistry(registry.registry.get());
+    const auto unset = qScopeGuard([&session] { session.device().setRegistry(nullptr); });
+    session.device().setWriteSource(WriteSource::readFrom(file));
     // Decoded into the form of the terminal that answered, as the window does.
     DecodeConfigBlock(session.model(), block);
     for (const QString &line : DescribeNormalisation(session.model(), block))

@@ -14,7 +14,9 @@ TerminalSession::Outcome ReadConfig(TerminalSession &session, int retries, QByte
 // Writes `block` as 'write' and 'restore' do: what the terminal holds is
 // saved as a backup first (unless --no-backup), and after the terminal took
 // the block it is reached again and read back (unless --no-verify).
+// The write is recorded in the registry (--registry, or the settings'), named
+// by `file`; a registry that cannot be had is told and the write goes on.
 int WriteVerified(TerminalSession &session, const CommandArgs &args, const QByteArray &block,
-                  CliContext &cli);
+                  const QString &file, CliContext &cli);
 
 } // namespace tk::cli

@@ -93,7 +93,7 @@ int RunWrite(const CommandArgs &args, CliContext &cli)
     }
     if (const Outcome connected = session.connectTo(args); connected != Outcome::Done)
         return ExitCodeOf(connected);
-    return WriteVerified(session, args, block, cli);
+    return WriteVerified(session, args, block, args.positional.at(0), cli);
 }
 
 int RunRestore(const CommandArgs &args, CliContext &cli)
@@ -117,7 +117,7 @@ int RunRestore(const CommandArgs &args, CliContext &cli)
         return ExitFailed;
     }
     cli.error(QStringLiteral("restoring ") + file);
-    return WriteVerified(session, args, block, cli);
+    return WriteVerified(session, args, block, file, cli);
 }
 
 } // namespace tk::cli

@@ -1,8 +1,7 @@
 // history: the registry's records of checked writes.
 #include "commands.h"
 #include "config/controltext.h"
-#include "registry/registry.h"
-#include "registry/registrysettings.h"
+#include "registryopen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,16 +64,13 @@ QJsonObject toJson(const RegistryRecord &r)
 
 int RunHistory(const CommandArgs &args, CliContext &cli)
 {
-    const bool given = !args.registry.isEmpty();
-    const QString location = given ? args.registry : RegistrySettings().location();
-    QString error;
-    const std::unique_ptr<Registry> registry = Registry::open(location, &error);
-    if (!registry) {
-        cli.error(error);
-        // A location on the command line is the user's to correct.
-        return given && !ParseRegistryLocation(location, QString(), nullptr) ? ExitUsage
-                                                                             : ExitFailed;
+    const OpenedRegistry opened = OpenRegistry(args.registry);
+    if (!opened.registry) {
+        cli.error(opened.error);
+        return opened.badLocation ? ExitUsage : ExitFailed;
     }
+    Registry *registry = opened.registry.get();
+    QString error;
     QList<RegistryRecord> records;
     if (args.pending) {
         records = registry->pending(&error);

@@ -8,8 +8,7 @@
 #include "provision/planinputs.h"
 #include "provision/provisionreport.h"
 #include "provision/provisionrun.h"
-#include "registry/registry.h"
-#include "registry/registrysettings.h"
+#include "registryopen.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
@@ -61,6 +60,8 @@ int loadInputs(const QCommandLineParser &parser, const ProvisionOptions &o, Prep
         if (const QString why = LoadTemplate(parser.value(o.templateFile), p.plan);
             !why.isEmpty()) {
             cli.system(why);
+            cli.error(QStringLiteral("provision: the template %1 is refused")
+                          .arg(parser.value(o.templateFile)));
             return ExitUsage;
         }
     }
@@ -147,12 +148,12 @@ int prepare(const QStringList &arguments, Prepared &p, CliContext &cli)
     }
     if (const int code = loadInputs(parser, o, p, cli); code != ExitOk)
         return code;
-    QString error;
-    const QString location =
-        parser.isSet(o.registry) ? parser.value(o.registry) : RegistrySettings().location();
-    p.registry = Registry::open(location, &error);
-    if (!p.registry)
-        return usage(cli, error);
+    OpenedRegistry opened = OpenRegistry(parser.value(o.registry));
+    if (!opened.registry) {
+        cli.error(opened.error);
+        return opened.badLocation ? ExitUsage : ExitFailed;
+    }
+    p.registry = std::move(opened.registry);
     return resolvePorts(parser, o, p, cli);
 }
 

@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -398,10 +397,7 @@ bool TMainForm::openConfigFile(const QString &path)
         return false;
     }
     // The records of the writes that follow name the file the form came from.
-    QFile file(path);
-    m_session.setWriteSource(file.open(QIODevice::ReadOnly)
-                                 ? WriteSource::ofFile(path, file.readAll())
-                                 : WriteSource{QFileInfo(path).fileName(), {}});
+    m_session.setWriteSource(WriteSource::readFrom(path));
     return true;
 }
 

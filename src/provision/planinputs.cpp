@@ -30,12 +30,8 @@ QString LoadTemplate(const QString &path, ProvisionPlan &plan)
     const ConfigFileOpenResult opened = OpenConfigFile(path, block);
     if (!opened.ok())
         return opened.message;
-    QByteArray bytes;
-    QString error;
-    if (!readFile(path, bytes, &error))
-        return error;
     plan.templateBlock = block;
-    plan.templateSource = WriteSource::ofFile(path, bytes);
+    plan.templateSource = WriteSource::readFrom(path);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "dialogue/verifiedwrite.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tk {
@@ -37,6 +38,14 @@ QString BlockHash(const QByteArray &block)
 WriteSource WriteSource::ofFile(const QString &path, const QByteArray &bytes)
 {
     return {QFileInfo(path).fileName(), BlockHash(bytes)};
+}
+
+WriteSource WriteSource::readFrom(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QFileInfo(path).fileName(), {}};
+    return ofFile(path, file.readAll());
 }
 
 RegistryRecord RecordOfWrite(const VerifiedWrite &write, const WriteSource &source)

@@ -16,6 +16,8 @@ struct WriteSource
     QString fileHash; // SHA-256 of the file's bytes, hex
 
     static WriteSource ofFile(const QString &path, const QByteArray &bytes);
+    // The file read again for its hash (its name alone when it cannot be).
+    static WriteSource readFrom(const QString &path);
 };
 
 QString BlockHash(const QByteArray &block);

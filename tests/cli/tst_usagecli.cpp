@@ -114,6 +114,23 @@ void TstUsageCli::usageErrors_data()
     QTest::newRow("update check without a server")
         << QStringList{"update-check", "--program-version", "2.2.5"}
         << "update-check: --server needs an http or https address";
+    QTest::newRow("provision without a base")
+        << QStringList{"provision", "-p", "/dev/null"}
+        << "provision: give --template FILE.cfg or --on-current";
+    QTest::newRow("provision with two bases")
+        << QStringList{"provision", "--on-current", "--template", "a.cfg", "-p", "/dev/null"}
+        << "provision: give --template FILE.cfg or --on-current";
+    QTest::newRow("provision without ports")
+        << QStringList{"provision", "--on-current"}
+        << "provision: give -p PORT (once per terminal) or --all-ports";
+    QTest::newRow("provision, no jobs")
+        << QStringList{"provision", "--on-current", "-p", "/dev/null", "--jobs", "0"}
+        << "provision: --jobs wants 1..256";
+    QTest::newRow("provision, a dry run that skips")
+        << QStringList{"provision", "--on-current", "-p", "/dev/null", "--dry-run", "--skip-done"}
+        << "provision: --dry-run and --skip-done exclude each other";
+    QTest::newRow("provision, a template that is not there")
+        << QStringList{"provision", "--template", "none.cfg", "-p", "/dev/null"} << "none.cfg";
 }
 
 void TstUsageCli::usageErrors()
@@ -136,7 +153,7 @@ void TstUsageCli::helpOnEveryCommand()
                          "show",         "new",         "set",      "click",         "diff",
                          "errlog",       "profile",     "blackbox", "images",        "bundle",
                          "telemetry",    "log",         "command",  "firmware-info", "firmware",
-                         "update-check", "history"};
+                         "update-check", "history",     "provision"};
     const CliRun general = run({"--help"});
     QCOMPARE_EXIT(general, 0);
     QStringList names;
