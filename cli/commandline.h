@@ -24,6 +24,7 @@ enum CommandOption
     OptRetries = 8192,      // --retries N: a read repeated as a whole
     OptRestore = 16384,     // --backup FILE, --latest
     OptLogSeconds = 32768,  // --log-seconds N: how long the live log is taken, 0 for none
+    OptIncludeSecrets = 65536, // --include-secrets: the SIM PIN and passwords go out too
 };
 
 // A data call through a GSM modem, as the modem window places it.
@@ -56,6 +57,7 @@ struct CommandArgs
     QString backupFile; // restore: --backup FILE
     bool latest = false;
     int logSeconds = 60; // bundle: a minute of the live log unless told otherwise
+    bool includeSecrets = false;
     QStringList positional;
 };
 
