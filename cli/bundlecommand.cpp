@@ -37,9 +37,10 @@ QString stepName(ServiceBundle::Step step)
     return {};
 }
 
-// The manifest's lines, NAME<TAB>SIZE<TAB>STATE, as the summary on stdout.
-void printSummary(const BundleArchive &archive, const QString &path, bool complete, bool json,
-                  CliContext &cli)
+// The manifest's lines, NAME<TAB>SIZE<TAB>STATE and the secrets' line, as
+// the summary on stdout.
+void printSummary(const ServiceBundle &bundle, const BundleArchive &archive, const QString &path,
+                  bool json, CliContext &cli)
 {
     const QString manifest = QString::fromUtf8(archive.entries().constLast().bytes);
     const QStringList rows = manifest.split(u'\n', Qt::SkipEmptyParts);
@@ -50,13 +51,19 @@ void printSummary(const BundleArchive &archive, const QString &path, bool comple
     QJsonArray parts;
     for (const QString &row : rows) {
         const QStringList cells = row.split(u'\t');
+        if (cells.size() != 3)
+            continue; // the secrets' line
         parts.append(QJsonObject{{QStringLiteral("name"), cells.value(0)},
                                  {QStringLiteral("size"), cells.value(1).toLongLong()},
                                  {QStringLiteral("state"), cells.value(2)}});
     }
-    const QJsonObject summary{{QStringLiteral("archive"), path},
-                              {QStringLiteral("complete"), complete},
-                              {QStringLiteral("parts"), parts}};
+    const QJsonObject summary{
+        {QStringLiteral("archive"), path},
+        {QStringLiteral("complete"), bundle.complete()},
+        {QStringLiteral("parts"), parts},
+        {QStringLiteral("secrets"),
+         bundle.includeSecrets() ? QStringLiteral("included") : QStringLiteral("removed")},
+        {QStringLiteral("secret_controls"), QJsonArray::fromStringList(bundle.secretControls())}};
     cli.out << QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Indented))
             << Qt::flush;
 }
@@ -83,6 +90,7 @@ int RunBundle(const CommandArgs &args, CliContext &cli)
 
     ServiceBundle &bundle = session.device().bundle();
     bundle.setLogSeconds(args.logSeconds);
+    bundle.setIncludeSecrets(args.includeSecrets);
     bundle.setDoctorPort(resolved.isEmpty() ? port : resolved);
     bundle.setTool(QStringLiteral("tk4816-cli"), QCoreApplication::arguments());
     bundle.setNoLinkReason(QStringLiteral("no terminal could be reached on %1").arg(port));
@@ -129,7 +137,7 @@ int RunBundle(const CommandArgs &args, CliContext &cli)
         return ExitFailed;
     }
     const bool complete = bundle.complete();
-    printSummary(archive, args.output, complete, args.json, cli);
+    printSummary(bundle, archive, args.output, args.json, cli);
     for (const QString &problem : bundle.problems())
         cli.error(problem);
     if (!complete)

@@ -97,6 +97,7 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     const QCommandLineOption latest(QStringLiteral("latest"));
     const QCommandLineOption logSeconds(QStringLiteral("log-seconds"), QString(),
                                         QStringLiteral("N"));
+    const QCommandLineOption includeSecrets(QStringLiteral("include-secrets"));
 
     const QCommandLineOption registry(QStringLiteral("registry"), QString(),
                                       QStringLiteral("LOCATION"));
@@ -141,6 +142,8 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
         parser.addOption(duration);
     if (allowed & OptLogSeconds)
         parser.addOption(logSeconds);
+    if (allowed & OptIncludeSecrets)
+        parser.addOption(includeSecrets);
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("tk4816-cli")} + arguments))
         return parser.errorText();
@@ -172,6 +175,7 @@ QString ParseCommandArgs(const QStringList &arguments, int allowed, CommandArgs 
     parsed.reset = (allowed & OptReset) && parser.isSet(reset);
     parsed.positional = parser.positionalArguments();
     parsed.allowPartial = (allowed & OptAllowPartial) && parser.isSet(allowPartial);
+    parsed.includeSecrets = (allowed & OptIncludeSecrets) && parser.isSet(includeSecrets);
     parsed.noBackup = (allowed & OptVerified) && parser.isSet(noBackup);
     parsed.noVerify = (allowed & OptVerified) && parser.isSet(noVerify);
     if ((allowed & (OptVerified | OptRetries)) && parser.isSet(retries)) {

@@ -27,6 +27,7 @@ enum CommandOption
     OptLogSeconds = 32768,  // --log-seconds N: how long the live log is taken, 0 for none
     OptHistory = 65536,     // --imei N, --since DATE, --pending
     OptRegistry = 131072,   // --registry LOCATION: where checked writes are recorded
+    OptIncludeSecrets = 262144, // --include-secrets: the SIM PIN and passwords go out too
 };
 
 // A data call through a GSM modem, as the modem window places it.
@@ -63,6 +64,7 @@ struct CommandArgs
     QString imei;
     QDateTime since; // UTC; invalid when not given
     bool pending = false;
+    bool includeSecrets = false;
     QStringList positional;
 };
 

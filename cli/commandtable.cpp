@@ -252,14 +252,17 @@ const Command CommandTable[] = {
      "  --from TIME, --to TIME  the range in UTC, YYYY-MM-DD hh:mm:ss (or with a T\n"
      "                          between date and time); --to not before --from\n",
      OptPort | OptModem | OptOutput | OptRange, true, true, 0, 0, RunImages},
-    {"bundle", "-p PORT -o FILE.zip [--log-seconds N] [--json]",
+    {"bundle", "-p PORT -o FILE.zip [--log-seconds N] [--include-secrets] [--json]",
      "Collect everything about the terminal into one zip archive for support.",
      "Connects and collects, as the window's \"Сервисный пакет\" does, into FILE.zip:\n"
      "  identity.json                 the identity, as 'info --json' prints it\n"
-     "  configuration.cfg             the 2016 bytes read from the terminal\n"
-     "  configuration.txt             every control, as 'show' prints it\n"
+     "  configuration.cfg             the 2016 bytes read from the terminal, its\n"
+     "                                secrets emptied (see below)\n"
+     "  configuration.txt             every control, as 'show' prints it, a secret\n"
+     "                                shown as <удалено>\n"
      "  difference-from-defaults.txt  as 'diff' prints a 'new --reset' file of the\n"
-     "                                terminal's type against it\n"
+     "                                terminal's type against it, a secret's values\n"
+     "                                shown as <удалено>\n"
      "  error-journal.txt             the error log, as 'errlog' saves it\n"
      "  telemetry.txt                 one record, as 'telemetry' prints it, then as\n"
      "                                its --json prints it\n"
@@ -268,9 +271,16 @@ const Command CommandTable[] = {
      "  tool.txt                      program, version, Qt, system, date (UTC) and\n"
      "                                this command line\n"
      "  manifest.txt                  each part: NAME<TAB>SIZE<TAB>OK, or why it is\n"
-     "                                missing or incomplete (or left out)\n"
+     "                                missing or incomplete (or left out); then\n"
+     "                                'secrets: removed (NAME, ...)' or\n"
+     "                                'secrets: included'\n"
+     "The archive is made to be sent to support, so the SIM PIN and the passwords\n"
+     "(SMS, access point, correction casters) are left out unless asked for: in\n"
+     "the .cfg copy their fields hold an empty value (the rest of the block is as\n"
+     "read, with its check value made again, so the file opens as any other).\n"
      "The manifest's lines go to stdout too (with --json one object: archive,\n"
-     "complete, parts with name, size and state); stderr shows the part being\n"
+     "complete, parts with name, size and state, secrets \"removed\" or\n"
+     "\"included\", secret_controls); stderr shows the part being\n"
      "collected. The archive is written aside and renamed when whole. Exit 0 when\n"
      "every part came. When the terminal or the link fails (no answer on PORT, a\n"
      "download that stops, the link lost) the archive is still written with what\n"
@@ -278,8 +288,10 @@ const Command CommandTable[] = {
      "Ctrl-C (exit 130) writes nothing.\n"
      "\n"
      "  --log-seconds N   how long the live log is taken (default 60; 0 leaves it\n"
-     "                    out, which the manifest says)\n",
-     OptPort | OptModem | OptOutput | OptJson | OptLogSeconds, true, true, 0, 0, RunBundle},
+     "                    out, which the manifest says)\n"
+     "  --include-secrets keep the SIM PIN and the passwords in the archive\n",
+     OptPort | OptModem | OptOutput | OptJson | OptLogSeconds | OptIncludeSecrets, true, true, 0, 0,
+     RunBundle},
     {"telemetry", "-p PORT [--count N] [--json]",
      "Print the terminal's live state, one line per record.",
      "Polls the terminal as the telemetry window does: its state every second, its\n"

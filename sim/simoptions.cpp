@@ -1,5 +1,7 @@
 #include "simoptions.h"
 
+#include "simfleet.h"
+
 #include <QCommandLineParser>
 
 #include <cstdio>
@@ -61,7 +63,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     parser.setApplicationDescription(QStringLiteral(
         "A simulated TK-4816 terminal on a pseudo-terminal. Prints \"PORT <path>\" and\n"
         "\"STATE <folder>\" on standard output, then serves until it is terminated or\n"
-        "its standard input closes."));
+        "its standard input closes. With --count N it plays N terminals, each on a pty\n"
+        "of its own, and prints the two lines of each in turn."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("version"), QStringLiteral("Displays version information.")});
     const auto value = [](const char *name, const char *help, const char *valueName) {
@@ -78,6 +81,12 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               " (default: a temporary folder removed at exit).",
               "dir"),
         value("link", "Also make a symbolic link PATH to the pty (removed at exit).", "path"),
+        value("count",
+              "Play N terminals (1..64, default 1), each on a pty of its own with its own"
+              " state in the subfolder 1..N of --state and its link at PATH-1..PATH-N;"
+              " terminal k says it is --imei and --identifier (or the defaults) plus k-1."
+              " Every other option, the faults among them, applies to each alike.",
+              "N"),
         QCommandLineOption({QStringLiteral("v"), QStringLiteral("verbose")},
                            QStringLiteral("One line on stderr per frame received and sent.")),
         flag("ignore-stdin", "Keep serving when standard input closes (background jobs)."),
@@ -190,6 +199,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
     Reader r{parser, {}};
     out.stateDir = parser.value(QStringLiteral("state"));
     out.linkPath = parser.value(QStringLiteral("link"));
+    r.integer(QStringLiteral("count"), out.count, 1, MaxTerminals);
     out.verbose = parser.isSet(QStringLiteral("verbose"));
     out.ignoreStdin = parser.isSet(QStringLiteral("ignore-stdin"));
     out.type = parser.value(QStringLiteral("type"));
@@ -252,6 +262,9 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
         r.error = QStringLiteral("the modem's fault options need --modem");
     if (out.refuseFirmware && out.silentAfterBlocks > 0)
         r.error = QStringLiteral("--refuse-firmware and --silent-after-blocks exclude each other");
+    if (out.count > 1 && out.imei && out.imei->isEmpty())
+        r.error = QStringLiteral("--count above 1 gives each terminal its own IMEI: --imei "
+                                 "cannot be empty");
     if (out.refuseFormat && out.silentFormat)
         r.error = QStringLiteral("--refuse-format and --silent-format exclude each other");
 

@@ -12,6 +12,7 @@ struct SimOptions
 {
     QString stateDir; // empty: a temporary folder, removed at exit
     QString linkPath;
+    int count = 1; // terminals, each on a pty of its own (see simfleet.h)
     bool verbose = false;
     bool ignoreStdin = false;
 

@@ -148,20 +148,26 @@ QString ViewJson(const ConfigModel &model, const RecordViewDecl &view)
     return QLatin1Char('[') + recordsJson(records, "  ") + QLatin1String("\n  ]");
 }
 
-QString ShowText(const ConfigModel &model)
+QString ShowText(const ConfigModel &model, const QString &secretMarker)
 {
     QString text;
-    for (const auto &[name, value] : ModelValues(model))
-        text += name + QLatin1String(" = ") + PlainText(value) + QLatin1Char('\n');
+    for (const auto &[name, value] : ModelValues(model)) {
+        const bool hidden = !secretMarker.isEmpty() && IsSecretControl(model, name);
+        text += name + QLatin1String(" = ") + (hidden ? secretMarker : PlainText(value)) +
+                QLatin1Char('\n');
+    }
     return text;
 }
 
-QString DifferenceText(const ConfigModel &a, const ConfigModel &b)
+QString DifferenceText(const ConfigModel &a, const ConfigModel &b, const QString &secretMarker)
 {
     QString text;
-    for (const FieldChange &change : ModelChanges(a, b))
-        text += change.name + QLatin1Char('\t') + change.before + QLatin1Char('\t') + change.after +
-                QLatin1Char('\t') + ControlPlace(a, change.name) + QLatin1Char('\n');
+    for (const FieldChange &change : ModelChanges(a, b)) {
+        const bool hidden = change.secret && !secretMarker.isEmpty();
+        text += change.name + QLatin1Char('\t') + (hidden ? secretMarker : change.before) +
+                QLatin1Char('\t') + (hidden ? secretMarker : change.after) + QLatin1Char('\t') +
+                ControlPlace(a, change.name) + QLatin1Char('\n');
+    }
     return text;
 }
 

@@ -32,10 +32,13 @@ QString TableJson(const RecordTable &table);
 // Numbered controls shown as records: [{"number": K, KEY: VALUE}].
 QString ViewJson(const ConfigModel &model, const RecordViewDecl &view);
 
-// Every control and record field as a `NAME = VALUE` line, in block order.
-QString ShowText(const ConfigModel &model);
+// Every control and record field as a `NAME = VALUE` line, in block order;
+// with a `secretMarker`, a secret control's value is shown as that marker.
+QString ShowText(const ConfigModel &model, const QString &secretMarker = {});
 // A line NAME<TAB>A<TAB>B<TAB>WHERE for each control whose value differs
-// between the two forms; empty when none does.
-QString DifferenceText(const ConfigModel &a, const ConfigModel &b);
+// between the two forms; empty when none does. With a `secretMarker`, a
+// secret's change is named but both values are shown as the marker.
+QString DifferenceText(const ConfigModel &a, const ConfigModel &b,
+                       const QString &secretMarker = {});
 
 } // namespace tk

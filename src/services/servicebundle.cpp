@@ -5,6 +5,8 @@
 #include "config/configcodec.h"
 #include "config/configmodel.h"
 #include "config/controltext.h"
+#include "config/fieldchanges.h"
+#include "config/secretremoval.h"
 #include "config/startupmodel.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
@@ -134,6 +136,17 @@ ServiceBundle::Part &ServiceBundle::part(const char *name)
     Q_UNREACHABLE();
 }
 
+ServiceBundle::Part ServiceBundle::sent(const Part &p) const
+{
+    Part out = p;
+    if (m_includeSecrets || !p.cleared)
+        return out;
+    out.bytes = *p.cleared;
+    if (!p.clearedProblem.isEmpty())
+        out.problem = p.clearedProblem;
+    return out;
+}
+
 void ServiceBundle::take(const char *name, const QByteArray &bytes)
 {
     Part &p = part(name);
@@ -166,7 +179,8 @@ void ServiceBundle::start()
         return;
     m_parts.clear();
     for (const char *name : PartNames)
-        m_parts.append(Part{name, {}, {}, false, false});
+        m_parts.append(Part{name, {}, {}, false, false, std::nullopt, {}});
+    m_secretControls.clear();
     m_startedUtc = QDateTime::currentDateTimeUtc();
 
     const bool up = linkUp();
@@ -368,12 +382,19 @@ void ServiceBundle::configurationRead()
     ConfigModel read;
     PrepareStartupModel(read, type);
     DecodeConfigBlock(read, block);
+    m_secretControls = SecretControls(read);
+    QString error;
+    const std::optional<QByteArray> cleared = BlockWithoutSecrets(block, type, &error);
+    part(ConfigBytes).cleared = cleared.value_or(QByteArray());
+    if (!cleared)
+        part(ConfigBytes).clearedProblem =
+            QStringLiteral("the secrets could not be taken out: ") + error;
     take(ConfigText, ShowText(read).toUtf8());
+    part(ConfigText).cleared = ShowText(read, SecretMarker).toUtf8();
     ConfigModel fresh;
     PrepareStartupModel(fresh, type);
     ResetConfigDefaults(fresh);
     QByteArray defaults(ConfigBlock::Size, '\0');
-    QString error;
     if (!EncodeConfigBlock(fresh, defaults, &error)) {
         miss(FromDefaults, QStringLiteral("the factory configuration cannot be made: ") + error);
         return;
@@ -382,6 +403,7 @@ void ServiceBundle::configurationRead()
     PrepareStartupModel(factory, type);
     DecodeConfigBlock(factory, defaults);
     take(FromDefaults, DifferenceText(factory, read).toUtf8());
+    part(FromDefaults).cleared = DifferenceText(factory, read, SecretMarker).toUtf8();
 }
 
 void ServiceBundle::errorJournalTick()
@@ -492,7 +514,8 @@ bool ServiceBundle::complete() const
 {
     if (m_parts.isEmpty())
         return false;
-    for (const Part &p : m_parts) {
+    for (const Part &whole : m_parts) {
+        const Part p = sent(whole);
         if (!p.taken || (!p.problem.isEmpty() && !p.leftOut))
             return false;
     }
@@ -502,7 +525,8 @@ bool ServiceBundle::complete() const
 QStringList ServiceBundle::problems() const
 {
     QStringList found;
-    for (const Part &p : m_parts) {
+    for (const Part &whole : m_parts) {
+        const Part p = sent(whole);
         if (p.taken && !p.problem.isEmpty() && !p.leftOut)
             found << QLatin1String(p.name) + QLatin1String(": ") + p.problem;
     }
@@ -536,7 +560,8 @@ QByteArray ServiceBundle::toolText() const
 QByteArray ServiceBundle::manifest() const
 {
     QString text;
-    for (const Part &p : m_parts) {
+    for (const Part &whole : m_parts) {
+        const Part p = sent(whole);
         QString state = QStringLiteral("OK");
         if (!p.taken)
             state = QStringLiteral("missing: not collected yet");
@@ -551,13 +576,20 @@ QByteArray ServiceBundle::manifest() const
                     .arg(p.bytes.size())
                     .arg(state);
     }
+    if (m_includeSecrets)
+        text += QStringLiteral("secrets: included\n");
+    else if (m_secretControls.isEmpty())
+        text += QStringLiteral("secrets: removed\n");
+    else
+        text += QStringLiteral("secrets: removed (%1)\n").arg(m_secretControls.join(u", "));
     return text.toUtf8();
 }
 
 BundleArchive ServiceBundle::archive() const
 {
     BundleArchive archive;
-    for (const Part &p : m_parts) {
+    for (const Part &whole : m_parts) {
+        const Part p = sent(whole);
         // A part that failed is only named in the manifest, unless some of it came.
         if (p.taken && (p.problem.isEmpty() || !p.bytes.isEmpty()))
             archive.add(QLatin1String(p.name), p.bytes);

@@ -63,6 +63,13 @@ public:
     void setTool(const QString &program, const QStringList &commandLine);
     // Why there is no terminal, for a bundle started without one.
     void setNoLinkReason(const QString &why) { m_noLinkReason = why; }
+    // The archive is sent out: by default the SIM PIN and the passwords are
+    // emptied in the .cfg copy and shown as SecretMarker in the texts. Read
+    // when the archive is made, so a window may change it while collecting.
+    void setIncludeSecrets(bool on) { m_includeSecrets = on; }
+    bool includeSecrets() const { return m_includeSecrets; }
+    // The secret controls of the configuration read; empty before it came.
+    QStringList secretControls() const { return m_secretControls; }
 
     // Takes the parts that need no terminal at once, then starts on the
     // others: each is given up with its reason when the link is not there.
@@ -102,9 +109,14 @@ private:
         QString problem; // empty: taken whole
         bool taken = false;
         bool leftOut = false; // not asked for
+        // What goes out when the secrets stay out, for a part that holds any.
+        std::optional<QByteArray> cleared;
+        QString clearedProblem; // why they could not be taken out
     };
 
     Part &part(const char *name);
+    // The part as the archive gets it, with or without its secrets.
+    Part sent(const Part &p) const;
     void take(const char *name, const QByteArray &bytes);
     void miss(const char *name, const QString &why, const QByteArray &bytes = {});
     void enter(Step step);
@@ -134,6 +146,8 @@ private:
     QString m_program = QStringLiteral("tk4816-configurator");
     QStringList m_commandLine;
     QString m_noLinkReason;
+    bool m_includeSecrets = false;
+    QStringList m_secretControls;
 
     QList<Part> m_parts;
     Step m_step = Step::Idle;

@@ -21,6 +21,7 @@
 
 #include "common/cp1251.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -1058,6 +1059,11 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
     QCOMPARE(window.findChild<QLabel *>("LogSecondsLabel")->text(),
              QStringLiteral("Осталось: 1 с"));
     QVERIFY(QTest::qWaitFor([&] { return tool.form.logStream().store().size() >= 3; }, 5000));
+    // Ticked before the end, the secrets go in (the sim's block holds them).
+    auto *secrets = window.findChild<QCheckBox *>("IncludeSecretsCheckBox");
+    QVERIFY(!secrets->isChecked());
+    secrets->click();
+    QVERIFY(bundle.includeSecrets());
     shoot(&window, "bundle");
     QCOMPARE(window.findChild<QProgressBar *>("StepBar")->value(), 4);
     for (int i = 0; i < 5 && bundle.running(); ++i)
@@ -1067,7 +1073,9 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
 
     QCOMPARE(tool.prompter.shown, QStringList{"Сервисный пакет|Сервисный пакет сохранен:\n" +
                                               QDir::toNativeSeparators(path)});
-    QVERIFY(tool.waitForLog("сервисный пакет сохранен: " + QDir::toNativeSeparators(path), 100));
+    QVERIFY(tool.waitForLog("сервисный пакет сохранен: " + QDir::toNativeSeparators(path) +
+                                " (с паролями и PIN-кодом)",
+                            100));
     QList<BundleEntry> entries;
     QString error;
     QVERIFY2(BundleArchive::read(path, entries, &error), qPrintable(error));
@@ -1075,8 +1083,9 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
     QCOMPARE(entries.at(1).name, QStringLiteral("configuration.cfg"));
     QCOMPARE(entries.at(1).bytes, readFile(QDir(device.sim.statePath()).filePath("config.bin")));
     QCOMPARE(entries.last().name, QStringLiteral("manifest.txt"));
-    for (const QString &line :
-         QString::fromUtf8(entries.last().bytes).split('\n', Qt::SkipEmptyParts))
+    QStringList manifest = QString::fromUtf8(entries.last().bytes).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(manifest.takeLast(), QStringLiteral("secrets: included"));
+    for (const QString &line : std::as_const(manifest))
         QVERIFY2(line.endsWith("\tOK"), qPrintable(line));
     QVERIFY(tool.form.terminal().connected());
     QVERIFY(!tool.form.logErrForm().isVisible());
@@ -1084,6 +1093,7 @@ void TstSimJourneys::serviceBundleOfTheTerminal()
     // Cancelled: nothing is written, and the user is not asked about it.
     const QString second = tool.downloads.filePath("second.zip");
     tool.form.startServiceBundle(second);
+    QVERIFY(!secrets->isChecked() && !bundle.includeSecrets());
     window.findChild<QPushButton *>("CancelButton")->click();
     QVERIFY(!bundle.running());
     QVERIFY(!window.isVisible());

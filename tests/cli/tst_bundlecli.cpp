@@ -48,13 +48,21 @@ QMap<QString, QByteArray> entriesOf(const QString &path)
     return named;
 }
 
+const QString SecretsRemoved = "secrets: removed (PINCodeMaskEdit, ParrolAPNEdit, "
+                               "ParolSMSMaskEdit, AssistedParolEdit, DiffParolEdit)";
+
 // NAME -> STATE of the manifest's NAME<TAB>SIZE<TAB>STATE lines; the size is
-// checked against the part in the archive on the way.
+// checked against the part in the archive on the way. The secrets' line,
+// the last, is "secrets".
 QMap<QString, QString> manifestOf(const QMap<QString, QByteArray> &entries)
 {
     QMap<QString, QString> states;
-    for (const QString &line :
-         QString::fromUtf8(entries.value("manifest.txt")).split('\n', Qt::SkipEmptyParts)) {
+    QStringList lines =
+        QString::fromUtf8(entries.value("manifest.txt")).split('\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty() || !lines.last().startsWith("secrets: "))
+        return {{"<no secrets line>", lines.join('\n')}};
+    states.insert("secrets", lines.takeLast());
+    for (const QString &line : std::as_const(lines)) {
         const QStringList cells = line.split('\t');
         if (cells.size() != 3)
             return {{"<bad line>", line}};
@@ -73,6 +81,8 @@ class TstBundleCli : public QObject
 private slots:
     void init();
     void wholeBundle();
+    void secrets_data();
+    void secrets();
     void whatFailsIsNamed_data();
     void whatFailsIsNamed();
     void usage_data();
@@ -96,7 +106,9 @@ void TstBundleCli::wholeBundle()
 {
     SimProcess sim;
     QVERIFY2(sim.start({}), qPrintable(sim.error()));
-    const CliRun r = run({"bundle", "-p", sim.port(), "-o", "b.zip", "--log-seconds", "2"});
+    // With its secrets, each part is what the command that makes it prints.
+    const CliRun r =
+        run({"bundle", "-p", sim.port(), "-o", "b.zip", "--log-seconds", "2", "--include-secrets"});
     QCOMPARE_EXIT(r, 0);
     const QMap<QString, QByteArray> parts = entriesOf(path("b.zip"));
     QStringList names = parts.keys();
@@ -104,7 +116,8 @@ void TstBundleCli::wholeBundle()
     names.sort();
     wanted.sort();
     QCOMPARE(names, wanted);
-    const QMap<QString, QString> states = manifestOf(parts);
+    QMap<QString, QString> states = manifestOf(parts);
+    QCOMPARE(states.take("secrets"), "secrets: included");
     QCOMPARE(states.keys().size(), PartNames.size() - 1);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         QVERIFY2(it.value() == "OK", qPrintable(it.key() + ": " + it.value()));
@@ -149,6 +162,73 @@ void TstBundleCli::wholeBundle()
              qPrintable(tool));
 }
 
+void TstBundleCli::secrets_data()
+{
+    QTest::addColumn<bool>("included");
+    QTest::newRow("left out by default") << false;
+    QTest::newRow("--include-secrets") << true;
+}
+
+// A terminal that holds a SIM PIN and every password: by default none of
+// them leaves in the archive, whose .cfg still opens and differs from the
+// terminal's block in the secrets alone.
+void TstBundleCli::secrets()
+{
+    QFETCH(bool, included);
+    const QStringList values{"9517", "8642", "apnPa55", "agpsPa55", "rtkPa55"};
+    const QString held = path("state/config.bin");
+    QVERIFY(QDir().mkpath(path("state")));
+    QCOMPARE_EXIT(run({"new", "--device-type", "4816", "-o", held, "PINCodeMaskEdit=9517",
+                       "ParolSMSMaskEdit=8642", "ParrolAPNEdit=apnPa55", "AssistedGroupBox=1",
+                       "AssistedParolEdit=agpsPa55", "DiffGroupBox=1", "DiffParolEdit=rtkPa55"}),
+                  0);
+    SimProcess sim;
+    QVERIFY2(sim.start({"--state", path("state")}), qPrintable(sim.error()));
+    QStringList arguments{"bundle",        "-p", sim.port(), "-o", "b.zip",
+                          "--log-seconds", "0",  "--json"};
+    if (included)
+        arguments << "--include-secrets";
+    const CliRun r = run(arguments);
+    QCOMPARE_EXIT(r, 0);
+    const QJsonObject summary = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    QCOMPARE(summary.value("secrets").toString(), included ? "included" : "removed");
+    QCOMPARE(summary.value("secret_controls").toVariant().toStringList(),
+             (QStringList{"PINCodeMaskEdit", "ParrolAPNEdit", "ParolSMSMaskEdit",
+                          "AssistedParolEdit", "DiffParolEdit"}));
+    const QMap<QString, QByteArray> parts = entriesOf(path("b.zip"));
+    QCOMPARE(manifestOf(parts).value("secrets"),
+             included ? QString("secrets: included") : SecretsRemoved);
+
+    QFile copy(path("copy.cfg"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(parts.value("configuration.cfg"));
+    copy.close();
+    const CliRun shown = run({"show", "--device-type", "4816", path("copy.cfg")});
+    QCOMPARE_EXIT(shown, 0);
+    const QString text = QString::fromUtf8(parts.value("configuration.txt"));
+    const QString fromDefaults = QString::fromUtf8(parts.value("difference-from-defaults.txt"));
+    for (const QString &value : values) {
+        QCOMPARE(text.contains(value), included);
+        QCOMPARE(fromDefaults.contains(value), included);
+        QCOMPARE(shown.out.contains(value), included);
+        QCOMPARE(parts.value("configuration.cfg").contains(value.toLatin1()), included);
+    }
+    if (included) {
+        QCOMPARE(parts.value("configuration.cfg"), readBytes(held));
+        return;
+    }
+    QVERIFY(text.startsWith("PINCodeMaskEdit = <удалено>\n"));
+    QVERIFY2(fromDefaults.contains("\nParrolAPNEdit\t<удалено>\t<удалено>\tGSM / "),
+             qPrintable(fromDefaults));
+    const CliRun diff = run({"diff", "--device-type", "4816", held, path("copy.cfg")});
+    QCOMPARE_EXIT(diff, 1);
+    QStringList differing;
+    for (const QString &line : diff.out.split('\n', Qt::SkipEmptyParts))
+        differing << line.section('\t', 0, 0);
+    QCOMPARE(differing, (QStringList{"PINCodeMaskEdit", "ParrolAPNEdit", "ParolSMSMaskEdit",
+                                     "AssistedParolEdit", "DiffParolEdit"}));
+}
+
 void TstBundleCli::whatFailsIsNamed_data()
 {
     QTest::addColumn<bool>("simulator");
@@ -191,7 +271,9 @@ void TstBundleCli::whatFailsIsNamed()
     const CliRun r = run(arguments + bundleOptions);
     QCOMPARE_EXIT(r, exitCode);
     const QMap<QString, QByteArray> parts = entriesOf(path("b.zip"));
-    const QMap<QString, QString> states = manifestOf(parts);
+    QMap<QString, QString> states = manifestOf(parts);
+    QVERIFY2(states.take("secrets").startsWith("secrets: removed"),
+             qPrintable(states.value("<no secrets line>")));
     QCOMPARE(states.size(), PartNames.size() - 1);
     for (const QString &pair : missing) {
         const QString name = pair.section('=', 0, 0);

@@ -1,5 +1,8 @@
 // The service bundle's steps, ticked by hand against a scripted terminal.
+#include "config/configblock.h"
 #include "config/configmodel.h"
+#include "config/controlinput.h"
+#include "config/fieldchanges.h"
 #include "config/startupmodel.h"
 #include "dialogue/modelcodec.h"
 #include "dialogue/transferengine.h"
@@ -100,6 +103,7 @@ private slots:
     void cancelStopsTheLog_data();
     void cancelStopsTheLog();
     void withoutATerminal();
+    void secretsLeftOut();
 };
 
 // Each step asks for its part only after the one before ended, and the
@@ -321,6 +325,63 @@ void TstServiceBundle::withoutATerminal()
     QCOMPARE(b.state("live-log.txt"), QString("missing: nobody answered"));
     QCOMPARE(b.bundle.problems().size(), 7);
     QVERIFY(b.f.port.takePayloads().isEmpty());
+}
+
+// The secrets stay out of every part unless asked for, which counts when the
+// archive is made; the .cfg copy opens and differs in the secrets alone.
+void TstServiceBundle::secretsLeftOut()
+{
+    BundleFixture b;
+    QVERIFY(b.connect());
+    b.bundle.setLogSeconds(0);
+    ConfigModel terminalForm;
+    PrepareStartupModel(terminalForm, "4816");
+    for (const char *step :
+         {"PINCodeMaskEdit=9517", "ParolSMSMaskEdit=8642", "ParrolAPNEdit=apnPa55",
+          "AssistedGroupBox=1", "AssistedParolEdit=agpsPa55", "DiffGroupBox=1",
+          "DiffParolEdit=rtkPa55"}) {
+        const QString s = QString::fromUtf8(step);
+        QCOMPARE(SetControlValue(terminalForm, s.section('=', 0, 0), s.section('=', 1)), QString());
+    }
+    const QByteArray held = encoded(terminalForm);
+    const QStringList values{"9517", "8642", "apnPa55", "agpsPa55", "rtkPa55"};
+
+    b.bundle.start();
+    for (const QByteArray &chunk : configChunks(held))
+        b.f.respond(chunk);
+    b.ticks(1);
+    b.f.respond(QByteArray::fromHex("8285") + "01.12.2026 10:00:00  Журнал\r\n");
+    b.ticks(1);
+    b.f.respond(RecordBytes::telemetry().payload());
+    b.ticks(1);
+    QVERIFY(!b.bundle.running());
+    QVERIFY(b.bundle.complete());
+
+    QMap<QString, QByteArray> parts = b.parts();
+    const QByteArray cfg = parts.value("configuration.cfg");
+    QVERIFY(ConfigBlock::checksumMatches(cfg));
+    for (const QString &value : values) {
+        for (const char *name :
+             {"configuration.cfg", "configuration.txt", "difference-from-defaults.txt"})
+            QVERIFY2(!parts.value(name).contains(value.toUtf8()), name);
+    }
+    QStringList differing;
+    for (const FieldChange &change : BlockChanges(held, cfg, "4816"))
+        differing << change.name;
+    QCOMPARE(differing, b.bundle.secretControls());
+    QCOMPARE(differing, (QStringList{"PINCodeMaskEdit", "ParrolAPNEdit", "ParolSMSMaskEdit",
+                                     "AssistedParolEdit", "DiffParolEdit"}));
+    QVERIFY(parts.value("configuration.txt").contains("\nParolSMSMaskEdit = <удалено>\n"));
+    QVERIFY(parts.value("manifest.txt")
+                .endsWith("\nsecrets: removed (PINCodeMaskEdit, ParrolAPNEdit, ParolSMSMaskEdit, "
+                          "AssistedParolEdit, DiffParolEdit)\n"));
+
+    b.bundle.setIncludeSecrets(true);
+    parts = b.parts();
+    QCOMPARE(parts.value("configuration.cfg"), held);
+    QVERIFY(parts.value("configuration.txt").startsWith("PINCodeMaskEdit = 9517\n"));
+    QVERIFY(parts.value("difference-from-defaults.txt").contains("\tapnPa55\t"));
+    QVERIFY(parts.value("manifest.txt").endsWith("\nsecrets: included\n"));
 }
 
 QTEST_GUILESS_MAIN(TstServiceBundle)

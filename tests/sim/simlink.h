@@ -25,7 +25,14 @@ public:
     {
         if (!m_sim.start(arguments))
             return failed(m_sim.error());
-        m_port.SetPort(m_sim.port());
+        return attach(m_sim.port());
+    }
+
+    // Opens a pty of a simulator started elsewhere (another terminal of a
+    // --count run); false with the reason in error().
+    bool attach(const QString &path)
+    {
+        m_port.SetPort(path);
         m_port.SetBaudRate(tk::TerminalBaudRate);
         if (!m_port.Open())
             return failed(m_port.errorText());
@@ -48,6 +55,8 @@ public:
     QProcess &process() { return m_sim.process(); }
     QString portPath() const { return m_sim.port(); }
     QString statePath() const { return m_sim.statePath(); }
+    QStringList portPaths() const { return m_sim.ports(); }
+    QStringList statePaths() const { return m_sim.statePaths(); }
     QString error() const { return m_error; }
 
     void send(const QByteArray &payload) { tk::SendFrame(&m_port, payload); }

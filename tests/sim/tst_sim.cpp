@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,6 +141,7 @@ private slots:
     void inputFaultsKeepOutputDamage();
     void lostWriteChunk();
     void stateSurvivesRestart();
+    void severalTerminals();
     void modemDialogue();
     void modemCallEnds_data();
     void modemCallEnds();
@@ -850,6 +852,56 @@ void TstSim::stateSurvivesRestart()
     const QByteArray identity = link.exchange(hex("0181010000"), 1).value(0);
     QCOMPARE(text(identity, 69, 16), QStringLiteral("351234567890125"));
     QCOMPARE(link.stop(), 0);
+}
+
+// Each terminal of a --count run has its own pty, identity, link and state: a
+// configuration written to one leaves the others' as they were.
+void TstSim::severalTerminals()
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath(QStringLiteral("state"));
+    const QString linkPath = dir.filePath(QStringLiteral("ttyTK"));
+    SimLink first;
+    QVERIFY2(first.start({QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--state"),
+                          state, QStringLiteral("--link"), linkPath, QStringLiteral("--imei"),
+                          QStringLiteral("351234567890128")}),
+             qPrintable(first.error()));
+    const QStringList ports = first.portPaths();
+    QCOMPARE(ports.size(), 3);
+    QCOMPARE(QSet<QString>(ports.begin(), ports.end()).size(), 3);
+    SimLink second;
+    SimLink third;
+    QVERIFY2(second.attach(ports[1]), qPrintable(second.error()));
+    QVERIFY2(third.attach(ports[2]), qPrintable(third.error()));
+    SimLink *links[3] = {&first, &second, &third};
+    const QString imeis[3] = {QStringLiteral("351234567890128"), QStringLiteral("351234567890129"),
+                              QStringLiteral("351234567890130")};
+    for (int i = 0; i < 3; ++i) {
+        const QString number = QString::number(i + 1);
+        const QByteArray identity = links[i]->exchange(hex("0181010000"), 1).value(0);
+        QCOMPARE(identity.size(), 89);
+        QCOMPARE(text(identity, 69, 16), imeis[i]);
+        QCOMPARE(u32(identity, 5), 1232897u + unsigned(i));
+        QCOMPARE(first.statePaths().value(i), QDir(state).filePath(number));
+        QFile identityFile(QDir(state).filePath(number + QStringLiteral("/identity.json")));
+        QVERIFY(identityFile.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(identityFile.readAll())["imei"].toString(), imeis[i]);
+        QCOMPARE(QFileInfo(linkPath + QLatin1Char('-') + number).symLinkTarget(), ports[i]);
+    }
+
+    const QByteArray original = readConfig(first);
+    QCOMPARE(original.size(), 2016);
+    QByteArray written = original;
+    written[26] = char(written[26] + 1);
+    seal(written);
+    QCOMPARE(writeConfig(second, written), 0);
+    QCOMPARE(readConfig(second), written);
+    QCOMPARE(readConfig(first), original);
+    QCOMPARE(readConfig(third), original);
+    second.stop();
+    third.stop();
+    QCOMPARE(first.stop(), 0);
+    QVERIFY(!QFileInfo(linkPath + QStringLiteral("-2")).isSymLink());
 }
 
 void TstSim::modemDialogue()

@@ -3,6 +3,7 @@
 #include "link/crc16.h"
 #include "link/framereceiver.h"
 #include "link/sendframe.h"
+#include "simfleet.h"
 #include "simulatedlink.h"
 
 #include <QDir>
@@ -123,6 +124,8 @@ class TstSimulatedLink : public QObject
 {
     Q_OBJECT
 private slots:
+    void fleetOptions_data();
+    void fleetOptions();
     void configurationWriteThenRead_data();
     void configurationWriteThenRead();
     void lostAcknowledgement_data();
@@ -133,6 +136,55 @@ private slots:
     void answersOnManualTime();
     void toolConnectsInProcess();
 };
+
+// What each terminal of a --count run is told; one terminal is told what
+// the command line said.
+void TstSimulatedLink::fleetOptions_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("imei"); // given, or empty for the default
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("wantImei"); // empty: none set
+    QTest::addColumn<QString>("wantState");
+    QTest::addColumn<QString>("wantLink");
+    QTest::addColumn<qint64>("wantIdentifier"); // -1: none set
+
+    QTest::newRow("one terminal") << 1 << "" << 0 << ""
+                                  << "/s"
+                                  << "/l" << qint64(-1);
+    QTest::newRow("first of two") << 2 << "" << 0 << "861234050012346"
+                                  << "/s/1"
+                                  << "/l-1" << qint64(1232897);
+    QTest::newRow("the default plus 63") << 64 << "" << 63 << "861234050012409"
+                                         << "/s/64"
+                                         << "/l-64" << qint64(1232960);
+    QTest::newRow("past the last digit") << 3 << "999999999999999" << 2 << "000000000000001"
+                                         << "/s/3"
+                                         << "/l-3" << qint64(1232899);
+}
+
+void TstSimulatedLink::fleetOptions()
+{
+    QFETCH(int, count);
+    QFETCH(QString, imei);
+    QFETCH(int, index);
+    QFETCH(QString, wantImei);
+    QFETCH(QString, wantState);
+    QFETCH(QString, wantLink);
+    QFETCH(qint64, wantIdentifier);
+
+    SimOptions options;
+    options.count = count;
+    options.stateDir = QStringLiteral("/s");
+    options.linkPath = QStringLiteral("/l");
+    if (!imei.isEmpty())
+        options.imei = imei;
+    const SimOptions own = TerminalOptions(options, index);
+    QCOMPARE(own.imei.value_or(QString()), wantImei);
+    QCOMPARE(own.stateDir, wantState);
+    QCOMPARE(own.linkPath, wantLink);
+    QCOMPARE(own.identifier ? qint64(*own.identifier) : qint64(-1), wantIdentifier);
+}
 
 void TstSimulatedLink::configurationWriteThenRead_data()
 {

@@ -12,21 +12,25 @@ public:
     ~SimProcess() { stop(); }
 
     // Starts the simulator; false with the reason in error() when it did not
-    // report its port and state folder.
+    // report its port and state folder (those of each terminal with --count).
     bool start(const QStringList &arguments)
     {
+        const qsizetype countAt = arguments.indexOf(QStringLiteral("--count"));
+        const int terminals = countAt < 0 ? 1 : arguments.value(countAt + 1).toInt();
         m_process.setProgram(QStringLiteral(TK_SIM_PATH));
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted(5000))
             return failed(QStringLiteral("did not start"));
-        const QByteArray port = readLine();
-        const QByteArray state = readLine();
-        if (!port.startsWith("PORT ") || !state.startsWith("STATE "))
-            return failed(QStringLiteral("unexpected start: ") + QString::fromLocal8Bit(port));
-        m_port = QString::fromLocal8Bit(port.mid(5));
-        m_state = QString::fromLocal8Bit(state.mid(6));
+        for (int i = 0; i < terminals; ++i) {
+            const QByteArray port = readLine();
+            const QByteArray state = readLine();
+            if (!port.startsWith("PORT ") || !state.startsWith("STATE "))
+                return failed(QStringLiteral("unexpected start: ") + QString::fromLocal8Bit(port));
+            m_ports << QString::fromLocal8Bit(port.mid(5));
+            m_states << QString::fromLocal8Bit(state.mid(6));
+        }
         return true;
     }
 
@@ -47,8 +51,11 @@ public:
 
     QProcess &process() { return m_process; }
 
-    QString port() const { return m_port; }
-    QString statePath() const { return m_state; }
+    QString port() const { return m_ports.value(0); }
+    QString statePath() const { return m_states.value(0); }
+    // Each terminal's, in the order printed.
+    QStringList ports() const { return m_ports; }
+    QStringList statePaths() const { return m_states; }
     QString error() const { return m_error; }
 
 private:
@@ -67,7 +74,7 @@ private:
     }
 
     QProcess m_process;
-    QString m_port;
-    QString m_state;
+    QStringList m_ports;
+    QStringList m_states;
     QString m_error;
 };

@@ -3,8 +3,10 @@
 #include "common/prompter.h"
 #include "services/servicebundle.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -55,15 +57,27 @@ TBundleForm::TBundleForm(ServiceBundle &bundle, QWidget *parent)
     m_bar->setObjectName(QStringLiteral("StepBar"));
     m_bar->setRange(0, 4);
     m_bar->setFormat(QStringLiteral("%v из %m"));
+    // The package goes to support: the secrets stay out unless asked for.
+    m_secrets = new QCheckBox(QStringLiteral("Включить пароли и PIN-код"), this);
+    m_secrets->setObjectName(QStringLiteral("IncludeSecretsCheckBox"));
+    m_secrets->setToolTip(QStringLiteral("Без отметки PIN-код SIM-карты и пароли в пакет не "
+                                         "попадают: в конфигурации они пустые, в текстах — "
+                                         "<удалено>."));
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_secrets);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
     layout->addWidget(caption);
     layout->addWidget(m_step);
     layout->addWidget(m_seconds);
     layout->addWidget(m_bar);
-    layout->addWidget(cancel, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
     setMinimumWidth(420);
     connect(cancel, &QPushButton::clicked, this, &TBundleForm::cancel);
+    connect(m_secrets, &QCheckBox::toggled, this,
+            [this](bool on) { m_bundle.setIncludeSecrets(on); });
     connect(&m_bundle, &ServiceBundle::stepChanged, this, &TBundleForm::showStep);
     connect(&m_bundle, &ServiceBundle::finished, this, &TBundleForm::finished);
 }
@@ -74,6 +88,8 @@ void TBundleForm::start(const QString &path)
         return;
     m_path = path;
     m_cancelled = false;
+    m_secrets->setChecked(false);
+    m_bundle.setIncludeSecrets(false);
     show();
     raise();
     m_bundle.start();
@@ -120,7 +136,9 @@ void TBundleForm::finished(bool complete)
                 QStringLiteral("Не удалось сохранить сервисный пакет %1: %2").arg(shown, error));
         return;
     }
-    emit logLine(QStringLiteral("сервисный пакет сохранен: ") + shown);
+    emit logLine(QStringLiteral("сервисный пакет сохранен: ") + shown +
+                 (m_bundle.includeSecrets() ? QStringLiteral(" (с паролями и PIN-кодом)")
+                                            : QStringLiteral(" (без паролей и PIN-кода)")));
     if (!m_prompter)
         return;
     if (complete) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 
@@ -11,8 +12,9 @@ class Prompter;
 class ServiceBundle;
 
 // "Сервисный пакет" while it is collected: which part, the live log's
-// seconds left and a cancel button; at the end it saves the archive and
-// says where, or what could not be had.
+// seconds left, whether the SIM PIN and the passwords go in (not unless
+// ticked before the end; unticked at every start) and a cancel button; at
+// the end it saves the archive and says where, or what could not be had.
 class TBundleForm : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ private:
     QLabel *m_step = nullptr;
     QLabel *m_seconds = nullptr;
     QProgressBar *m_bar = nullptr;
+    QCheckBox *m_secrets = nullptr;
 };
 
 } // namespace tk
