@@ -9,13 +9,30 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace tk {
 
 namespace {
 
+QString accountName()
+{
+#ifdef Q_OS_UNIX
+    // The account the process runs as, even where no login set USER.
+    if (const passwd *entry = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+#endif
+    return {};
+}
+
 QString station()
 {
-    QString user = qEnvironmentVariable("USER");
+    QString user = accountName();
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
     if (user.isEmpty())

@@ -130,11 +130,11 @@ TProvisionForm::TProvisionForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildSources());
     auto *middle = new QHBoxLayout;
-    middle->addWidget(buildPorts(), 1);
-    middle->addWidget(buildTerminals(), 3);
+    middle->addWidget(buildPorts(), 2);
+    middle->addWidget(buildTerminals(), 5);
     layout->addLayout(middle, 1);
     layout->addWidget(buildButtons());
-    resize(1000, 620);
+    resize(1180, 640);
     updateButtons();
 }
 
@@ -192,6 +192,10 @@ QWidget *TProvisionForm::buildPorts()
     auto *layout = new QVBoxLayout(box);
     m_portList = new QListWidget(box);
     m_portList->setObjectName(QStringLiteral("PortList"));
+    // A port's name and its terminal's IMEI stay readable side by side.
+    m_portList->setMinimumWidth(m_portList->fontMetrics().horizontalAdvance(
+                                    QStringLiteral("/dev/ttyACM10 — 000000000000000")) +
+                                48);
     auto *refresh = new QPushButton(QStringLiteral("Обновить список"), box);
     auto *jobsRow = new QHBoxLayout;
     auto *jobsLabel = new QLabel(QStringLiteral("Одновременно:"), box);
@@ -222,15 +226,30 @@ QWidget *TProvisionForm::buildTerminals()
     auto *layout = new QVBoxLayout(box);
     m_terminals = new QTableWidget(0, ColumnCount, box);
     m_terminals->setObjectName(QStringLiteral("TerminalTable"));
-    m_terminals->setHorizontalHeaderLabels(
-        {QStringLiteral("Порт"), QStringLiteral("IMEI"), QStringLiteral("Ход"),
-         QStringLiteral("Результат"), QStringLiteral("Изменено"), QStringLiteral("Время, с")});
+    m_terminals->setHorizontalHeaderLabels({QStringLiteral("Порт"), QStringLiteral("IMEI"),
+                                            QStringLiteral("Ход"), QStringLiteral("Результат"),
+                                            QStringLiteral("Изменено полей"),
+                                            QStringLiteral("Время, с")});
     m_terminals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_terminals->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_terminals->verticalHeader()->hide();
+    m_terminals->setWordWrap(false);
+    // Widths fixed for the longest texts, so the columns do not jump as a run goes.
     QHeaderView *header = m_terminals->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(ChangedColumn, QHeaderView::Stretch);
+    const QFontMetrics metrics = m_terminals->fontMetrics();
+    const struct
+    {
+        int column;
+        const char *widest;
+    } widths[] = {{PortColumn, "/dev/ttyACM10"},
+                  {ImeiColumn, "000000000000000"},
+                  {ProgressColumn, "резервная копия"},
+                  {ChangedColumn, "Изменено полей"},
+                  {TimeColumn, "Время, с"}};
+    for (const auto &w : widths)
+        header->resizeSection(w.column,
+                              metrics.horizontalAdvance(QString::fromUtf8(w.widest)) + 16);
+    header->setSectionResizeMode(ResultColumn, QHeaderView::Stretch);
     m_summary = new QLabel(box);
     m_summary->setObjectName(QStringLiteral("SummaryLabel"));
     layout->addWidget(m_terminals, 1);
@@ -369,6 +388,7 @@ void TProvisionForm::startRun(bool dryRun)
     m_run = std::make_unique<ProvisionRun>(std::move(plan), m_registry ? m_registry() : nullptr);
     connect(m_run.get(), &ProvisionRun::jobChanged, this, &TProvisionForm::showJob);
     connect(m_run.get(), &ProvisionRun::finished, this, &TProvisionForm::runFinished);
+    m_terminals->setRowCount(0); // the last run's bars go with their rows
     m_terminals->setRowCount(int(ports.size()));
     for (int row = 0; row < ports.size(); ++row) {
         m_terminals->setItem(row, PortColumn, new QTableWidgetItem(ports[row]));

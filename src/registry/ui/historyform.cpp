@@ -117,6 +117,7 @@ QWidget *THistoryForm::buildFilters()
     m_since = new QDateEdit(QDate::currentDate().addMonths(-1), row);
     m_since->setObjectName(QStringLiteral("SinceEdit"));
     m_since->setCalendarPopup(true);
+    m_since->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_since->setEnabled(false);
     auto *show = new QPushButton(QStringLiteral("Показать"), row);
     show->setObjectName(QStringLiteral("ShowButton"));
