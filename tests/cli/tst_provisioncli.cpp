@@ -13,6 +13,8 @@
 
 #include <array>
 
+#include <csignal>
+
 namespace {
 
 const std::array<QString, 3> Imeis{"861234050010001", "861234050010002", "861234050010003"};
@@ -40,6 +42,7 @@ private slots:
     void dryRunWritesNothing();
     void skipDoneAndMissingRow();
     void oneFailsAmongThree();
+    void interruptedLeavesNoneHalfWritten();
 
 private:
     // Starts terminals with the given IMEIs; extra options for the last one.
@@ -215,6 +218,44 @@ void TstProvisionCli::oneFailsAmongThree()
     QCOMPARE(held(0), readBytes(startupFile()));
     const CliRun history = run({"history", "--registry", path("registry.sqlite"), "--json"});
     QCOMPARE(QJsonDocument::fromJson(history.out.toUtf8()).array().size(), 3);
+}
+
+// Ctrl-C in the middle: a write under way is finished and read back, one not
+// begun is left alone; every terminal holds its old block or the whole new one.
+void TstProvisionCli::interruptedLeavesNoneHalfWritten()
+{
+    startSims(3, {});
+    // Slow lines, so the interrupt comes while blocks are on their way.
+    for (int i = 0; i < 3; ++i) {
+        m_sims[size_t(i)]->stop();
+        m_sims[size_t(i)] = std::make_unique<SimProcess>();
+        QVERIFY(m_sims[size_t(i)]->start({"--imei", Imeis[size_t(i)], "--throttle-baud", "38400"}));
+    }
+    std::array<QByteArray, 3> before;
+    for (int i = 0; i < 3; ++i)
+        before[size_t(i)] = held(i);
+    QProcess process;
+    prepare(process);
+    process.setArguments(QStringList{"provision", "--registry", path("registry.sqlite"),
+                                     "--template", startupFile(), "--jobs", "2"} +
+                         portArgs(3));
+    process.start();
+    QVERIFY(process.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(held(0) != before[0] || held(1) != before[1], 30000);
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 130);
+    int written = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray now = held(i);
+        QVERIFY2(now == before[size_t(i)] || now == readBytes(startupFile()),
+                 qPrintable(QString("terminal %1 half-written").arg(i)));
+        written += now == readBytes(startupFile()) ? 1 : 0;
+    }
+    QVERIFY(written >= 1);
+    QCOMPARE(held(2), before[2]); // the third had not begun: two at a time
+    const CliRun history = run({"history", "--registry", path("registry.sqlite"), "--json"});
+    QCOMPARE(QJsonDocument::fromJson(history.out.toUtf8()).array().size(), written);
 }
 
 QTEST_GUILESS_MAIN(TstProvisionCli)
