@@ -6,6 +6,7 @@
 #include "link/crc16.h"
 #include "link/sendframe.h"
 #include "link/ui/csdform.h"
+#include "registry/registry.h"
 #include "services/bundlearchive.h"
 #include "services/ui/blackboxform.h"
 #include "services/ui/bundleform.h"
@@ -23,6 +24,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -333,6 +336,16 @@ void TstSimJourneys::writesThenReadsTheConfiguration()
     QVERIFY(backup.contains("/861234050012346/861234050012346-"));
     QCOMPARE(readFile(backup), held);
     QCOMPARE(readFile(QDir(device.sim.statePath()).filePath("config.bin")), written);
+    // The registry keeps the write: the newest record of this terminal.
+    Registry *registry = tool.form.registryWindows().registry();
+    QVERIFY(registry);
+    const std::optional<RegistryRecord> record = registry->last("861234050012346");
+    QVERIFY(record);
+    QCOMPARE(record->result, RegistryRecord::Result::Verified);
+    QCOMPARE(record->backupPath, backup);
+    QVERIFY(std::any_of(record->changes.begin(), record->changes.end(), [](const FieldChange &c) {
+        return c.name == "OdometrEdit" && c.after == "1200";
+    }));
 
     // The form kept what was written, and so does the terminal.
     QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));

@@ -208,7 +208,11 @@ void TstProvisionCli::skipDoneAndMissingRow()
 void TstProvisionCli::oneFailsAmongThree()
 {
     startSims(3, {"--alter-written-byte", "300"});
-    const CliRun r = provision({"--template", startupFile(), "--json"}, 3);
+    // Every port the port list has: here the simulators', as TK4816_PORTS names them.
+    const QStringList ports{m_sims[0]->port(), m_sims[1]->port(), m_sims[2]->port()};
+    const CliRun r = run({"provision", "--registry", path("registry.sqlite"), "--template",
+                          startupFile(), "--json", "--all-ports"},
+                         {"TK4816_PORTS=" + ports.join(':')});
     QCOMPARE_EXIT(r, 1);
     const QJsonArray results = QJsonDocument::fromJson(r.out.toUtf8()).array();
     QCOMPARE(results.size(), 3);

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,14 +153,32 @@ void TstWriteCli::restoreLatest()
     QVERIFY2(sim.start({}), qPrintable(sim.error()));
     const QByteArray original = readBytes(held(sim));
     QCOMPARE_EXIT(run({"new", "-o", "fleet.cfg", "OdometrEdit=1234"}), 0);
-    QCOMPARE_EXIT(run({"write", "-p", sim.port(), "fleet.cfg"}), 0);
+    const QString registry = path("registry.sqlite");
+    QCOMPARE_EXIT(run({"write", "-p", sim.port(), "fleet.cfg", "--registry", registry}), 0);
     QVERIFY(readBytes(held(sim)) != original);
 
-    const CliRun r = run({"restore", "-p", sim.port(), "--latest"});
+    const CliRun r = run({"restore", "-p", sim.port(), "--latest", "--registry", registry});
     QCOMPARE_EXIT(r, 0);
     QVERIFY2(r.err.contains(QStringLiteral("конфигурация проверена")), qPrintable(r.err));
     QVERIFY2(readBytes(held(sim)) == original, qPrintable(r.err + backups().join('\n')));
     QCOMPARE(backups().size(), 2); // the restore backed up what it replaced
+
+    // Both writes are recorded, newest first, each naming the file it wrote.
+    const CliRun history = run({"history", "--registry", registry, "--json"});
+    QCOMPARE_EXIT(history, 0);
+    const QJsonArray records = QJsonDocument::fromJson(history.out.toUtf8()).array();
+    QCOMPARE(records.size(), 2);
+    const QJsonObject restored = records[0].toObject();
+    const QJsonObject written = records[1].toObject();
+    QCOMPARE(restored.value("template_name").toString(), QFileInfo(backups().first()).fileName());
+    QCOMPARE(written.value("template_name").toString(), "fleet.cfg");
+    QCOMPARE(written.value("result").toString(), "verified");
+    QCOMPARE(written.value("backup_path").toString(), backups().first());
+    bool odometer = false;
+    for (const QJsonValue &change : written.value("changes").toArray())
+        odometer |= change.toObject().value("name") == "OdometrEdit" &&
+                    change.toObject().value("after") == "1234";
+    QVERIFY(odometer);
 }
 
 void TstWriteCli::usage_data()
