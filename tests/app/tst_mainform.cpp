@@ -8,6 +8,7 @@
 #include "link/sendframe.h"
 #include "link/ui/portdoctorform.h"
 #include "support/recordingprompter.h"
+#include "support/shots.h"
 #include "update/httptestserver.h"
 
 #include <QAction>
@@ -29,14 +30,6 @@
 using namespace tk;
 
 namespace {
-
-// Saves what the user would see when TK_SHOTS names a folder.
-void shoot(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("TK_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + '/' + name + ".png");
-}
 
 QByteArray frameOf(const QByteArray &payload)
 {

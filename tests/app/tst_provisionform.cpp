@@ -10,7 +10,9 @@
 #include "registry/registry.h"
 #include "registry/ui/historyform.h"
 #include "support/encodedblock.h"
+#include "support/filebytes.h"
 #include "support/recordingprompter.h"
+#include "support/shots.h"
 #include "support/simprocess.h"
 
 #include <QDir>
@@ -25,25 +27,6 @@
 using namespace tk;
 
 namespace {
-
-void shoot(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("TK_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + '/' + name + ".png");
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString valueIn(const QByteArray &block, const QString &name)
 {

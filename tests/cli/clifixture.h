@@ -2,6 +2,7 @@
 
 #include "support/clirun.h"
 #include "support/encodedblock.h"
+#include "support/filebytes.h"
 
 #include "config/configmodel.h"
 
@@ -16,18 +17,6 @@
 #include <QTest>
 
 #include <memory>
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 inline QJsonObject jsonObject(const QString &text)
 {

@@ -1,6 +1,7 @@
 // A configuration write an engineer can trust: a backup first, the block
 // read back and compared after, and a backup written back.
 #include "support/clirun.h"
+#include "support/filebytes.h"
 #include "support/simprocess.h"
 
 #include <QDir>
@@ -14,16 +15,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TstWriteCli : public QObject
 {

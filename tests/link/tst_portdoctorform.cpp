@@ -1,5 +1,6 @@
 #include "link/portdoctorfacts.h"
 #include "link/ui/portdoctorform.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,14 +13,6 @@
 using namespace tk;
 
 namespace {
-
-// Saves what the user would see when TK_SHOTS names a folder.
-void shoot(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("TK_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + '/' + name + ".png");
-}
 
 const DoctorUser Engineer{1000, QStringLiteral("engineer"), {1000}, false};
 
