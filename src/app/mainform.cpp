@@ -536,6 +536,14 @@ void TMainForm::log(const QString &line)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A fleet write under way is finished, never cut off half-written.
+    if (m_registryWindows->provisioning()) {
+        m_prompter->inform(QStringLiteral("Внимание!"),
+                           QStringLiteral("Идёт массовая настройка. Остановите её в окне "
+                                          "«Массовая настройка» и дождитесь окончания."));
+        event->ignore();
+        return;
+    }
     // While the port is still open, so that a running stream is stopped.
     if (m_logForm->isVisible())
         m_logForm->close();

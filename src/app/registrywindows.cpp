@@ -84,10 +84,15 @@ void RegistryWindows::showHistory()
     m_history->activateWindow();
 }
 
+bool RegistryWindows::provisioning() const
+{
+    return m_provision && m_provision->running();
+}
+
 void RegistryWindows::showSettings()
 {
     // A running fleet write keeps the registry it began with.
-    if (m_provision && m_provision->running()) {
+    if (provisioning()) {
         if (m_prompter)
             m_prompter->inform(QStringLiteral("Внимание!"),
                                QStringLiteral("Дождитесь окончания массовой настройки."));

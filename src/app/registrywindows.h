@@ -34,6 +34,8 @@ public:
     void showHistory();
     void showSettings();
     TProvisionForm *provisionForm() { return m_provision.get(); }
+    // A fleet run is under way in its window.
+    bool provisioning() const;
     THistoryForm *historyForm() { return m_history.get(); }
 
 signals:

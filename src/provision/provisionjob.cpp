@@ -61,9 +61,10 @@ ProvisionJob::ProvisionJob(const QString &port, const ProvisionPlan &plan, Regis
         write.setBackupRoot(plan.backupRoot);
     write.setOptions(plan.write);
     Terminal &terminal = m_session.terminal();
+    // Queued: the form is set up for the terminal's type once its identity is told.
     connect(&terminal, &Terminal::identityChanged, this, [this] {
         if (m_stage == Stage::Connecting)
-            identified();
+            QMetaObject::invokeMethod(this, &ProvisionJob::identified, Qt::QueuedConnection);
     });
     connect(&terminal, &Terminal::connectButtonChanged, this, [this](bool connected) {
         if (!connected && m_stage == Stage::Connecting)
@@ -124,6 +125,8 @@ void ProvisionJob::interrupt()
 
 void ProvisionJob::identified()
 {
+    if (m_stage != Stage::Connecting)
+        return; // stopped meanwhile
     m_report.imei = m_session.terminal().identity().imei;
     if (m_plan.values && !m_plan.values->rowFor(m_report.imei)) {
         finish(JobReport::Result::NoRow, QStringLiteral("the table has no row for this IMEI"));
