@@ -293,7 +293,13 @@ void TstTerminalCli::transferFailures()
     QCOMPARE(r.out, QString());
     if (!target.isEmpty())
         QCOMPARE(readBytes(path(target)), QByteArray("earlier"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    // A write that sent anything is recorded, failed; nothing else is left.
+    const bool write = arguments.first() == QLatin1String("write");
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             write ? QStringList{"data"} : QStringList());
+    if (write)
+        QCOMPARE(QDir(path("data/TK-4816")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"registry.sqlite"});
     const auto chunks = std::count_if(terminal.requests().cbegin(), terminal.requests().cend(),
                                       [](const QByteArray &r) { return r.startsWith(char(0x03)); });
     QCOMPARE(int(chunks), chunksSent);
