@@ -102,7 +102,6 @@ void ProvisionJob::start()
 
 void ProvisionJob::interrupt()
 {
-    m_interrupted = true;
     switch (m_stage) {
     case Stage::Waiting: // never started: nothing to wait for
         m_report.result = JobReport::Result::Interrupted;

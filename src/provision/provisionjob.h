@@ -98,7 +98,6 @@ private:
     Stage m_stage = Stage::Waiting;
     int m_percent = 0;
     int m_readTries = 0;
-    bool m_interrupted = false;
     QByteArray m_current; // what the terminal held, when it was read
     QByteArray m_target;
     QElapsedTimer m_clock;
