@@ -691,8 +691,13 @@ void TstSimJourneys::blackBoxIntoAChosenFile()
     shoot(&window, "blackbox-done");
 
     // The last two hours, appended after what the file held.
-    DownloadRange lastHours{CurrentUtcTimeParts(), CurrentUtcTimeParts()};
-    lastHours.from.hour -= 2;
+    // Counted back on the calendar: just after midnight they began yesterday.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto partsOf = [](const QDateTime &t) {
+        return TimeParts{t.date().year(), t.date().month(),  t.date().day(),
+                         t.time().hour(), t.time().minute(), t.time().second()};
+    };
+    DownloadRange lastHours{partsOf(now.addSecs(-2 * 3600)), partsOf(now)};
     window.rangeEdit()->setRange(lastHours);
     window.findChild<QPushButton *>("ZaprosButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(tool.form.blackBoxDownload().stage(), BlackBoxDownload::Stage::Done,
