@@ -386,6 +386,15 @@ private slots:
         QVERIFY(registry->pending().isEmpty());
         QCOMPARE(onServer(), (QStringList{"r0", "r2", "r1", "r3", "r4", "r5"}));
         QCOMPARE(ids(registry->history({})), (QStringList{"r5", "r4", "r3", "r2", "r1", "r0"}));
+
+        // A read after the wait delivers too, so its list is whole.
+        QVERIFY(serverStop());
+        QVERIFY(registry->append(sample(QStringLiteral("r6"), imei, T0.addSecs(6))));
+        QVERIFY(serverStart());
+        registry->tick(Registry::RetryInterval);
+        QCOMPARE(ids(registry->history({})).value(0), QStringLiteral("r6"));
+        QVERIFY(registry->pending().isEmpty());
+        QCOMPARE(onServer().size(), 7);
     }
 
     void locations_data()
