@@ -3,6 +3,7 @@
 #include "registry/registrysettings.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -88,14 +89,24 @@ QString Registry::defaultFile()
     return QDir(defaultFolder()).filePath(QStringLiteral("registry.sqlite"));
 }
 
-QString Registry::defaultSpoolFile()
+QString Registry::spoolFileName(const RegistryLocation &location)
 {
-    return QDir(defaultFolder()).filePath(QStringLiteral("registry-spool.sqlite"));
+    const QString where = location.kind == RegistryLocation::Kind::SQLite
+                              ? QFileInfo(location.file).absoluteFilePath()
+                              : location.display();
+    const QByteArray key =
+        QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("registry-spool-%1.sqlite").arg(QLatin1String(key));
 }
 
 std::unique_ptr<Registry> Registry::open(const QString &location, QString *error)
 {
-    return open(location, defaultSpoolFile(), error);
+    const std::optional<RegistryLocation> parsed =
+        ParseRegistryLocation(location, defaultFile(), nullptr);
+    // A malformed location is refused below, with its reason.
+    const QString spool =
+        parsed ? QDir(defaultFolder()).filePath(spoolFileName(*parsed)) : QString();
+    return open(location, spool, error);
 }
 
 std::unique_ptr<Registry> Registry::open(const QString &location, const QString &spoolFile,
@@ -241,6 +252,14 @@ QList<RegistryRecord> Registry::history(const HistoryFilter &filter, QString *er
     QList<RegistryRecord> records;
     QString why;
     if (!reach(false)) {
+        if (error)
+            *error = m_lastError;
+        return records;
+    }
+    // What waits in the spool belongs in the answer: a registry that answers
+    // again gets it first, as the next append would give it.
+    deliver();
+    if (!m_store.isOpen()) {
         if (error)
             *error = m_lastError;
         return records;

@@ -41,14 +41,18 @@ public:
     // The folder both programs share (beside the configuration backups).
     static QString defaultFolder();
     static QString defaultFile();
-    static QString defaultSpoolFile();
+    // Each registry has a spool of its own in that folder, so a record waits
+    // for the registry it was meant for: writing to or reading another one
+    // never moves it there.
+    static QString spoolFileName(const RegistryLocation &location);
 
     // Fills id, time (now, UTC), station (user@host) and toolVersion when
     // empty, and drops a secret change's values. Delivers the spool first
     // when the registry answers; spools the record when it does not. False
     // only when even the spool failed (lastError() says why).
     bool append(RegistryRecord record);
-    // Newest first.
+    // Newest first. When the registry answers, the spool is delivered first,
+    // so what waited there is in the list too.
     QList<RegistryRecord> history(const HistoryFilter &filter, QString *error = nullptr);
     // The newest record of one terminal, spooled ones included. With the
     // registry unreachable `error` is set and only the spool was asked.

@@ -4,7 +4,9 @@
 #include "registry/registryrecord.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 #include <optional>
@@ -59,8 +61,12 @@ public:
 private:
     Status prepareSchema(QString *error);
     Status fail(const QString &what, const QString &why, QString *error);
+    // The statement prepared once per connection; nullptr with `why` set
+    // when it cannot be prepared.
+    QSqlQuery *statement(const QString &sql, QString *why);
 
     QString m_connection;
+    QHash<QString, QSqlQuery> m_statements;
     bool m_server = false;
 };
 

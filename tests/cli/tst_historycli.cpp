@@ -64,7 +64,17 @@ class TstHistoryCli : public CliFixture
     Q_OBJECT
 
     QString registryFile() const { return path(QStringLiteral("registry.sqlite")); }
-    QString spoolFile() const { return path(QStringLiteral("data/TK-4816/registry-spool.sqlite")); }
+    // The server that is never there, and its spool in the tool's data folder.
+    QString downLocation() const
+    {
+        return QStringLiteral("postgresql://nobody@/none?host=") + path(QStringLiteral("nosocket"));
+    }
+    QString spoolFile() const
+    {
+        const std::optional<RegistryLocation> down =
+            ParseRegistryLocation(downLocation(), QString(), nullptr);
+        return path(QStringLiteral("data/TK-4816/")) + Registry::spoolFileName(*down);
+    }
 
     // The two records in the registry file, and `waiting` in the spool the
     // tool finds in its data folder.
@@ -78,9 +88,7 @@ class TstHistoryCli : public CliFixture
         if (waiting.isEmpty())
             return;
         // An unreachable server sends them to the spool.
-        std::unique_ptr<Registry> down = Registry::open(
-            QStringLiteral("postgresql://nobody@/none?host=") + path(QStringLiteral("nosocket")),
-            spoolFile(), &error);
+        std::unique_ptr<Registry> down = Registry::open(downLocation(), spoolFile(), &error);
         QVERIFY2(down, qPrintable(error));
         for (const RegistryRecord &r : waiting)
             QVERIFY(down->append(r));
@@ -165,8 +173,8 @@ private slots:
         QCOMPARE(r, want);
     }
 
-    // The spool is listed on its own, oldest first; the registry does not
-    // hold its records.
+    // The server's spool is listed on its own, oldest first; the records wait
+    // for that server, and another registry neither lists nor takes them.
     void pending()
     {
         RegistryRecord late = second();
@@ -176,17 +184,25 @@ private slots:
         early.id = QStringLiteral("early");
         fill({early, late});
         const CliRun waiting =
-            run({"history", "--registry", registryFile(), "--pending", "--json"});
+            run({"history", "--registry", downLocation(), "--pending", "--json"});
         QCOMPARE_EXIT(waiting, 0);
         const QJsonArray records = QJsonDocument::fromJson(waiting.rawOut).array();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0].toObject().value("id").toString(), QStringLiteral("early"));
         QCOMPARE(records[1].toObject().value("id").toString(), QStringLiteral("late"));
         const CliRun one =
-            run({"history", "--registry", registryFile(), "--pending", "--imei", "222"});
+            run({"history", "--registry", downLocation(), "--pending", "--imei", "222"});
         QCOMPARE_EXIT(one, 0);
         QCOMPARE(one.out.count(u'\n'), 1);
-        QVERIFY(!run({"history", "--registry", registryFile()}).out.contains("early"));
+        const CliRun other = run({"history", "--registry", registryFile(), "--json"});
+        QCOMPARE_EXIT(other, 0);
+        const QJsonArray held = QJsonDocument::fromJson(other.rawOut).array();
+        QCOMPARE(held.size(), 2);
+        QCOMPARE(held[0].toObject().value("id").toString(), second().id);
+        QCOMPARE(held[1].toObject().value("id").toString(), first().id);
+        QCOMPARE(run({"history", "--registry", registryFile(), "--pending"}).out, QString());
+        const CliRun still = run({"history", "--registry", downLocation(), "--pending", "--json"});
+        QCOMPARE(QJsonDocument::fromJson(still.rawOut).array().size(), 2);
     }
 
     // Without --registry the tool's setting names it.

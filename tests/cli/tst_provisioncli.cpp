@@ -123,7 +123,13 @@ void TstProvisionCli::fromCp1251Table()
     for (const char *pin : {"7391", "7392", "7393"}) {
         QVERIFY2(!history.out.contains(pin), qPrintable(history.out));
         QVERIFY(!r.out.contains(pin));
-        QVERIFY(!readBytes(path("registry.sqlite")).contains(pin));
+        // The file keeps its text as UTF-16.
+        const QString digits = QString::fromLatin1(pin);
+        const QByteArray file = readBytes(path("registry.sqlite"));
+        QVERIFY(file.contains(QByteArray("\0", 1)));
+        QVERIFY(!file.contains(digits.toUtf8()));
+        QVERIFY(!file.contains(
+            QByteArray(reinterpret_cast<const char *>(digits.utf16()), digits.size() * 2)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "registryfixture.h"
 
 #include "registry/registry.h"
+#include "registry/registryschema.h"
 #include "registry/registrysettings.h"
 
 #include <QCoreApplication>
@@ -276,6 +277,34 @@ private slots:
         QVERIFY(back[0].changes[1].before.isEmpty() && back[0].changes[1].after.isEmpty());
     }
 
+    // A file is made with its text in UTF-16, as Qt reads it; one made
+    // before in UTF-8 keeps its encoding and is read and written as before.
+    void fileEncodings()
+    {
+        const QString older = m_dir->filePath(QStringLiteral("older.sqlite"));
+        {
+            const RawDatabase made(older, m_server, QString());
+            QVERIFY(made.exec(QStringLiteral("PRAGMA encoding = 'UTF-8'")));
+            for (const char *statement : RegistryTables)
+                QVERIFY(made.exec(QString::fromLatin1(statement)));
+            QVERIFY(made.exec(QStringLiteral("INSERT INTO schema_version VALUES (1, 1)")));
+        }
+        for (const QString &file : {older, sqliteFile()}) {
+            std::unique_ptr<Registry> registry = openRegistry(file);
+            QVERIFY(registry);
+            const RegistryRecord r = sample(QStringLiteral("e"), QStringLiteral("1"), T0);
+            QVERIFY(registry->append(r));
+            const QList<RegistryRecord> back = registry->history({});
+            QCOMPARE(back.size(), 1);
+            compareRecords(back[0], stored(r));
+        }
+        QCOMPARE(RawDatabase(older, m_server, QString()).rows(QStringLiteral("PRAGMA encoding")),
+                 QList<QStringList>{{"UTF-8"}});
+        QCOMPARE(
+            RawDatabase(sqliteFile(), m_server, QString()).rows(QStringLiteral("PRAGMA encoding")),
+            QList<QStringList>{{"UTF-16le"}});
+    }
+
     void schemaVersion_data()
     {
         addBackends();
@@ -386,6 +415,15 @@ private slots:
         QVERIFY(registry->pending().isEmpty());
         QCOMPARE(onServer(), (QStringList{"r0", "r2", "r1", "r3", "r4", "r5"}));
         QCOMPARE(ids(registry->history({})), (QStringList{"r5", "r4", "r3", "r2", "r1", "r0"}));
+
+        // A read after the wait delivers too, so its list is whole.
+        QVERIFY(serverStop());
+        QVERIFY(registry->append(sample(QStringLiteral("r6"), imei, T0.addSecs(6))));
+        QVERIFY(serverStart());
+        registry->tick(Registry::RetryInterval);
+        QCOMPARE(ids(registry->history({})).value(0), QStringLiteral("r6"));
+        QVERIFY(registry->pending().isEmpty());
+        QCOMPARE(onServer().size(), 7);
     }
 
     void locations_data()
