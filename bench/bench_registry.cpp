@@ -1,5 +1,6 @@
 // history over a SQLite registry of 10,000 checked writes, each with three
 // changed fields, as the CLI's 'history' and a fleet run's look-ups read it.
+#include "registry/changetext.h"
 #include "registry/registry.h"
 #include "registry/registryschema.h"
 
@@ -32,25 +33,19 @@ bool fill(const QString &file)
         db.setDatabaseName(file);
         ok = db.open() && db.transaction();
         QSqlQuery record(db);
-        QSqlQuery change(db);
-        ok = ok && record.prepare(QString::fromLatin1(InsertRecord)) &&
-             change.prepare(QString::fromLatin1(InsertChange));
+        ok = ok && record.prepare(QString::fromLatin1(InsertRecord));
+        const QString changes = ChangesToText({{"APNEdit", "before", "after", false},
+                                               {"SIMPinEdit", "", "", true},
+                                               {"ServerEdit", "before", "after", false}});
         const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(Records) * 60000;
         for (int i = 0; ok && i < Records; ++i) {
-            const QString id = QStringLiteral("record-%1").arg(i);
             for (const QVariant &value : QVariantList{
-                     id, start + qint64(i) * 60000, "ivanov@bench", "2.2.5", "/dev/ttyACM0",
-                     imeiOf(i % Terminals), "4.12", "verified", "", "fleet.cfg", QString(64, 'a'),
-                     QString(64, 'b'), 0x1234, 0xbeef, "/home/ivanov/backups/x.cfg"})
+                     QStringLiteral("record-%1").arg(i), start + qint64(i) * 60000, "ivanov@bench",
+                     "2.2.5", "/dev/ttyACM0", imeiOf(i % Terminals), "4.12", "verified", "",
+                     "fleet.cfg", QString(64, 'a'), QString(64, 'b'), 0x1234, 0xbeef,
+                     "/home/ivanov/backups/x.cfg", changes})
                 record.addBindValue(value);
             ok = record.exec();
-            const char *names[] = {"APNEdit", "SIMPinEdit", "ServerEdit"};
-            for (int c = 0; ok && c < 3; ++c) {
-                for (const QVariant &value : QVariantList{id, c, names[c], c == 1 ? "" : "before",
-                                                          c == 1 ? "" : "after", c == 1 ? 1 : 0})
-                    change.addBindValue(value);
-                ok = change.exec();
-            }
         }
         ok = ok && db.commit();
     }

@@ -30,3 +30,5 @@ QList<FieldChange> BlockChanges(const QByteArray &before, const QByteArray &afte
                                 const QString &deviceType);
 
 } // namespace tk
+
+Q_DECLARE_TYPEINFO(tk::FieldChange, Q_RELOCATABLE_TYPE);

@@ -45,3 +45,6 @@ QString ResultName(RegistryRecord::Result result);
 std::optional<RegistryRecord::Result> ResultFromName(const QString &name);
 
 } // namespace tk
+
+// A listing of thousands grows by moving its memory, not each record.
+Q_DECLARE_TYPEINFO(tk::RegistryRecord, Q_RELOCATABLE_TYPE);

@@ -4,7 +4,8 @@ namespace tk {
 
 // The registry's tables, the same statements on SQLite and PostgreSQL: only
 // types and clauses both know. Times are milliseconds since the epoch (UTC);
-// `seq` orders records written in the same millisecond.
+// `seq` orders records written in the same millisecond; `changed_fields` is
+// the text of changetext.h.
 inline constexpr const char *RegistryTables[] = {
     "CREATE TABLE IF NOT EXISTS schema_version ("
     " id INTEGER PRIMARY KEY,"
@@ -25,35 +26,40 @@ inline constexpr const char *RegistryTables[] = {
     " target_hash TEXT,"
     " crc_before INTEGER NOT NULL,"
     " crc_after INTEGER NOT NULL,"
-    " backup_path TEXT)",
+    " backup_path TEXT,"
+    " changed_fields TEXT NOT NULL DEFAULT '')",
     "CREATE INDEX IF NOT EXISTS records_time ON records (time_ms, seq)",
     "CREATE INDEX IF NOT EXISTS records_imei_time ON records (imei, time_ms, seq)",
-    "CREATE TABLE IF NOT EXISTS changes ("
-    " record_id TEXT NOT NULL,"
-    " ordinal INTEGER NOT NULL,"
-    " name TEXT NOT NULL,"
-    " before_value TEXT,"
-    " after_value TEXT,"
-    " secret INTEGER NOT NULL,"
-    " PRIMARY KEY (record_id, ordinal))",
+    "CREATE INDEX IF NOT EXISTS records_seq ON records (seq)",
 };
 
 inline constexpr const char *RecordColumns =
     "id, time_ms, station, tool_version, port, imei, firmware, result, reason, template_name,"
-    " template_hash, target_hash, crc_before, crc_after, backup_path";
+    " template_hash, target_hash, crc_before, crc_after, backup_path, changed_fields";
 
-// The casts let PostgreSQL know each value's type in a SELECT list.
+// The next `seq` is one look-up in its index.
 inline constexpr const char *InsertRecord =
     "INSERT INTO records (seq, id, time_ms, station, tool_version, port, imei, firmware, result,"
-    " reason, template_name, template_hash, target_hash, crc_before, crc_after, backup_path)"
-    " SELECT COALESCE(MAX(seq), 0) + 1, CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT),"
-    " CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT),"
-    " CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER),"
-    " CAST(? AS INTEGER), CAST(? AS TEXT)"
-    " FROM records WHERE true ON CONFLICT (id) DO NOTHING";
+    " reason, template_name, template_hash, target_hash, crc_before, crc_after, backup_path,"
+    " changed_fields)"
+    " VALUES ((SELECT COALESCE(MAX(seq), 0) + 1 FROM records),"
+    " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+    " ON CONFLICT (id) DO NOTHING";
 
-inline constexpr const char *InsertChange =
-    "INSERT INTO changes (record_id, ordinal, name, before_value, after_value, secret)"
-    " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (record_id, ordinal) DO NOTHING";
+// Version 1 kept a row per changed field in a table of its own; version 2
+// folds them into the record. Run in one transaction, with each record's
+// text set in between.
+inline constexpr const char *UpgradeFrom1Start[] = {
+    "ALTER TABLE records ADD COLUMN changed_fields TEXT NOT NULL DEFAULT ''",
+    "CREATE INDEX IF NOT EXISTS records_seq ON records (seq)",
+};
+inline constexpr const char *UpgradeFrom1Changes =
+    "SELECT record_id, name, before_value, after_value, secret FROM changes"
+    " ORDER BY record_id, ordinal";
+inline constexpr const char *UpgradeFrom1SetChanges =
+    "UPDATE records SET changed_fields = ? WHERE id = ?";
+inline constexpr const char *UpgradeFrom1Drop = "DROP TABLE changes";
+inline constexpr const char *UpgradeFrom1Version =
+    "UPDATE schema_version SET version = 2 WHERE id = 1 AND version = 1";
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "registry/registrystore.h"
 
+#include "registry/changetext.h"
 #include "registry/registryschema.h"
 
 #include <QDir>
@@ -205,6 +206,13 @@ RegistryStore::Status RegistryStore::prepareSchema(QString *error)
                 const int version = query.value(0).toInt();
                 if (version == SchemaVersion)
                     return Status::Ok;
+                if (version == 1) {
+                    query.finish();
+                    // Another station's upgrade at the same moment makes ours
+                    // fail; the next round finds it done.
+                    upgradeFrom1(&why);
+                    continue;
+                }
                 *error = version > SchemaVersion
                              ? QStringLiteral("the registry was made by a newer version of the "
                                               "tool (schema %1; this one knows %2): update the "
@@ -237,7 +245,52 @@ RegistryStore::Status RegistryStore::prepareSchema(QString *error)
         if (made && !transaction.commit())
             why = db.lastError().text();
     }
-    return fail(QStringLiteral("cannot make the registry's tables"), why, error);
+    return fail(QStringLiteral("cannot make or upgrade the registry's tables"), why, error);
+}
+
+bool RegistryStore::upgradeFrom1(QString *why)
+{
+    QSqlDatabase db = database(m_connection);
+    Transaction transaction(m_connection);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const auto failed = [&](bool done) {
+        if (!done)
+            *why = query.lastError().isValid() ? query.lastError().text() : db.lastError().text();
+        return !done;
+    };
+    if (failed(transaction.open))
+        return false;
+    for (const char *sql : UpgradeFrom1Start) {
+        if (failed(query.exec(QString::fromLatin1(sql))))
+            return false;
+    }
+    QHash<QString, QList<FieldChange>> changes;
+    if (failed(query.exec(QString::fromLatin1(UpgradeFrom1Changes))))
+        return false;
+    while (query.next()) {
+        const bool secret = query.value(4).toInt() != 0;
+        changes[query.value(0).toString()].append({query.value(1).toString(),
+                                                   query.value(2).toString(),
+                                                   query.value(3).toString(), secret});
+    }
+    if (failed(!query.lastError().isValid()) ||
+        failed(query.prepare(QString::fromLatin1(UpgradeFrom1SetChanges))))
+        return false;
+    for (auto at = changes.cbegin(); at != changes.cend(); ++at) {
+        query.bindValue(0, ChangesToText(*at));
+        query.bindValue(1, at.key());
+        if (failed(query.exec()))
+            return false;
+    }
+    if (failed(query.exec(QString::fromLatin1(UpgradeFrom1Drop))) ||
+        failed(query.exec(QString::fromLatin1(UpgradeFrom1Version))))
+        return false;
+    if (query.numRowsAffected() != 1) {
+        *why = QStringLiteral("the registry's version changed during the upgrade");
+        return false;
+    }
+    return !failed(transaction.commit());
 }
 
 RegistryStore::Status RegistryStore::insert(const RegistryRecord &record, bool *added,
@@ -246,59 +299,23 @@ RegistryStore::Status RegistryStore::insert(const RegistryRecord &record, bool *
     *added = false;
     if (!isOpen())
         return fail(QStringLiteral("cannot add a record"), QStringLiteral("not connected"), error);
-    Transaction transaction(m_connection);
-    if (!transaction.open)
-        return fail(QStringLiteral("cannot add a record"), transaction.db.lastError().text(),
-                    error);
     QString why;
     QSqlQuery *query = statement(QString::fromLatin1(InsertRecord), &why);
     if (!query)
         return fail(QStringLiteral("cannot add a record"), why, error);
-    const QVariantList values{record.id,
-                              record.time.toMSecsSinceEpoch(),
-                              record.station,
-                              record.toolVersion,
-                              record.port,
-                              record.imei,
-                              record.firmware,
-                              ResultName(record.result),
-                              record.reason,
-                              record.templateName,
-                              record.templateHash,
-                              record.targetHash,
-                              int(record.crcBefore),
-                              int(record.crcAfter),
-                              record.backupPath};
+    const QVariantList values{record.id, record.time.toMSecsSinceEpoch(), record.station,
+                              record.toolVersion, record.port, record.imei, record.firmware,
+                              ResultName(record.result), record.reason, record.templateName,
+                              record.templateHash, record.targetHash, int(record.crcBefore),
+                              int(record.crcAfter), record.backupPath,
+                              // A secret's values are not in the text.
+                              ChangesToText(record.changes)};
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec())
         return fail(QStringLiteral("cannot add a record"), query->lastError().text(), error);
     *added = query->numRowsAffected() == 1;
     query->finish();
-    if (*added) {
-        QSqlQuery *change = statement(QString::fromLatin1(InsertChange), &why);
-        if (!change)
-            return fail(QStringLiteral("cannot add a record's changes"), why, error);
-        for (qsizetype i = 0; i < record.changes.size(); ++i) {
-            const FieldChange &c = record.changes.at(i);
-            change->bindValue(0, record.id);
-            change->bindValue(1, int(i));
-            change->bindValue(2, c.name);
-            // A secret's values never reach the table, whatever the caller passed.
-            change->bindValue(3, c.secret ? QString() : c.before);
-            change->bindValue(4, c.secret ? QString() : c.after);
-            change->bindValue(5, c.secret ? 1 : 0);
-            if (!change->exec())
-                return fail(QStringLiteral("cannot add a record's changes"),
-                            change->lastError().text(), error);
-        }
-        change->finish();
-    }
-    if (!transaction.commit()) {
-        *added = false;
-        return fail(QStringLiteral("cannot add a record"), transaction.db.lastError().text(),
-                    error);
-    }
     return Status::Ok;
 }
 
@@ -359,70 +376,20 @@ RegistryStore::Status RegistryStore::select(const HistoryFilter &filter, bool ol
         r.crcBefore = quint16(query->value(12).toUInt());
         r.crcAfter = quint16(query->value(13).toUInt());
         r.backupPath = query->value(14).toString();
+        std::optional<QList<FieldChange>> changes = ChangesFromText(query->value(15).toString());
+        if (!changes) {
+            *error =
+                QStringLiteral("record %1 has changed fields this version cannot read").arg(r.id);
+            records.clear();
+            return Status::Refused;
+        }
+        r.changes = std::move(*changes);
         records.append(std::move(r));
     }
     // A connection lost half way ends the rows early.
     if (query->lastError().isValid()) {
         records.clear();
         return fail(QStringLiteral("cannot read the registry"), query->lastError().text(), error);
-    }
-    // PostgreSQL takes the next statement only once this one is done with.
-    query->finish();
-    if (records.isEmpty())
-        return Status::Ok;
-
-    // The changes of the records chosen, grouped in memory; the order of the
-    // choice matters only under a limit.
-    QString ofChosen;
-    if (filter.limit > 0)
-        ofChosen = QStringLiteral(" WHERE record_id IN (SELECT id FROM records") + chosen + u')';
-    else if (!where(filter).isEmpty())
-        ofChosen =
-            QStringLiteral(" WHERE record_id IN (SELECT id FROM records") + where(filter) + u')';
-    QSqlQuery *changes =
-        statement(QStringLiteral("SELECT record_id, name, before_value, after_value, secret"
-                                 " FROM changes") +
-                      ofChosen + QStringLiteral(" ORDER BY record_id, ordinal"),
-                  &why);
-    if (!changes) {
-        records.clear();
-        return fail(QStringLiteral("cannot read the registry"), why, error);
-    }
-    const Finished changesRead{changes};
-    bindFilter(*changes, filter);
-    if (!changes->exec()) {
-        records.clear();
-        return fail(QStringLiteral("cannot read the registry"), changes->lastError().text(), error);
-    }
-    QHash<QString, qsizetype> index;
-    index.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i)
-        index.insert(records.at(i).id, i);
-    // Rows of one record come together: its index is looked up once.
-    QString current;
-    RegistryRecord *owner = nullptr;
-    while (changes->next()) {
-        const QString id = changes->value(0).toString();
-        if (id != current) {
-            current = id;
-            const auto at = index.constFind(id);
-            owner = at == index.cend() ? nullptr : &records[*at];
-            // A write changes a few fields: one allocation for most records.
-            if (owner)
-                owner->changes.reserve(4);
-        }
-        if (!owner)
-            continue;
-        FieldChange c;
-        c.name = changes->value(1).toString();
-        c.before = changes->value(2).toString();
-        c.after = changes->value(3).toString();
-        c.secret = changes->value(4).toInt() != 0;
-        owner->changes.append(std::move(c));
-    }
-    if (changes->lastError().isValid()) {
-        records.clear();
-        return fail(QStringLiteral("cannot read the registry"), changes->lastError().text(), error);
     }
     return Status::Ok;
 }
@@ -432,25 +399,15 @@ RegistryStore::Status RegistryStore::remove(const QString &id, QString *error)
     if (!isOpen())
         return fail(QStringLiteral("cannot remove a record"), QStringLiteral("not connected"),
                     error);
-    Transaction transaction(m_connection);
-    if (!transaction.open)
-        return fail(QStringLiteral("cannot remove a record"), transaction.db.lastError().text(),
-                    error);
-    for (const char *sql :
-         {"DELETE FROM changes WHERE record_id = ?", "DELETE FROM records WHERE id = ?"}) {
-        QString why;
-        QSqlQuery *query = statement(QString::fromLatin1(sql), &why);
-        if (!query)
-            return fail(QStringLiteral("cannot remove a record"), why, error);
-        query->bindValue(0, id);
-        const bool done = query->exec();
-        query->finish();
-        if (!done)
-            return fail(QStringLiteral("cannot remove a record"), query->lastError().text(), error);
-    }
-    if (!transaction.commit())
-        return fail(QStringLiteral("cannot remove a record"), transaction.db.lastError().text(),
-                    error);
+    QString why;
+    QSqlQuery *query = statement(QStringLiteral("DELETE FROM records WHERE id = ?"), &why);
+    if (!query)
+        return fail(QStringLiteral("cannot remove a record"), why, error);
+    query->bindValue(0, id);
+    const bool done = query->exec();
+    query->finish();
+    if (!done)
+        return fail(QStringLiteral("cannot remove a record"), query->lastError().text(), error);
     return Status::Ok;
 }
 

@@ -25,7 +25,7 @@ struct HistoryFilter
 class RegistryStore
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     enum class Status
     {
@@ -60,6 +60,8 @@ public:
 
 private:
     Status prepareSchema(QString *error);
+    // False with `why` set when it could not be done (and nothing changed).
+    bool upgradeFrom1(QString *why);
     Status fail(const QString &what, const QString &why, QString *error);
     // The statement prepared once per connection; nullptr with `why` set
     // when it cannot be prepared.

@@ -1,5 +1,6 @@
 #include "registryfixture.h"
 
+#include "registry/changetext.h"
 #include "registry/registry.h"
 #include "registry/registryschema.h"
 #include "registry/registrysettings.h"
@@ -98,6 +99,63 @@ QStringList firstColumn(const QList<QStringList> &rows)
     for (const QStringList &row : rows)
         column << row.value(0);
     return column;
+}
+
+// The tables as the first version made them, with a row per changed field.
+constexpr const char *Version1Tables[] = {
+    "CREATE TABLE schema_version (id INTEGER PRIMARY KEY, version INTEGER NOT NULL)",
+    "CREATE TABLE records (id TEXT PRIMARY KEY, seq BIGINT NOT NULL, time_ms BIGINT NOT NULL,"
+    " station TEXT, tool_version TEXT, port TEXT, imei TEXT, firmware TEXT, result TEXT NOT NULL,"
+    " reason TEXT, template_name TEXT, template_hash TEXT, target_hash TEXT,"
+    " crc_before INTEGER NOT NULL, crc_after INTEGER NOT NULL, backup_path TEXT)",
+    "CREATE INDEX records_time ON records (time_ms, seq)",
+    "CREATE INDEX records_imei_time ON records (imei, time_ms, seq)",
+    "CREATE TABLE changes (record_id TEXT NOT NULL, ordinal INTEGER NOT NULL, name TEXT NOT NULL,"
+    " before_value TEXT, after_value TEXT, secret INTEGER NOT NULL,"
+    " PRIMARY KEY (record_id, ordinal))",
+    "INSERT INTO schema_version VALUES (1, 1)",
+};
+
+// Writes `records` as the first version did; false on any failure.
+bool makeVersion1(const RawDatabase &db, const QList<RegistryRecord> &records)
+{
+    for (const char *statement : Version1Tables) {
+        if (!db.exec(QString::fromLatin1(statement)))
+            return false;
+    }
+    const auto text = [](const QString &value) {
+        return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (qsizetype n = 0; n < records.size(); ++n) {
+        const RegistryRecord &r = records.at(n);
+        const QStringList values{text(r.id),
+                                 QString::number(n + 1),
+                                 QString::number(r.time.toMSecsSinceEpoch()),
+                                 text(r.station),
+                                 text(r.toolVersion),
+                                 text(r.port),
+                                 text(r.imei),
+                                 text(r.firmware),
+                                 text(ResultName(r.result)),
+                                 text(r.reason),
+                                 text(r.templateName),
+                                 text(r.templateHash),
+                                 text(r.targetHash),
+                                 QString::number(r.crcBefore),
+                                 QString::number(r.crcAfter),
+                                 text(r.backupPath)};
+        if (!db.exec(QStringLiteral("INSERT INTO records VALUES (%1)").arg(values.join(u','))))
+            return false;
+        for (qsizetype i = 0; i < r.changes.size(); ++i) {
+            const FieldChange &c = r.changes.at(i);
+            if (!db.exec(QStringLiteral("INSERT INTO changes VALUES (%1, %2, %3, %4, %5, %6)")
+                             .arg(text(r.id), QString::number(i), text(c.name),
+                                  text(c.secret ? QString() : c.before),
+                                  text(c.secret ? QString() : c.after), c.secret ? "1" : "0")))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -265,12 +323,12 @@ private slots:
         std::unique_ptr<Registry> registry = openRegistry(where);
         QVERIFY(registry);
         QVERIFY(registry->append(sample(QStringLiteral("s"), QStringLiteral("1"), T0)));
-        const QList<QStringList> rows = raw(backend).rows(QStringLiteral(
-            "SELECT name, before_value, after_value, secret FROM changes ORDER BY ordinal"));
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0], (QStringList{"APNEdit", "internet", "m2m.тест", "0"}));
-        QCOMPARE(rows[1], (QStringList{"SIMPinEdit", "", "", "1"}));
-        QCOMPARE(rows[2].value(1), QStringLiteral("a\tb'); DROP TABLE records;--"));
+        const QList<QStringList> rows =
+            raw(backend).rows(QStringLiteral("SELECT changed_fields FROM records"));
+        QCOMPARE(rows, (QList<QStringList>{
+                           {QStringLiteral("APNEdit\tinternet\tm2m.тест\n"
+                                           "SIMPinEdit\n"
+                                           "ServerEdit\ta\\tb'); DROP TABLE records;--\t")}}));
         const QList<RegistryRecord> back = registry->history({});
         QCOMPARE(back.size(), 1);
         QVERIFY(back[0].changes[1].secret);
@@ -287,7 +345,8 @@ private slots:
             QVERIFY(made.exec(QStringLiteral("PRAGMA encoding = 'UTF-8'")));
             for (const char *statement : RegistryTables)
                 QVERIFY(made.exec(QString::fromLatin1(statement)));
-            QVERIFY(made.exec(QStringLiteral("INSERT INTO schema_version VALUES (1, 1)")));
+            QVERIFY(made.exec(QStringLiteral("INSERT INTO schema_version VALUES (1, %1)")
+                                  .arg(RegistryStore::SchemaVersion)));
         }
         for (const QString &file : {older, sqliteFile()}) {
             std::unique_ptr<Registry> registry = openRegistry(file);
@@ -315,16 +374,99 @@ private slots:
         QVERIFY(openRegistry(where));
         const RawDatabase tables = raw(backend);
         QCOMPARE(tables.rows(QStringLiteral("SELECT version FROM schema_version")),
-                 (QList<QStringList>{{"1"}}));
+                 (QList<QStringList>{{"2"}}));
         // Opening again keeps the one row.
         QVERIFY(openRegistry(where));
         QCOMPARE(tables.rows(QStringLiteral("SELECT COUNT(*) FROM schema_version")),
                  (QList<QStringList>{{"1"}}));
 
-        QVERIFY(tables.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        QVERIFY(tables.exec(QStringLiteral("UPDATE schema_version SET version = 3")));
         QString error;
         QVERIFY(!Registry::open(where, spoolFile(), &error));
         QVERIFY2(error.contains(QLatin1String("newer version")), qPrintable(error));
+    }
+
+    // A registry of the first version is upgraded when opened: every record
+    // keeps its changes, a secret still without values, and new records
+    // follow the old ones.
+    void upgradeFromVersion1_data()
+    {
+        addBackends();
+    }
+    void upgradeFromVersion1()
+    {
+        TK_BACKEND_LOCATION(where);
+        RegistryRecord bare = sample(QStringLiteral("bare"), QStringLiteral("2"), T0.addSecs(60));
+        bare.changes.clear();
+        const QList<RegistryRecord> old{sample(QStringLiteral("old"), QStringLiteral("1"), T0),
+                                        bare};
+        {
+            const RawDatabase tables = raw(backend);
+            QVERIFY(makeVersion1(tables, old));
+        }
+        std::unique_ptr<Registry> registry = openRegistry(where);
+        QVERIFY(registry);
+        RegistryRecord fresh = sample(QStringLiteral("new"), QStringLiteral("1"), T0.addSecs(120));
+        QVERIFY2(registry->append(fresh), qPrintable(registry->lastError()));
+        const QList<RegistryRecord> all = registry->history({});
+        QCOMPARE(ids(all), (QStringList{"new", "bare", "old"}));
+        compareRecords(all[0], stored(fresh));
+        compareRecords(all[1], stored(bare));
+        compareRecords(all[2], stored(old[0]));
+
+        const RawDatabase tables = raw(backend);
+        QCOMPARE(tables.rows(QStringLiteral("SELECT version FROM schema_version")),
+                 (QList<QStringList>{{"2"}}));
+        QVERIFY(tables.rows(QStringLiteral("SELECT COUNT(*) FROM changes"))
+                    .value(0)
+                    .value(0)
+                    .startsWith(QLatin1String("error")));
+        QCOMPARE(tables.rows(QStringLiteral("SELECT seq FROM records WHERE id = 'new'")),
+                 (QList<QStringList>{{"3"}}));
+        // Opening it again finds it done.
+        registry.reset();
+        QCOMPARE(ids(openRegistry(where)->history({})), ids(all));
+    }
+
+    void changeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<FieldChange>>("changes"); // empty with `valid` false
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const char *name, const QString &text,
+                            const QList<FieldChange> &changes,
+                            bool valid = true) { QTest::newRow(name) << text << changes << valid; };
+        row("none", QString(), {});
+        row("plain and secret", QStringLiteral("APNEdit\tinternet\tm2m.тест\nSIMPinEdit"),
+            {{"APNEdit", "internet", "m2m.тест", false}, {"SIMPinEdit", "", "", true}});
+        row("empty values", QStringLiteral("A\t\t"), {{"A", "", "", false}});
+        row("escapes", QStringLiteral("N\\\\x\ta\\tb\\nc\\rd\t\\\\t"),
+            {{"N\\x", "a\tb\nc\rd", "\\t", false}});
+        row("two fields", QStringLiteral("A\tb"), {}, false);
+        row("four fields", QStringLiteral("A\tb\tc\td"), {}, false);
+        row("no name", QStringLiteral("\tb\tc"), {}, false);
+        row("blank line", QStringLiteral("A\n\nB"), {}, false);
+        row("unknown escape", QStringLiteral("A\t\\x\tc"), {}, false);
+        row("backslash at the end", QStringLiteral("A\tb\tc\\"), {}, false);
+        row("backslash before a tab", QStringLiteral("A\tb\\\tc"), {}, false);
+    }
+    void changeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<FieldChange>, changes);
+        QFETCH(bool, valid);
+        const std::optional<QList<FieldChange>> read = ChangesFromText(text);
+        QCOMPARE(read.has_value(), valid);
+        if (!valid)
+            return;
+        QCOMPARE(read->size(), changes.size());
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            QCOMPARE(read->at(i).name, changes[i].name);
+            QCOMPARE(read->at(i).before, changes[i].before);
+            QCOMPARE(read->at(i).after, changes[i].after);
+            QCOMPARE(read->at(i).secret, changes[i].secret);
+        }
+        QCOMPARE(ChangesToText(changes), text);
     }
 
     void twoWritersOneRegistry_data()
