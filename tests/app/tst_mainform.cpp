@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tk;
 
@@ -67,6 +68,7 @@ private slots:
     void editsFollowTheFieldRules();
     void defaultsAskFirst();
     void everyControlIsOnItsPage();
+    void spinButtonsGoWithVisibleEdits();
     void geozonesAndControlPoints();
     void layoutOfTheTerminalType();
     void hiddenWindowsLeaveTheFormDisabled();
@@ -304,6 +306,50 @@ void TstMainForm::everyControlIsOnItsPage()
 
 // The zone's editors follow its type; the list, its buttons and the group
 // title follow the control points.
+// Every pair of spin buttons sits beside a visible edit, and pressing it
+// changes no value that only a hidden control holds; with the emergency-call
+// service off and on, since that switch enables and disables controls.
+void TstMainForm::spinButtonsGoWithVisibleEdits()
+{
+    Form window;
+    TMainForm &form = window.form;
+    ConfigModel &model = form.config();
+    const QStringList names = model.controlNames();
+    const auto states = [&] {
+        QList<ControlState> all;
+        for (const QString &name : names)
+            all << model.state(name);
+        return all;
+    };
+    for (int service = 0; service < 2; ++service) {
+        if (service)
+            model.click("ERAButton");
+        int pressed = 0;
+        for (QWidget *buttons : form.findChildren<QWidget *>()) {
+            if (!buttons->objectName().contains(QLatin1String("SpinButtons")))
+                continue;
+            const QString what = buttons->objectName();
+            auto *edit = buttons->parentWidget()->findChild<QLineEdit *>();
+            QVERIFY2(edit && model.has(edit->objectName()), qPrintable(what));
+            const QString name = edit->objectName();
+            QVERIFY2(buttons->isHidden() == edit->isHidden(), qPrintable(what));
+            QVERIFY2(buttons->isHidden() == !model.state(name).visible, qPrintable(what));
+            if (buttons->isHidden() || !buttons->isEnabled())
+                continue;
+            const QList<ControlState> before = states();
+            buttons->findChildren<QToolButton *>().value(0)->click();
+            const QList<ControlState> after = states();
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (after[i] != before[i])
+                    QVERIFY2(after[i].visible,
+                             qPrintable(what + QStringLiteral(" changed ") + names[i]));
+            }
+            ++pressed;
+        }
+        QVERIFY2(pressed > 10, qPrintable(QString::number(pressed)));
+    }
+}
+
 void TstMainForm::geozonesAndControlPoints()
 {
     Form window;

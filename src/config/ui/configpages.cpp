@@ -200,12 +200,18 @@ QWidget *ConfigPages::withSpinButtons(const QString &name, QWidget *edit, QWidge
         column->addWidget(button);
     }
     layout->addWidget(buttons);
+    // The buttons go with their edit: shown beside a hidden edit they would
+    // change a value no one sees.
+    const auto follow = [model, name, buttons] {
+        buttons->setEnabled(model->state(name).enabled);
+        buttons->setHidden(!model->state(name).visible);
+    };
     QObject::connect(model, &ConfigModel::controlChanged, buttons,
-                     [model, name, buttons](const QString &changed) {
+                     [name, follow](const QString &changed) {
                          if (changed == name)
-                             buttons->setEnabled(model->state(name).enabled);
+                             follow();
                      });
-    buttons->setEnabled(model->state(name).enabled);
+    follow();
     return box;
 }
 
