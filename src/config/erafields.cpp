@@ -102,10 +102,16 @@ bool encodeEraButton(const ConfigModel &m, QByteArray &block, int offset, QStrin
     return true;
 }
 
-// Only the caption: the service's controls stay as they are.
+// As a click that brings the switch to the state read: the caption alone
+// would offer to switch off a service whose controls stay greyed.
 void decodeEraButton(ConfigModel &m, const QByteArray &block, int offset)
 {
-    ShowEraService(m, block.at(offset) == 1);
+    const bool on = block.at(offset) == 1;
+    ShowEraService(m, on);
+    if (on)
+        m.ApplyEraServiceOn();
+    else
+        m.ApplyEraServiceOff();
 }
 
 constexpr ControlDecl panel(const char *name, const char *page)

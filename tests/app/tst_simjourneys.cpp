@@ -313,6 +313,7 @@ void TstSimJourneys::writesThenReadsTheConfiguration()
     config.setText("OdometrEdit", "1200");
     config.setText("numberTC", "XTA21099043576812");
     config.setChecked("SendMessageCourseGroupBox", false);
+    QCOMPARE(config.click("ERAButton"), QString()); // the emergency-call service on
     QByteArray written;
     QVERIFY(EncodeConfigBlock(config, written));
 
@@ -357,6 +358,11 @@ void TstSimJourneys::writesThenReadsTheConfiguration()
     QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("1200"));
     QCOMPARE(config.state("numberTC").text, QStringLiteral("XTA21099043576812"));
     QVERIFY(!config.state("SendMessageCourseGroupBox").checked);
+    // The service read as on: its switch offers to switch it off, and its
+    // controls can be edited at once.
+    QCOMPARE(config.state("ERAButton").caption, QStringLiteral("Запретить услугу ЭРА"));
+    QVERIFY(tool.form.findChild<QWidget *>("numberTC")->isEnabled());
+    QVERIFY(!tool.form.findChild<QWidget *>("TimeGoSleepModeEdit")->isEnabled());
     QByteArray read;
     QVERIFY(EncodeConfigBlock(config, read));
     QCOMPARE(read.toHex(), written.toHex());

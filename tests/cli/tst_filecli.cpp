@@ -471,13 +471,12 @@ void TstFileCli::clicksAndNotes()
     const CliRun shown = run({"show", "--json", "on.cfg"});
     QCOMPARE(jsonObject(shown.out).value("ERAButton").toString(),
              QStringLiteral("Запретить услугу ЭРА"));
-    // Read back, the caption says the service is on while its controls stay
-    // off: the next click follows the caption and switches it off.
-    const CliRun refused = run({"set", "on.cfg", "-o", "vin.cfg", "numberTC=XTA"});
-    QCOMPARE_EXIT(refused, 2);
-    const CliRun twice = run(
-        {"set", "on.cfg", "-o", "vin.cfg", "click:ERAButton", "click:ERAButton", "numberTC=XTA"});
-    QCOMPARE_EXIT(twice, 0);
+    // Read back, the service is on and its controls take values; a click
+    // switches it off again.
+    const CliRun vin = run({"set", "on.cfg", "-o", "vin.cfg", "numberTC=XTA"});
+    QCOMPARE_EXIT(vin, 0);
+    const CliRun off = run({"set", "on.cfg", "-o", "off.cfg", "click:ERAButton", "numberTC=XTA"});
+    QCOMPARE_EXIT(off, 2);
     QCOMPARE(readBytes(path("vin.cfg")).mid(31, 4), QByteArray("XTA\0", 4));
 }
 

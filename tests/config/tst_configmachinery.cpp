@@ -530,7 +530,8 @@ void TstConfigMachinery::resetEndsWithServiceOff()
     QCOMPARE(m.state("ERAButton").caption, QStringLiteral("Разрешить услугу ЭРА"));
 }
 
-// Decoding sets the caption only; the next click follows the caption.
+// Decoding brings the service to the state read, as a click does; the next
+// click follows the caption.
 void TstConfigMachinery::eraButtonFollowsItsCaption()
 {
     ConfigModel m;
@@ -540,15 +541,25 @@ void TstConfigMachinery::eraButtonFollowsItsCaption()
     DecodeConfigBlock(m, block);
     QCOMPARE(m.state("ERAButton").caption, QStringLiteral("Запретить услугу ЭРА"));
     QCOMPARE(m.state("ERAButton").colour, QStringLiteral("red"));
-    QVERIFY(m.EraControlsDisabled());
+    QVERIFY(!m.EraControlsDisabled());
+    QVERIFY(m.state("numberTC").enabled);
+    QVERIFY(!m.state("TimeGoSleepModeEdit").enabled);
     QCOMPARE(encoded(m).at(776), char(1));
     QCOMPARE(m.click("ERAButton"), QString());
     QCOMPARE(m.state("ERAButton").caption, QStringLiteral("Разрешить услугу ЭРА"));
     QVERIFY(m.EraControlsDisabled());
+    QVERIFY(!m.state("numberTC").enabled);
     QCOMPARE(encoded(m).at(776), char(0));
     QCOMPARE(m.click("ERAButton"), QString());
     QVERIFY(!m.EraControlsDisabled());
-    QVERIFY(m.state("numberTC").enabled);
+    // A block with the service off turns it off again.
+    block[776] = 0;
+    ConfigBlock::seal(block);
+    DecodeConfigBlock(m, block);
+    QCOMPARE(m.state("ERAButton").caption, QStringLiteral("Разрешить услугу ЭРА"));
+    QVERIFY(m.EraControlsDisabled());
+    QVERIFY(!m.state("numberTC").enabled);
+    QVERIFY(m.state("TimeGoSleepModeEdit").enabled);
 }
 
 void TstConfigMachinery::reservedBytesZeroed()

@@ -162,8 +162,8 @@ void TstGsmEraFields::decoding_data()
     QTest::newRow("protocol item 1: the distance in tens")
         << "198:01 23:0500"
         << "ProtokolComboBox=#1;SendMessageDistanceTravelEdit=50";
-    QTest::newRow("service switch caption only") << "776:01"
-                                                 << "ERAButton=Запретить услугу ЭРА";
+    QTest::newRow("service switch on") << "776:01"
+                                       << "ERAButton=Запретить услугу ЭРА";
 }
 
 void TstGsmEraFields::decoding()
@@ -186,9 +186,9 @@ void TstGsmEraFields::decoding()
         else
             QVERIFY2(s.checked == (value == "1"), qPrintable(name));
     }
-    // What was read is written back: the service state stays off after a
-    // decoded switch, and a language value the list lacks is kept.
-    QVERIFY(m.EraControlsDisabled());
+    // What was read is written back: the service is on as the block has it,
+    // and a language value the list lacks is kept.
+    QCOMPARE(m.EraControlsDisabled(), block.at(776) != 1);
     if (patches.startsWith("550"))
         QCOMPARE(encoded(m).mid(550, 4).toHex(), QByteArray("57000000"));
 }
@@ -292,8 +292,8 @@ void TstGsmEraFields::serviceStates_data()
         << "click;protocol:0" << true << on << true << true << "100";
     QTest::newRow("service already off: protocol 1 changes nothing")
         << "protocol:1" << false << off << true << false << "100";
-    QTest::newRow("decoded switch: caption only")
-        << "decode:1" << false << on << true << false << "100";
+    QTest::newRow("decoded switch: as a click")
+        << "decode:1" << true << on << true << false << "100";
     QTest::newRow("decoded switch, then a click follows the caption")
         << "decode:1;click" << false << off << true << false << "100";
     QTest::newRow("reset after protocol 0")

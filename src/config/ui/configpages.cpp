@@ -201,10 +201,11 @@ QWidget *ConfigPages::withSpinButtons(const QString &name, QWidget *edit, QWidge
     }
     layout->addWidget(buttons);
     // The buttons go with their edit: shown beside a hidden edit they would
-    // change a value no one sees.
-    const auto follow = [model, name, buttons] {
+    // change a value no one sees. The box goes too, or it keeps a place.
+    const auto follow = [model, name, box, buttons] {
         buttons->setEnabled(model->state(name).enabled);
         buttons->setHidden(!model->state(name).visible);
+        box->setHidden(!model->state(name).visible);
     };
     QObject::connect(model, &ConfigModel::controlChanged, buttons,
                      [name, follow](const QString &changed) {
