@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "common/programversion.h"
+#include "common/qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     answerInformationOptions(argc, argv);
     QApplication app(argc, argv);
     nameApplication();
+    tk::InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     QGuiApplication::setDesktopFileName(QStringLiteral("tk4816-configurator"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tk4816-configurator.png")));
     tk::TMainForm mainForm;

@@ -1,5 +1,6 @@
 #include "common/cp1251.h"
 #include "common/devicetime.h"
+#include "common/qttranslations.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void cp1251RoundTrip();
     void cp1251Unmappable();
     void cp1251Field();
+    void qtTranslations();
 };
 
 void TstCommon::deviceTime_data()
@@ -80,6 +82,16 @@ void TstCommon::cp1251Field()
 {
     QCOMPARE(FromCp1251Field(QByteArray("4816\0garbage", 12)), QStringLiteral("4816"));
     QCOMPARE(FromCp1251Field(QByteArray::fromHex("cff0")), QStringLiteral("Пр"));
+}
+
+// Qt's own buttons speak the language asked for once its translation is in.
+void TstCommon::qtTranslations()
+{
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QVERIFY(!InstallQtTranslations(QLocale(QLocale::Tongan)));
+    QVERIFY2(InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia)),
+             "qtbase_ru.qm is missing: Debian's qt6-translations-l10n");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
 }
 
 QTEST_GUILESS_MAIN(TstCommon)
