@@ -1,5 +1,6 @@
 #include "dialogue/transferengine.h"
 
+#include "common/folderstamp.h"
 #include "common/prompter.h"
 #include "config/configblock.h"
 #include "dialogue/responsecodes.h"
@@ -318,14 +319,7 @@ void TransferEngine::requestProfile(char kind)
 
 QString TransferEngine::folderStamp() const
 {
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    QString stamp = m_locale.toString(now.time(), QLocale::ShortFormat) + QLatin1Char('-') +
-                    m_locale.toString(now.date(), QLocale::ShortFormat);
-    // ":" is not allowed in a Windows file name, and a short date such as
-    // "3/7/24" would open sub-folders.
-    for (const QChar c : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\')})
-        stamp.replace(c, QLatin1Char('.'));
-    return stamp;
+    return FolderStamp(m_clock ? m_clock() : QDateTime::currentDateTime(), m_locale);
 }
 
 void TransferEngine::profileStep(const QString &folderSuffix, const QString &extension,

@@ -1,5 +1,7 @@
 #include "services/downloadrange.h"
 
+#include "common/folderstamp.h"
+
 #include <QtEndian>
 
 namespace tk {
@@ -57,12 +59,7 @@ std::uint32_t ExpectedBlackBoxBlocks(const std::optional<DownloadRange> &range)
 
 QString ImageFolderName(const QDateTime &now, const QLocale &locale)
 {
-    QString time = locale.toString(now.time(), QLocale::ShortFormat);
-    time.replace(QLatin1Char(':'), QLatin1Char('.'));
-    // A date written with slashes would make folders of its own.
-    QString date = locale.toString(now.date(), QLocale::ShortFormat);
-    date.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('\\'), QLatin1Char('.'));
-    return QStringLiteral("image_") + time + QLatin1Char('-') + date;
+    return QStringLiteral("image_") + FolderStamp(now, locale);
 }
 
 QString ReceivedSizeText(std::uint32_t bytes)

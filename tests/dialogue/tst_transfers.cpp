@@ -477,11 +477,11 @@ void TstTransfers::profileDownloads_data()
     QTest::addColumn<QStringList>("log");
 
     QTest::newRow("acceleration, a number logged once")
-        << false << "2.05 PM-3.7.24 prof_acceler"
+        << false << "2.05.PM-3.7.24 prof_acceler"
         << "5.acc" << QStringList{"считан проф.ускор. №6", "считан проф.ускор. №5"};
     const QString track = QStringLiteral("считан профиль траектории №");
     QTest::newRow("trajectory, every chunk logged")
-        << true << "2.05 PM-3.7.24 prof_track"
+        << true << "2.05.PM-3.7.24 prof_track"
         << "5.ppr" << QStringList{track + "6", track + "5", track + "5", track + "5"};
 }
 
@@ -576,7 +576,7 @@ void TstTransfers::profileWait()
         f.terminal.tick();
     QVERIFY(f.port.takePayloads().contains(Terminal::identityRequest()));
     f.respond(QByteArray::fromHex("908101") + "late");
-    QCOMPARE(readFile(f.inWorkingFolder("2.05 PM-3.7.24 prof_acceler/1.acc")),
+    QCOMPARE(readFile(f.inWorkingFolder("2.05.PM-3.7.24 prof_acceler/1.acc")),
              QByteArray(kind.isEmpty() ? "late" : "plate"));
     QCOMPARE(f.prompter.shown, boxes);
 }

@@ -191,8 +191,12 @@ void TstDownloads::imageFolderName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("Russian") << "ru_RU"
                              << "image_09.05-16.12.2026";
-    QTest::newRow("slashes in the date") << "en_US"
-                                         << "image_9.05 AM-12.16.26";
+    QTest::newRow("slashes, a space and AM") << "en_US"
+                                             << "image_9.05.AM-12.16.26";
+    QTest::newRow("German") << "de_DE"
+                            << "image_09.05-16.12.26";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "image_09.05-2026.12.16";
 }
 
 void TstDownloads::imageFolderName()
@@ -200,7 +204,7 @@ void TstDownloads::imageFolderName()
     QFETCH(QString, locale);
     QFETCH(QString, name);
     const QDateTime now(QDate(2026, 12, 16), QTime(9, 5, 7));
-    QCOMPARE(ImageFolderName(now, QLocale(locale)).replace(QChar(0x202F), ' '), name);
+    QCOMPARE(ImageFolderName(now, QLocale(locale)), name);
 }
 
 void TstDownloads::receivedSize_data()
