@@ -107,6 +107,8 @@ int RunUpdateCheckCommand(const QStringList &arguments, QTextStream &out, QTextS
 
     if (outcome != UpdateVer::Outcome::Completed) {
         err << QStringLiteral("Ошибка обновления!") << Qt::endl;
+        if (!check.result().FailureReason.isEmpty())
+            err << check.result().FailureReason << Qt::endl;
         return 1;
     }
     const UpdateResult &found = check.result();

@@ -21,6 +21,8 @@ struct UpdateResult
     QUrl ProgramLink;
     QUrl TerminalLink;
     QUrl GnssLink;
+    // Why the latest check did not reach the server, in the user's words.
+    QString FailureReason;
 
     bool anyUpdate() const { return ProgramUpdate || TerminalUpdate || GnssUpdate; }
 };

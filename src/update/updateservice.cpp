@@ -3,6 +3,8 @@
 #include "update/proxysettings.h"
 #include "update/updateperiod.h"
 
+#include <QDir>
+
 namespace tk {
 
 UpdateService::UpdateService(const QString &settingsFolder, QObject *parent)
@@ -110,9 +112,13 @@ bool UpdateService::StartUpdateCheck()
 
     input.server = UpdateServerUrl(m_settings.UpdateServer);
     if (input.server.isEmpty()) {
-        // Without a server only a user who asked hears of it.
+        // Without a server only a user who asked hears of it, and what to set.
         if (m_UpdateCheckManual) {
             m_result.ServerReachable = false;
+            m_result.FailureReason =
+                QStringLiteral("Сервер обновлений не задан: впишите его адрес в ключ UpdateServer "
+                               "раздела [Update] файла %1.")
+                    .arg(QDir::toNativeSeparators(settingsPath()));
             emit showResult(m_result);
         }
         return false;
@@ -134,6 +140,7 @@ void UpdateService::checkEnded(UpdateVer::Outcome outcome, const UpdateResult &f
     switch (outcome) {
     case UpdateVer::Outcome::ServerUnreachable:
         m_result.ServerReachable = false;
+        m_result.FailureReason = found.FailureReason;
         emit showResult(m_result);
         break;
     case UpdateVer::Outcome::VersionFileFailed:

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <signal.h>
 
@@ -67,7 +68,10 @@ void TstServiceCli::updateCheck()
     } else {
         QCOMPARE_EXIT(r, 1);
         QCOMPARE(r.out, QString());
-        QCOMPARE(r.err, QStringLiteral("Ошибка обновления!\n"));
+        QVERIFY2(r.err.startsWith(QStringLiteral("Ошибка обновления!\nСервер обновлений ") +
+                                  QUrl(address).toDisplayString() +
+                                  QStringLiteral(" не ответил: ")),
+                 qPrintable(r.err));
     }
 }
 

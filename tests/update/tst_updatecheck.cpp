@@ -4,6 +4,7 @@
 #include "update/updateperiod.h"
 #include "update/updateservice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -195,6 +196,10 @@ void TstUpdateCheck::resultWindowRules()
     QCOMPARE(f.shown.isEmpty(), headline.isEmpty());
     if (!headline.isEmpty())
         QCOMPARE(UpdateHeadline(f.lastShown()), headline);
+    // A failure says which server did not answer.
+    if (!f.shown.isEmpty() && !f.lastShown().ServerReachable)
+        QVERIFY2(f.lastShown().FailureReason.contains(QUrl(address).toDisplayString()),
+                 qPrintable(f.lastShown().FailureReason));
     QCOMPARE(f.lastCheckDate() == FormatLastCheckTime(Now).toLatin1(), dated);
 }
 
@@ -327,6 +332,12 @@ void TstUpdateCheck::withoutServer()
     QVERIFY(!f.service.isChecking());
     QCOMPARE(f.shown.count(), 1);
     QCOMPARE(UpdateHeadline(f.lastShown()), QStringLiteral("Ошибка обновления!"));
+    // It says why, and what to set where.
+    const QString reason = f.lastShown().FailureReason;
+    QVERIFY2(reason.startsWith(QStringLiteral("Сервер обновлений не задан")), qPrintable(reason));
+    QVERIFY2(reason.contains(QLatin1String("UpdateServer")) &&
+                 reason.contains(QDir::toNativeSeparators(f.service.settingsPath())),
+             qPrintable(reason));
 }
 
 void TstUpdateCheck::cancelledConnectionChecksProgramAtOnce()
@@ -430,7 +441,7 @@ void TstUpdateCheck::commandLine_data()
                                      << "";
     QTest::newRow("server not reached")
         << (all + QStringList{"--proxy", "127.0.0.1:1"}) << false << 1 << ""
-        << "Ошибка обновления!\n";
+        << "Ошибка обновления!\nСервер обновлений %1 не ответил: ";
     QTest::newRow("terminal without hardware")
         << QStringList{"--terminal-version", "01.30"} << false << 2 << ""
         << "update-check: --terminal-version and --hardware go together\n";
@@ -455,7 +466,13 @@ void TstUpdateCheck::commandLine()
     const QStringList withServer = QStringList{"--server", server.url().toString()} + arguments;
     QCOMPARE(RunUpdateCheckCommand(withServer, outStream, errStream), exitCode);
     QCOMPARE(out, output.isEmpty() ? output : output.arg(server.url().toString()));
-    QCOMPARE(err, errors);
+    // A failure's reason ends in the network's own words.
+    const QString wanted =
+        errors.contains(u'%') ? errors.arg(server.url().toDisplayString()) : errors;
+    if (wanted.isEmpty() || wanted.endsWith(u'\n'))
+        QCOMPARE(err, wanted);
+    else
+        QVERIFY2(err.startsWith(wanted) && err.endsWith(u'\n'), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TstUpdateCheck)

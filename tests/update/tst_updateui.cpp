@@ -3,6 +3,8 @@
 #include "update/ui/showlinkform.h"
 #include "update/updateservice.h"
 
+#include "support/shots.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,15 +198,23 @@ void TstUpdateUi::checkWithoutServerShowsError()
     QVERIFY(!m_form->isVisible());
     QVERIFY(m_result->isVisible());
     QCOMPARE(m_result->Label1->text(), QStringLiteral("Ошибка обновления!"));
-    QCOMPARE(m_result->size(), QSize(380, 110));
-    QCOMPARE(m_result->Label1->y(), 30);
-    QCOMPARE(m_result->CloseButton->y(), 60);
+    // The reason under the headline, whole, and the button under it.
+    auto *reason = m_result->findChild<QLabel *>("ReasonLabel");
+    QVERIFY(reason && reason->isVisible());
+    QVERIFY2(reason->text().contains(QLatin1String("UpdateServer")), qPrintable(reason->text()));
+    QCOMPARE(m_result->width(), 380);
+    QVERIFY(m_result->Label1->geometry().bottom() < reason->y());
+    QVERIFY(reason->height() >= reason->heightForWidth(reason->width()));
+    QVERIFY(reason->geometry().bottom() < m_result->CloseButton->y());
+    QVERIFY(m_result->CloseButton->geometry().bottom() < m_result->height());
+    shoot(m_result, "update-without-server");
     for (QWidget *w :
          {static_cast<QWidget *>(m_result->Link1), static_cast<QWidget *>(m_result->Label2),
           static_cast<QWidget *>(m_result->Label4)})
         QVERIFY(!w->isVisible());
     // Centred on the main window (middle 550, 380), within a pixel.
-    QVERIFY2((m_result->pos() - QPoint(360, 325)).manhattanLength() <= 2,
+    const QPoint centred = QPoint(550, 380) - QPoint(m_result->width(), m_result->height()) / 2;
+    QVERIFY2((m_result->pos() - centred).manhattanLength() <= 2,
              qPrintable(QStringLiteral("at %1, %2").arg(m_result->x()).arg(m_result->y())));
     // The check also saved the settings.
     UpdateSettings reread;

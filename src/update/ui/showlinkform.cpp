@@ -63,6 +63,10 @@ TShowLinkForm::TShowLinkForm(UpdateService *service, QWidget *mainWindow)
         bold.setBold(true);
         version->setFont(bold);
     }
+    m_reason = plainLabel(this, QStringLiteral("ReasonLabel"));
+    m_reason->setWordWrap(true);
+    m_reason->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Link1 = new HyperlinkLabel(this);
     Link2 = new HyperlinkLabel(this);
     Link3 = new HyperlinkLabel(this);
@@ -107,6 +111,17 @@ void TShowLinkForm::showResult(const UpdateResult &result)
     QSize size = HeadlineOnlySize;
     int buttonTop = 60;
     int headlineTop = 30;
+    const bool failed = !details && !result.ServerReachable && !result.FailureReason.isEmpty();
+    m_reason->setVisible(failed);
+    if (failed) {
+        constexpr int ReasonTop = 44;
+        m_reason->setText(result.FailureReason);
+        const int width = size.width() - 20;
+        m_reason->setGeometry(10, ReasonTop, width, m_reason->heightForWidth(width));
+        headlineTop = 12;
+        buttonTop = ReasonTop + m_reason->height() + 12;
+        size.setHeight(buttonTop + CloseButton->height() + 14);
+    }
     if (details) {
         showRow(rows[0], result.ProgramUpdate, result.NewProgramVersion, result.ProgramLink);
         showRow(rows[1], result.TerminalUpdate, result.NewTerminalVersion, result.TerminalLink);

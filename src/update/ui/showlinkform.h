@@ -34,6 +34,7 @@ public:
     HyperlinkLabel *Link2;
     QLabel *Label5;
     QLabel *Label7;
+    QLabel *m_reason; // why the server was not reached
     HyperlinkLabel *Link3;
     QPushButton *CloseButton;
 
