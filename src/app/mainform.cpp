@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -109,9 +110,23 @@ TMainForm::TMainForm(QWidget *parent)
     connect(&m_terminal, &Terminal::identityChanged, this, &TMainForm::showIdentity);
     connect(&m_terminal, &Terminal::connectButtonChanged, this, &TMainForm::showConnectButton);
     buildMenu();
-    resize(820, 820);
+    resize(openingSize());
     showConnectButton(false);
     applyMode(false);
+}
+
+// The designed 820×820, within the room the screen leaves for a window's
+// frame (a title bar and a panel take some 70 pixels of a 768-pixel laptop
+// screen).
+QSize TMainForm::openingSize() const
+{
+    constexpr QSize Designed(820, 820);
+    constexpr QSize Frame(16, 48);
+    const QScreen *shown = screen();
+    if (!shown)
+        return Designed;
+    return Designed.boundedTo(shown->availableGeometry().size() - Frame)
+        .expandedTo(minimumSizeHint());
 }
 
 TMainForm::~TMainForm()
@@ -309,7 +324,8 @@ QWidget *TMainForm::buildPageControl()
         m_pages->addTab(page ? page : new QWidget(m_pages), tab);
     }
     ConfigPages::connectTabHandlers(m_pages);
-    m_pages->setMinimumHeight(420);
+    // Room for a few lines of a page; the pages scroll on a short screen.
+    m_pages->setMinimumHeight(300);
     return m_pages;
 }
 

@@ -89,6 +89,7 @@ protected:
 private:
     QWidget *buildInfoPanel();
     QWidget *buildPageControl();
+    QSize openingSize() const;
     void buildMenu();
     void firstShow();
     void applyMode(bool interactive);

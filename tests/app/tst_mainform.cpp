@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -69,6 +70,7 @@ private slots:
     void defaultsAskFirst();
     void everyControlIsOnItsPage();
     void spinButtonsGoWithVisibleEdits();
+    void fitsASmallScreen();
     void geozonesAndControlPoints();
     void layoutOfTheTerminalType();
     void hiddenWindowsLeaveTheFormDisabled();
@@ -348,6 +350,26 @@ void TstMainForm::spinButtonsGoWithVisibleEdits()
         }
         QVERIFY2(pressed > 10, qPrintable(QString::number(pressed)));
     }
+}
+
+// A service laptop's 1366×768 screen, less a title bar and a panel, holds
+// the whole window: its minimum fits 1366×728 and it opens within the
+// screen's room; what its pages hold beyond that scrolls.
+void TstMainForm::fitsASmallScreen()
+{
+    Form window;
+    TMainForm &form = window.form;
+    const QSize least = form.minimumSizeHint().expandedTo(form.minimumSize());
+    QVERIFY2(least.width() <= 1366 && least.height() <= 728,
+             qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
+    const QRect room = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    QVERIFY2(frame.width() <= room.width() && frame.height() <= room.height(),
+             qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(room.width())
+                            .arg(room.height())));
 }
 
 void TstMainForm::geozonesAndControlPoints()
