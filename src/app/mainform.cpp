@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/windowplacer.h"
 #include "common/programversion.h"
 #include "config/configblock.h"
 #include "config/configcodec.h"
@@ -110,6 +111,7 @@ TMainForm::TMainForm(QWidget *parent)
     connect(&m_terminal, &Terminal::identityChanged, this, &TMainForm::showIdentity);
     connect(&m_terminal, &Terminal::connectButtonChanged, this, &TMainForm::showConnectButton);
     buildMenu();
+    new WindowPlacer(this);
     resize(openingSize());
     showConnectButton(false);
     applyMode(false);

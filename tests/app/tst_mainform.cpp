@@ -1,4 +1,6 @@
 #include "app/mainform.h"
+#include "app/windowplacer.h"
+#include "common/windowplacement.h"
 #include "config/configmodel.h"
 #include "dialogue/devicesearch.h"
 #include "dialogue/terminalfixture.h"
@@ -12,11 +14,13 @@
 #include "update/httptestserver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tk;
@@ -71,6 +76,7 @@ private slots:
     void everyControlIsOnItsPage();
     void spinButtonsGoWithVisibleEdits();
     void fitsASmallScreen();
+    void windowsOpenOverTheMainWindow();
     void geozonesAndControlPoints();
     void layoutOfTheTerminalType();
     void hiddenWindowsLeaveTheFormDisabled();
@@ -370,6 +376,54 @@ void TstMainForm::fitsASmallScreen()
                             .arg(frame.height())
                             .arg(room.width())
                             .arg(room.height())));
+}
+
+// A window opens over the main window the first time, as far into the
+// screen's room as it fits, and later where the user left it; one that
+// places itself keeps its place. Then the main form's own windows.
+void TstMainForm::windowsOpenOverTheMainWindow()
+{
+    QWidget main;
+    main.setGeometry(200, 150, 400, 300);
+    main.show();
+    new WindowPlacer(&main);
+    const QRect room = main.screen()->availableGeometry();
+    QWidget plain;
+    plain.resize(200, 100);
+    plain.show();
+    QCOMPARE(plain.pos(), PlaceOver(plain.frameGeometry(), main.frameGeometry(), room));
+    QVERIFY(plain.pos() != room.topLeft());
+    plain.hide();
+    plain.move(10, 20); // the user's place
+    plain.show();
+    QCOMPARE(plain.pos(), QPoint(10, 20));
+    QWidget placed;
+    placed.setGeometry(30, 40, 100, 50);
+    placed.show();
+    QCOMPARE(placed.geometry().topLeft(), QPoint(30, 40));
+    QMenu popup;
+    popup.addAction(QStringLiteral("x"));
+    popup.popup(QPoint(5, 6));
+    QCOMPARE(popup.pos(), QPoint(5, 6));
+    popup.close();
+
+    Form window;
+    TMainForm &form = window.form;
+    // The registry's settings are a modal dialog: looked at while it runs.
+    QPoint at;
+    QPoint wanted;
+    QTimer::singleShot(0, &form, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != &form && w->isVisible() && w->windowType() == Qt::Dialog) {
+                at = w->pos();
+                wanted = PlaceOver(w->frameGeometry(), form.frameGeometry(), room);
+                w->close();
+            }
+        }
+    });
+    form.mainMenu().item("RegistrySetButton")->trigger();
+    QVERIFY(!wanted.isNull());
+    QCOMPARE(at, wanted);
 }
 
 void TstMainForm::geozonesAndControlPoints()

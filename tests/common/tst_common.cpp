@@ -1,6 +1,7 @@
 #include "common/cp1251.h"
 #include "common/devicetime.h"
 #include "common/qttranslations.h"
+#include "common/windowplacement.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -19,6 +20,8 @@ private slots:
     void cp1251Unmappable();
     void cp1251Field();
     void qtTranslations();
+    void placeOver_data();
+    void placeOver();
 };
 
 void TstCommon::deviceTime_data()
@@ -82,6 +85,29 @@ void TstCommon::cp1251Field()
 {
     QCOMPARE(FromCp1251Field(QByteArray("4816\0garbage", 12)), QStringLiteral("4816"));
     QCOMPARE(FromCp1251Field(QByteArray::fromHex("cff0")), QStringLiteral("Пр"));
+}
+
+void TstCommon::placeOver_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QPoint>("placed");
+    const QRect main(100, 50, 800, 600); // centre (499.5, 349.5)
+    QTest::newRow("centred") << QRect(0, 0, 300, 200) << main << QPoint(350, 250);
+    QTest::newRow("kept off the right and bottom edges")
+        << QRect(0, 0, 300, 200) << QRect(1250, 600, 200, 150) << QPoint(1066, 568);
+    QTest::newRow("kept off the left and top edges")
+        << QRect(500, 500, 300, 200) << QRect(-50, -40, 100, 80) << QPoint(0, 0);
+    QTest::newRow("larger than the room") << QRect(0, 0, 1500, 900) << main << QPoint(0, 0);
+}
+
+// Over the other window's middle, within the room (1366×768 less a panel).
+void TstCommon::placeOver()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, over);
+    QFETCH(QPoint, placed);
+    QCOMPARE(PlaceOver(frame, over, QRect(0, 0, 1366, 768)), placed);
 }
 
 // Qt's own buttons speak the language asked for once its translation is in.
