@@ -7,7 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tk;
@@ -70,6 +72,7 @@ class TstPortDoctorForm : public QObject
     Q_OBJECT
 private slots:
     void showsEveryProblemWithItsFix();
+    void opensAsTallAsItsReport();
 };
 
 void TstPortDoctorForm::showsEveryProblemWithItsFix()
@@ -128,6 +131,27 @@ void TstPortDoctorForm::showsEveryProblemWithItsFix()
              QStringList{"sudo dmesg | tail -n 30"});
     QCoreApplication::processEvents();
     shoot(&form, "portdoctor-noport");
+}
+
+// A short report opens a short window, whole; a long one scrolls within
+// most of the screen.
+void TstPortDoctorForm::opensAsTallAsItsReport()
+{
+    TPortDoctorForm small([] { return nothingPluggedIn(); });
+    small.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&small));
+    QCoreApplication::processEvents();
+    auto *scroll = small.findChild<QScrollArea *>();
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QVERIFY2(small.height() < 400, qPrintable(QString::number(small.height())));
+    shoot(&small, "portdoctor-nothing");
+
+    TPortDoctorForm large([] { return everyProblem(); });
+    large.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&large));
+    QVERIFY2(large.height() > small.height(),
+             qPrintable(QStringLiteral("%1 %2").arg(large.height()).arg(small.height())));
+    QVERIFY(large.height() <= large.screen()->availableGeometry().height());
 }
 
 QTEST_MAIN(TstPortDoctorForm)

@@ -7,10 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tk {
 
@@ -66,7 +69,6 @@ TPortDoctorForm::TPortDoctorForm(Examine examine, QWidget *parent)
     layout->addWidget(m_summary);
     layout->addWidget(m_scroll, 1);
     layout->addLayout(buttons);
-    resize(760, 560);
 }
 
 void TPortDoctorForm::recheck()
@@ -80,6 +82,28 @@ void TPortDoctorForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         recheck();
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToReport();
+    }
+}
+
+// As tall as the first report, up to most of the screen; later reports
+// scroll, and the user's size stays.
+void TPortDoctorForm::fitToReport()
+{
+    constexpr int Width = 680;
+    const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const int contentWidth = Width - layout()->contentsMargins().left() -
+                             layout()->contentsMargins().right() - 2 * m_scroll->frameWidth() -
+                             scrollBar;
+    const int content = m_contentLayout->totalHeightForWidth(contentWidth);
+    const int around = layout()->totalSizeHint().height() - m_scroll->sizeHint().height() +
+                       2 * m_scroll->frameWidth();
+    int room = 700;
+    if (const QScreen *shown = screen())
+        room = shown->availableGeometry().height() * 85 / 100;
+    resize(Width, std::clamp(around + content, 240, room));
 }
 
 void TPortDoctorForm::display(const DoctorReport &report)
@@ -99,6 +123,10 @@ void TPortDoctorForm::display(const DoctorReport &report)
         m_contentLayout->addWidget(
             portBox(port.path, port.description(), port.problems, port.stateText()));
     m_contentLayout->addStretch();
+    // Shown now, not at the next turn of the event loop, so that the
+    // window's first size can be taken from them.
+    for (QGroupBox *box : m_content->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+        box->show();
     // A new report is read from its top, laid out at once rather than after a stale frame.
     m_contentLayout->activate();
     m_scroll->verticalScrollBar()->setValue(0);

@@ -31,6 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitToReport();
     void display(const DoctorReport &report);
     QWidget *portBox(const QString &title, const QString &description,
                      const QList<PortProblem> &problems, const QString &stateText);
@@ -40,6 +41,7 @@ private:
     DoctorReport m_report;
     QLabel *m_summary = nullptr;
     QScrollArea *m_scroll = nullptr;
+    bool m_fitted = false;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
 };
