@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -117,17 +118,21 @@ TMainForm::TMainForm(QWidget *parent)
     applyMode(false);
 }
 
-// The designed 820×820, within the room the screen leaves for a window's
-// frame (a title bar and a panel take some 70 pixels of a 768-pixel laptop
-// screen).
+// The designed 820×820, widened so that every page's row of tabs shows
+// whole (the emergency-call tab has eight), within the room the screen leaves
+// for a window's frame (a title bar and a panel take some 70 pixels of a
+// 768-pixel laptop screen).
 QSize TMainForm::openingSize() const
 {
-    constexpr QSize Designed(820, 820);
+    constexpr int AroundTabs = 48; // the frames and margins of two tab widgets
     constexpr QSize Frame(16, 48);
+    QSize wanted(820, 820);
+    for (const QTabWidget *tabs : findChildren<QTabWidget *>())
+        wanted.setWidth(std::max(wanted.width(), tabs->tabBar()->sizeHint().width() + AroundTabs));
     const QScreen *shown = screen();
     if (!shown)
-        return Designed;
-    return Designed.boundedTo(shown->availableGeometry().size() - Frame)
+        return wanted;
+    return wanted.boundedTo(shown->availableGeometry().size() - Frame)
         .expandedTo(minimumSizeHint());
 }
 

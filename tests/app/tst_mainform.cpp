@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -308,8 +309,28 @@ void TstMainForm::everyControlIsOnItsPage()
             QVERIFY2(cut.isEmpty(), qPrintable(pages->tabText(tab) + " / " + inner->tabText(page) +
                                                ": " + cut.join(", ")));
             shoot(&form, qPrintable(QStringLiteral("page-%1-%2").arg(tab).arg(page)));
+            auto *nested = qobject_cast<QTabWidget *>(inner->currentWidget());
+            for (int sub = 0; nested && sub < nested->count(); ++sub) {
+                nested->setCurrentIndex(sub);
+                const QStringList cutInside = cutOff(nested->currentWidget());
+                QVERIFY2(cutInside.isEmpty(),
+                         qPrintable(nested->tabText(sub) + ": " + cutInside.join(", ")));
+                shoot(&form,
+                      qPrintable(QStringLiteral("page-%1-%2-%3").arg(tab).arg(page).arg(sub)));
+            }
         }
     }
+    // No frame stands empty: a group shows at least one of its controls.
+    QStringList empty;
+    for (const QGroupBox *box : form.findChildren<QGroupBox *>()) {
+        if (box->isHidden() || box->objectName() == QLatin1String("InfoPanel"))
+            continue;
+        const QList<QWidget *> inside = box->findChildren<QWidget *>();
+        if (std::none_of(inside.begin(), inside.end(),
+                         [box](const QWidget *w) { return w->isVisibleTo(box); }))
+            empty << box->title();
+    }
+    QVERIFY2(empty.isEmpty(), qPrintable(empty.join(", ")));
 }
 
 // The zone's editors follow its type; the list, its buttons and the group
@@ -369,6 +390,22 @@ void TstMainForm::fitsASmallScreen()
     QVERIFY2(least.width() <= 1366 && least.height() <= 728,
              qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
     const QRect room = form.screen()->availableGeometry();
+    // Every row of tabs shows whole, unless the screen has no more room.
+    auto *pages = form.findChild<QTabWidget *>("MainPageControl");
+    for (int tab = 0; tab < pages->count(); ++tab) {
+        pages->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (const QTabWidget *tabs : pages->currentWidget()->findChildren<QTabWidget *>()) {
+            const QTabBar *bar = tabs->tabBar();
+            if (!bar->isVisible())
+                continue;
+            QVERIFY2(bar->width() >= bar->sizeHint().width() || form.width() >= room.width() - 16,
+                     qPrintable(QStringLiteral("%1: %2 of %3")
+                                    .arg(bar->tabText(0))
+                                    .arg(bar->width())
+                                    .arg(bar->sizeHint().width())));
+        }
+    }
     const QRect frame = form.frameGeometry();
     QVERIFY2(frame.width() <= room.width() && frame.height() <= room.height(),
              qPrintable(QStringLiteral("%1×%2 on %3×%4")

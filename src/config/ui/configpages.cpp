@@ -168,6 +168,31 @@ QString ConfigPages::panelOf(const QString &tab, const QString &page) const
     return {};
 }
 
+QString ConfigPages::panelInGroup(const QString &tab, const QString &page,
+                                  const QString &group) const
+{
+    for (const QString &name : m_model.controlNames()) {
+        const ControlDecl *s = m_model.declOf(name);
+        if (s->kind == ControlKind::Panel && s->place.group && text(s->place.tab) == tab &&
+            text(s->place.page) == page && text(s->place.group) == group)
+            return name;
+    }
+    return {};
+}
+
+// The panel goes under the box's own lines, and the groups of its controls
+// into it: the box frames them rather than standing empty above them.
+QVBoxLayout *ConfigPages::addGroupPanel(const QString &panel, QWidget *box)
+{
+    auto *holder = new QWidget(box);
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = static_cast<QGridLayout *>(box->layout());
+    grid->addWidget(holder, grid->rowCount(), 0, 1, -1);
+    m_binder.bind(panel, holder);
+    return layout;
+}
+
 bool ConfigPages::inside(const QString &name, const QString &panel) const
 {
     for (QString c = m_model.containerOf(name); !c.isEmpty(); c = m_model.containerOf(c)) {
@@ -437,16 +462,31 @@ QWidget *ConfigPages::buildPage(const QString &tab, const QString &page, QWidget
         layout->addLayout(side);
     }
     int placed = 0;
+    QHash<QString, QVBoxLayout *> groupPanels;
     for (const QString &group : groupsOf(tab, page)) {
         const QStringList members = names(tab, page, group);
         const QString first = members.isEmpty() ? QString() : members.first();
-        if (panel && (first.isEmpty() || inside(first, panelName)))
-            panelLayout->addWidget(buildGroup(tab, page, group, panel));
-        else if (side)
-            side->addWidget(buildGroup(tab, page, group, widget), placed / columns,
-                            placed % columns, Qt::AlignTop);
-        else
-            layout->addWidget(buildGroup(tab, page, group, widget));
+        QVBoxLayout *owner = nullptr;
+        for (auto at = groupPanels.cbegin(); at != groupPanels.cend(); ++at) {
+            if (!first.isEmpty() && inside(first, at.key()))
+                owner = at.value();
+        }
+        QWidget *built = nullptr;
+        if (owner) {
+            built = buildGroup(tab, page, group, owner->parentWidget());
+            owner->addWidget(built);
+        } else if (panel && (first.isEmpty() || inside(first, panelName))) {
+            built = buildGroup(tab, page, group, panel);
+            panelLayout->addWidget(built);
+        } else if (side) {
+            built = buildGroup(tab, page, group, widget);
+            side->addWidget(built, placed / columns, placed % columns, Qt::AlignTop);
+        } else {
+            built = buildGroup(tab, page, group, widget);
+            layout->addWidget(built);
+        }
+        if (const QString owned = panelInGroup(tab, page, group); !owned.isEmpty())
+            groupPanels.insert(owned, addGroupPanel(owned, built));
         ++placed;
     }
     if (panel)

@@ -6,6 +6,7 @@
 class QTabWidget;
 class QWidget;
 class QGridLayout;
+class QVBoxLayout;
 class QHBoxLayout;
 
 namespace tk {
@@ -51,6 +52,8 @@ private:
     QStringList names(const QString &tab, const QString &page, const QString &group) const;
     QStringList groupsOf(const QString &tab, const QString &page) const;
     QString panelOf(const QString &tab, const QString &page) const;
+    QString panelInGroup(const QString &tab, const QString &page, const QString &group) const;
+    QVBoxLayout *addGroupPanel(const QString &panel, QWidget *box);
     bool inside(const QString &name, const QString &panel) const;
 
     ConfigModel &m_model;
