@@ -406,6 +406,20 @@ void TstMainForm::fitsASmallScreen()
                                     .arg(bar->sizeHint().width())));
         }
     }
+    // Nor does any other window need more than that screen.
+    form.mainMenu().item("HistoryButton")->trigger();
+    form.mainMenu().item("ProvisionButton")->trigger();
+    form.mainMenu().item("PortDoctorButton")->trigger();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            continue;
+        const QSize needs = w->minimumSizeHint().expandedTo(w->minimumSize());
+        QVERIFY2(needs.width() <= 1366 && needs.height() <= 728,
+                 qPrintable(QStringLiteral("%1 needs %2×%3")
+                                .arg(w->objectName())
+                                .arg(needs.width())
+                                .arg(needs.height())));
+    }
     const QRect frame = form.frameGeometry();
     QVERIFY2(frame.width() <= room.width() && frame.height() <= room.height(),
              qPrintable(QStringLiteral("%1×%2 on %3×%4")
