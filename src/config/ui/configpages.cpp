@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tk {
 
 namespace {
@@ -385,6 +387,7 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
                                 : widget;
     const int before = at.row->count() - 1; // ahead of the closing stretch
     at.row->insertWidget(before, placedWidget);
+    followRow(at.row->parentWidget(), name);
     at.continues = false;
     if (decl->place.unit) {
         auto *unit = new QLabel(text(decl->place.unit), container);
@@ -393,6 +396,30 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         at.continues = decl->kind == ControlKind::Edit;
     }
     m_binder.bind(name, widget, companions);
+}
+
+// A line whose controls are all hidden goes too, or its spacing stays as a
+// gap between the lines shown.
+void ConfigPages::followRow(QWidget *holder, const QString &name)
+{
+    constexpr const char *Members = "tkRowControls";
+    const QStringList members = holder->property(Members).toStringList() << name;
+    holder->setProperty(Members, members);
+    ConfigModel *model = &m_model;
+    const auto follow = [model, holder] {
+        const QStringList names = holder->property(Members).toStringList();
+        holder->setHidden(std::none_of(names.begin(), names.end(), [model](const QString &n) {
+            return model->state(n).visible;
+        }));
+    };
+    if (members.size() == 1) {
+        QObject::connect(model, &ConfigModel::controlChanged, holder,
+                         [holder, follow](const QString &changed) {
+                             if (holder->property(Members).toStringList().contains(changed))
+                                 follow();
+                         });
+    }
+    follow();
 }
 
 void ConfigPages::startRow(QGridLayout *grid, int line, Cursor &at, QWidget *container)

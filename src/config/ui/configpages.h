@@ -54,6 +54,7 @@ private:
     QString panelOf(const QString &tab, const QString &page) const;
     QString panelInGroup(const QString &tab, const QString &page, const QString &group) const;
     QVBoxLayout *addGroupPanel(const QString &panel, QWidget *box);
+    void followRow(QWidget *holder, const QString &name);
     bool inside(const QString &name, const QString &panel) const;
 
     ConfigModel &m_model;
