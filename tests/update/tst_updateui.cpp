@@ -91,11 +91,11 @@ void TstUpdateUi::modes()
     // Its own size, wider only where this system's font needs it.
     QVERIFY(m_form->width() >= size.width() && m_form->width() < size.width() + 80);
     QCOMPARE(m_form->height(), size.height());
-    // Over the main window, whose frame the offscreen platform draws 2 px
-    // wide: centred 20 px left of its middle (550), just below its menu.
-    QCOMPARE(m_main->frameGeometry(), QRect(98, 78, 904, 604));
-    QCOMPARE(m_form->x() + m_form->width() / 2, 530);
-    QCOMPARE(m_form->y(), 127);
+    // Over the main window: centred 20 px left of its middle, just below its
+    // menu (its frame is the platform's: 2 px offscreen, none on a bare X).
+    const QRect main = m_main->frameGeometry();
+    QCOMPARE(m_form->x() + m_form->width() / 2, main.left() + main.width() / 2 - 20);
+    QCOMPARE(m_form->y(), main.top() + 49);
     // Every control inside the window and wide enough for its text.
     for (QWidget *child : m_form->findChildren<QWidget *>()) {
         if (!child->isVisible() || child->isWindow())
