@@ -1,12 +1,10 @@
 // Many terminals from one template and a table of values, each checked, and
 // nothing touched when the table is wrong.
 #include "clifixture.h"
+#include "support/blockvalue.h"
 #include "support/simprocess.h"
 
 #include "common/cp1251.h"
-#include "config/configcodec.h"
-#include "config/controlvalues.h"
-#include "config/startupmodel.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -18,16 +16,6 @@
 namespace {
 
 const std::array<QString, 3> Imeis{"861234050010001", "861234050010002", "861234050010003"};
-
-// What a control holds in a block, as `show` prints it.
-QString valueIn(const QByteArray &block, const QString &name)
-{
-    tk::ConfigModel model;
-    tk::PrepareStartupModel(model, QStringLiteral("4816"));
-    tk::DecodeConfigBlock(model, block);
-    const tk::ControlValue value = tk::ValueOf(model.state(name));
-    return value.type == tk::ControlValue::Text ? value.text : QString::number(value.number);
-}
 
 } // namespace
 

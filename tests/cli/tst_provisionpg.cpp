@@ -2,12 +2,10 @@
 // and across the server's outage in the middle of the run.
 #include "clifixture.h"
 #include "registry/registryfixture.h"
+#include "support/blockvalue.h"
 #include "support/simprocess.h"
 
 #include "common/cp1251.h"
-#include "config/configcodec.h"
-#include "config/controlvalues.h"
-#include "config/startupmodel.h"
 
 #include <QJsonArray>
 
@@ -17,15 +15,6 @@ namespace {
 const QStringList Imeis{"861234050020001", "861234050020002", "861234050020003"};
 // No IMEI, date, clock time or backup name here holds these digit runs.
 const QStringList Pins{"7979", "9797", "7997"};
-
-QString valueIn(const QByteArray &block, const QString &name)
-{
-    tk::ConfigModel model;
-    tk::PrepareStartupModel(model, QStringLiteral("4816"));
-    tk::DecodeConfigBlock(model, block);
-    const tk::ControlValue value = tk::ValueOf(model.state(name));
-    return value.type == tk::ControlValue::Text ? value.text : QString::number(value.number);
-}
 
 // What the tables hold that a secret could have leaked into; the digests and
 // ids, hex that may hold any four digits by chance, are left out.
