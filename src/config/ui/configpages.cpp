@@ -127,6 +127,12 @@ QLabel *captionLabel(const QString &caption, QWidget *parent)
     return label;
 }
 
+void hideEmptyRow(const ConfigModel &model, QWidget *holder, const QStringList &names)
+{
+    holder->setHidden(std::none_of(names.begin(), names.end(),
+                                   [&model](const QString &n) { return model.state(n).visible; }));
+}
+
 } // namespace
 
 QStringList ConfigPages::names(const QString &tab, const QString &page, const QString &group) const
@@ -402,24 +408,20 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
 // gap between the lines shown.
 void ConfigPages::followRow(QWidget *holder, const QString &name)
 {
-    constexpr const char *Members = "tkRowControls";
-    const QStringList members = holder->property(Members).toStringList() << name;
-    holder->setProperty(Members, members);
+    // Each change of any control reaches every line: the check stays a
+    // look at a few names, with no property read or copy.
+    std::shared_ptr<QStringList> &members = m_rowControls[holder];
     ConfigModel *model = &m_model;
-    const auto follow = [model, holder] {
-        const QStringList names = holder->property(Members).toStringList();
-        holder->setHidden(std::none_of(names.begin(), names.end(), [model](const QString &n) {
-            return model->state(n).visible;
-        }));
-    };
-    if (members.size() == 1) {
+    if (!members) {
+        members = std::make_shared<QStringList>();
         QObject::connect(model, &ConfigModel::controlChanged, holder,
-                         [holder, follow](const QString &changed) {
-                             if (holder->property(Members).toStringList().contains(changed))
-                                 follow();
+                         [model, holder, names = members](const QString &changed) {
+                             if (names->contains(changed))
+                                 hideEmptyRow(*model, holder, *names);
                          });
     }
-    follow();
+    members->append(name);
+    hideEmptyRow(m_model, holder, *members);
 }
 
 void ConfigPages::startRow(QGridLayout *grid, int line, Cursor &at, QWidget *container)

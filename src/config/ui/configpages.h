@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QTabWidget;
 class QWidget;
@@ -59,6 +62,8 @@ private:
 
     ConfigModel &m_model;
     ConfigBinder &m_binder;
+    // The controls on each line, shared with the line's watcher.
+    QHash<QWidget *, std::shared_ptr<QStringList>> m_rowControls;
 };
 
 } // namespace tk
