@@ -95,12 +95,14 @@ public:
         return true;
     }
 
-    // Until the line has been quiet for `quietMs`.
-    void drain(int quietMs = 500)
+    // Until the line has been quiet for `quietMs` after its first answer, or
+    // silent for `firstMs`: a simulator slowed by a loaded machine may take
+    // longer to begin than to pause.
+    void drain(int quietMs = 500, int firstMs = 5000)
     {
-        for (;;) {
+        for (int wait = firstMs;; wait = quietMs) {
             QSignalSpy spy(&m_port, &tk::TSerialComm::OnDataAvailable);
-            if (!spy.wait(quietMs))
+            if (!spy.wait(wait))
                 return;
         }
     }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // A simulated terminal on its pty; the test hands the pty to the tool and
-// does not open it itself.
+// does not open it itself. Unless the test names a --link, the tool is given
+// a link to the pty that goes with the simulator: a tool still searching
+// after the simulator stopped then finds nothing, not the pty the kernel has
+// meanwhile given another test's simulator under the same name.
 class SimProcess
 {
 public:
@@ -17,8 +22,13 @@ public:
     {
         const qsizetype countAt = arguments.indexOf(QStringLiteral("--count"));
         const int terminals = countAt < 0 ? 1 : arguments.value(countAt + 1).toInt();
+        QStringList withLink = arguments;
+        const bool ownLink = !arguments.contains(QStringLiteral("--link"));
+        const QString link = QDir(m_links.path()).filePath(QStringLiteral("ttyTK"));
+        if (ownLink)
+            withLink << QStringLiteral("--link") << link;
         m_process.setProgram(QStringLiteral(TK_SIM_PATH));
-        m_process.setArguments(arguments);
+        m_process.setArguments(withLink);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted(5000))
@@ -28,7 +38,10 @@ public:
             const QByteArray state = readLine();
             if (!port.startsWith("PORT ") || !state.startsWith("STATE "))
                 return failed(QStringLiteral("unexpected start: ") + QString::fromLocal8Bit(port));
-            m_ports << QString::fromLocal8Bit(port.mid(5));
+            if (!ownLink)
+                m_ports << QString::fromLocal8Bit(port.mid(5));
+            else
+                m_ports << (terminals == 1 ? link : link + '-' + QString::number(i + 1));
             m_states << QString::fromLocal8Bit(state.mid(6));
         }
         return true;
@@ -73,6 +86,7 @@ private:
         return false;
     }
 
+    QTemporaryDir m_links;
     QProcess m_process;
     QStringList m_ports;
     QStringList m_states;
