@@ -1,10 +1,14 @@
 #include "app/mainform.h"
 #include "common/programversion.h"
-#include "common/qttranslations.h"
+#include "common/uilanguage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -16,8 +20,9 @@ void nameApplication()
 }
 
 // --help and --version answer before a window system is needed, so they also
-// work over ssh and when the manual page is made at build time.
-void answerInformationOptions(int &argc, char **argv)
+// work over ssh and when the manual page is made at build time. Returns the
+// language asked for by --lang, if any; a language it does not know ends here.
+std::optional<tk::UiLanguage> takeOptions(int &argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     nameApplication();
@@ -32,23 +37,37 @@ void answerInformationOptions(int &argc, char **argv)
                                   QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays version information."));
-    parser.addOptions({help, version});
+    const QCommandLineOption language(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the windows: ru or en. Remembered from the Settings menu "
+                       "otherwise (Russian until chosen)."),
+        QStringLiteral("ru|en"));
+    parser.addOptions({help, version, language});
     // Any other option (Qt's -platform, -style) is the window application's to take.
     parser.parse(app.arguments());
     if (parser.isSet(help))
         parser.showHelp(0);
     if (parser.isSet(version))
         parser.showVersion();
+    if (!parser.isSet(language))
+        return std::nullopt;
+    const std::optional<tk::UiLanguage> chosen = tk::ParseUiLanguage(parser.value(language));
+    if (!chosen) {
+        std::fprintf(stderr, "tk4816-configurator: --lang takes ru or en, not \"%s\"\n",
+                     qPrintable(parser.value(language)));
+        std::exit(2);
+    }
+    return chosen;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    answerInformationOptions(argc, argv);
+    const std::optional<tk::UiLanguage> asked = takeOptions(argc, argv);
     QApplication app(argc, argv);
     nameApplication();
-    tk::InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    tk::InstallUiTranslations(asked.value_or(tk::StoredUiLanguage()));
     QGuiApplication::setDesktopFileName(QStringLiteral("tk4816-configurator"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tk4816-configurator.png")));
     tk::TMainForm mainForm;

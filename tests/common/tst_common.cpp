@@ -1,6 +1,6 @@
 #include "common/cp1251.h"
 #include "common/devicetime.h"
-#include "common/qttranslations.h"
+#include "common/uilanguage.h"
 #include "common/windowplacement.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "config/ui/configbinder.h"
 
 #include "config/configmodel.h"
+#include "config/formtext.h"
 #include "config/ui/configlineedit.h"
 
 #include <QCheckBox>
@@ -107,13 +108,13 @@ void showValue(QWidget *widget, const ControlState &s)
         radio->setChecked(s.checked);
     else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
         if (s.kind == ControlKind::Label) // a label that titles the group
-            group->setTitle(s.caption.trimmed());
+            group->setTitle(FormText(s.caption.trimmed()));
         else
             group->setChecked(s.checked);
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         if (combo->count() != s.items.size()) {
             combo->clear();
-            combo->addItems(s.items);
+            combo->addItems(FormTexts(s.items));
         }
         combo->setCurrentIndex(s.index);
     } else if (auto *spin = qobject_cast<QSpinBox *>(widget))
@@ -124,18 +125,19 @@ void showValue(QWidget *widget, const ControlState &s)
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
             shown << list->item(i)->text();
-        if (shown != s.items) {
+        const QStringList items = FormTexts(s.items);
+        if (shown != items) {
             list->clear();
-            list->addItems(s.items);
+            list->addItems(items);
         }
         list->setCurrentRow(s.index);
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        button->setText(s.caption);
+        button->setText(FormText(s.caption));
         button->setStyleSheet(s.colour.isEmpty()
                                   ? QString()
                                   : QStringLiteral("color: %1; font-weight: bold;").arg(s.colour));
     } else if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(s.caption);
+        label->setText(FormText(s.caption));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "config/ui/configpages.h"
 
 #include "config/configmodel.h"
+#include "config/formtext.h"
 #include "config/ui/configbinder.h"
 #include "config/ui/configlineedit.h"
 
@@ -261,10 +262,10 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         break;
     case ControlKind::CheckBox:
-        widget = new QCheckBox(caption, parent);
+        widget = new QCheckBox(FormText(caption), parent);
         break;
     case ControlKind::RadioButton: {
-        auto *radio = new QRadioButton(caption, parent);
+        auto *radio = new QRadioButton(FormText(caption), parent);
         radio->setAutoExclusive(false); // the model clears the others of its set
         widget = radio;
         break;
@@ -327,7 +328,7 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     }
     }
     if (decl->place.tooltip)
-        widget->setToolTip(QString::fromUtf8(decl->place.tooltip));
+        widget->setToolTip(FormText(decl->place.tooltip));
     return widget;
 }
 
@@ -379,7 +380,7 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         at.caption = caption;
         at.headed = false;
         if (!caption.isEmpty()) {
-            QLabel *label = captionLabel(caption, container);
+            QLabel *label = captionLabel(FormText(caption), container);
             if (decl->kind == ControlKind::ListBox) // beside the list's first line
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(label, line, 0);
@@ -396,7 +397,7 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
     followRow(at.row->parentWidget(), name);
     at.continues = false;
     if (decl->place.unit) {
-        auto *unit = new QLabel(text(decl->place.unit), container);
+        auto *unit = new QLabel(FormText(decl->place.unit), container);
         at.row->insertWidget(before + 1, unit);
         companions << unit;
         at.continues = decl->kind == ControlKind::Edit;
@@ -441,7 +442,7 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
     if (group.isEmpty()) {
         container = new QWidget(parent);
     } else {
-        auto *box = new QGroupBox(group, parent);
+        auto *box = new QGroupBox(FormText(group), parent);
         for (const QString &name : m_model.controlNames()) {
             const ControlDecl *s = m_model.declOf(name);
             if (text(s->place.tab) != tab || text(s->place.page) != page)
@@ -557,16 +558,19 @@ QWidget *ConfigPages::buildTab(const QString &tab, QWidget *parent)
     for (const QString &page : ordered) {
         const qsizetype bar = page.indexOf(QLatin1Char('|'));
         if (bar < 0) {
-            inner->addTab(buildPage(tab, page, inner), page);
+            inner->addTab(buildPage(tab, page, inner), FormText(page));
             continue;
         }
         const QString outer = page.left(bar);
+        // The translation of "outer|inner" keeps the bar between its two names.
+        const QString shown = FormText(page);
+        const qsizetype shownBar = shown.indexOf(QLatin1Char('|'));
         QTabWidget *&holder = nested[outer];
         if (!holder) {
             holder = new QTabWidget(inner);
-            inner->addTab(holder, outer);
+            inner->addTab(holder, shown.left(shownBar));
         }
-        holder->addTab(buildPage(tab, page, holder), page.mid(bar + 1));
+        holder->addTab(buildPage(tab, page, holder), shown.mid(shownBar + 1));
     }
     return inner;
 }
