@@ -8,7 +8,7 @@ namespace tk {
 
 namespace {
 
-constexpr const char *Tab = "Периферия";
+constexpr const char *Tab = QT_TRANSLATE_NOOP("Form", "Периферия");
 constexpr const char *Page = "CAN";
 constexpr const char *Group = " CAN   ";
 constexpr const char *IdMask = ">aa\\:aa\\:aa\\:aa;1;0";
@@ -25,10 +25,12 @@ enum Column
 };
 
 constexpr EditRule HexIdRule{.filter = KeyFilter::Hex};
-constexpr const char *SpeedItems[] = {"Авто", "50", "100", "125", "250", "500"};
+constexpr const char *SpeedItems[] = {
+    QT_TRANSLATE_NOOP("Form", "Авто"), "50", "100", "125", "250", "500"};
 constexpr const char *FilterItems[] = {"CAN0", "CAN1", "CAN2", "CAN3",
                                        "CAN4", "CAN5", "CAN6", "CAN7"};
-constexpr const char *LengthCaptions[] = {"11 бит", "29 бит"};
+constexpr const char *LengthCaptions[] = {QT_TRANSLATE_NOOP("Form", "11 бит"),
+                                          QT_TRANSLATE_NOOP("Form", "29 бит")};
 constexpr const char *BitCaptions[] = {"0", "1"};
 
 int current(const ConfigModel &m)
@@ -166,7 +168,7 @@ constexpr ControlDecl bit(const char *name)
 {
     return {.name = name,
             .kind = ControlKind::Label,
-            .place = {Tab, Page, Group, "Маска данных"},
+            .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Маска данных")},
             .items = BitCaptions,
             .form = "0",
             .resetMode = ResetMode::Keep,
@@ -176,29 +178,30 @@ constexpr ControlDecl bit(const char *name)
 constexpr ControlDecl Controls[] = {
     {.name = "CANCheckBox",
      .kind = ControlKind::CheckBox,
-     .place = {Tab, Page, nullptr, "подключение по CAN"},
+     .place = {Tab, Page, nullptr, QT_TRANSLATE_NOOP("Form", "подключение по CAN")},
      .form = "0"},
     {.name = "CANSpeedComboBox",
      .kind = ControlKind::ComboBox,
-     .place = {Tab, Page, nullptr, "Скорость шины CAN", "Кбод"},
+     .place = {Tab, Page, nullptr, QT_TRANSLATE_NOOP("Form", "Скорость шины CAN"),
+               QT_TRANSLATE_NOOP("Form", "Кбод")},
      .items = SpeedItems,
      .form = "0"},
     {.name = "CANList",
      .kind = ControlKind::ListBox,
-     .place = {Tab, Page, Group, "Фильтры"},
+     .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Фильтры")},
      .items = FilterItems,
      .resetMode = ResetMode::Keep,
      .onUserChange = selectFilter},
     {.name = "RzLabel28",
      .kind = ControlKind::Label,
-     .place = {Tab, Page, Group, "Фильтр №"},
+     .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Фильтр №")},
      .form = "0",
      .resetMode = ResetMode::None},
     {.name = "canIDLabel",
      .kind = ControlKind::Label,
-     .place = {Tab, Page, Group, "Длина ID"},
+     .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Длина ID")},
      .items = LengthCaptions,
-     .form = "29 бит",
+     .form = QT_TRANSLATE_NOOP("Form", "29 бит"),
      .resetMode = ResetMode::Keep,
      .onClick = clickLength},
     {.name = "ukazID",

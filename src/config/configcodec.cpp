@@ -5,6 +5,8 @@
 #include "config/configmodel.h"
 #include "config/fieldcodec.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace tk {
@@ -14,7 +16,8 @@ namespace {
 QString captionOf(const ConfigModel &m, int id)
 {
     const ControlDecl *decl = m.declOf(m.controlNames().at(id));
-    return QString::fromUtf8(decl->place.caption ? decl->place.caption : decl->name);
+    return decl->place.caption ? QCoreApplication::translate("Form", decl->place.caption)
+                               : QString::fromUtf8(decl->name);
 }
 
 void writeText(QByteArray &block, int offset, int size, const QString &text)

@@ -4,6 +4,7 @@
 #include "config/configblock.h"
 #include "config/configcodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -14,7 +15,8 @@ ConfigFileOpenResult OpenConfigFile(const QString &path, QByteArray &block)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {ConfigFileStatus::CannotOpen, QStringLiteral("Не могу открыть файл!")};
+        return {ConfigFileStatus::CannotOpen,
+                QCoreApplication::translate("ConfigFile", "Не могу открыть файл!")};
     const QByteArray bytes = file.read(ConfigBlock::Size);
     file.close();
 
@@ -24,11 +26,12 @@ ConfigFileOpenResult OpenConfigFile(const QString &path, QByteArray &block)
 
     if (!ConfigBlock::hasSignature(block))
         return {ConfigFileStatus::WrongSignature,
-                QStringLiteral("Неправильный файл конфигурации!")};
+                QCoreApplication::translate("ConfigFile", "Неправильный файл конфигурации!")};
     if (const QString mismatch = ConfigBlock::versionMismatch(block); !mismatch.isEmpty())
         return {ConfigFileStatus::WrongVersion, mismatch};
     if (!ConfigBlock::checksumMatches(block))
-        return {ConfigFileStatus::WrongChecksum, QStringLiteral("Ошибка CRC файла конфигурации!")};
+        return {ConfigFileStatus::WrongChecksum,
+                QCoreApplication::translate("ConfigFile", "Ошибка CRC файла конфигурации!")};
     return {};
 }
 
@@ -38,7 +41,8 @@ bool SaveConfigFile(const QString &path, const QByteArray &block, QString *error
     if (WriteWholeFile(path, block))
         return true;
     if (error)
-        *error = QStringLiteral("Не могу сохранить файл!\r\n") + QDir::toNativeSeparators(path);
+        *error = QCoreApplication::translate("ConfigFile", "Не могу сохранить файл!\r\n%1")
+                     .arg(QDir::toNativeSeparators(path));
     return false;
 }
 

@@ -801,12 +801,12 @@ std::optional<quint64> ConfigModel::takeHeldBack(const QString &key)
 void ConfigModel::warn(const QString &text)
 {
     if (m_prompter)
-        m_prompter->warn(QStringLiteral("Внимание!"), text);
+        m_prompter->warn(tr("Внимание!"), text);
 }
 
 bool ConfigModel::ask(const QString &text)
 {
-    return m_prompter && m_prompter->ask(QStringLiteral("Внимание!"), text);
+    return m_prompter && m_prompter->ask(tr("Внимание!"), text);
 }
 
 } // namespace tk

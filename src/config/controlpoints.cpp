@@ -4,6 +4,8 @@
 #include "config/fieldcodec.h"
 #include "config/geozones.h"
 
+#include <QCoreApplication>
+
 namespace tk {
 
 namespace {
@@ -86,8 +88,8 @@ void showList(ConfigModel &m, int selected)
 void showSlot(ConfigModel &m, int slot)
 {
     const QStringList &s = recordsOf(m).at(slot);
-    m.setCaption(Group, QStringLiteral(" Контрольная точка № ") + twoDigits(s.at(Number)) +
-                            QLatin1Char(' '));
+    m.setCaption(Group, QCoreApplication::translate("Form", " Контрольная точка № %1 ")
+                            .arg(twoDigits(s.at(Number))));
     ShowCoordinateText(m, m.idOf(LatitudeEdit), s.at(Latitude), Axis::Latitude);
     ShowCoordinateText(m, m.idOf(LongitudeEdit), s.at(Longitude), Axis::Longitude);
     m.setText(CommentEdit, s.at(Comment));
@@ -120,23 +122,26 @@ bool ControlPointSelected(const ConfigModel &model)
 void AddControlPoint(ConfigModel &m, const QString &)
 {
     if (m.state(List).items.size() >= ControlPointSlots) {
-        m.warn(QStringLiteral("Максимальное количество точек! Удалите одну из существующих!"));
+        m.warn(QCoreApplication::translate(
+            "ControlPoints", "Максимальное количество точек! Удалите одну из существующих!"));
         m.wantFocus(NumberEdit);
         return;
     }
     const QString number = m.state(NumberEdit).text;
     if (number.isEmpty()) {
-        m.warn(QStringLiteral("Задайте номер контрольной точки!"));
+        m.warn(QCoreApplication::translate("ControlPoints", "Задайте номер контрольной точки!"));
         return;
     }
     const int n = number.toInt();
     if (n == 0) {
-        m.warn(QStringLiteral("Номер контрольной точки начинается с \"1\" !"));
+        m.warn(QCoreApplication::translate("ControlPoints",
+                                           "Номер контрольной точки начинается с \"1\" !"));
         return;
     }
     // The number edit keeps to 1..32.
     if (n > ControlPointSlots || inUse(recordsOf(m).at(n - 1))) {
-        m.warn(QStringLiteral("Такая контрольная точка уже существует!"));
+        m.warn(QCoreApplication::translate("ControlPoints",
+                                           "Такая контрольная точка уже существует!"));
         return;
     }
     writeSlot(m, n - 1,
@@ -167,8 +172,8 @@ void DeleteControlPoint(ConfigModel &m, const QString &)
 
 void ControlPointNumberTyped(ConfigModel &m, const QString &)
 {
-    m.setCaption(Group, QStringLiteral(" Контрольная точка №") + m.state(NumberEdit).text +
-                            QLatin1Char(' '));
+    m.setCaption(Group, QCoreApplication::translate("Form", " Контрольная точка №%1 ")
+                            .arg(m.state(NumberEdit).text));
     // A number typed starts a new point: the editors leave the selected one.
     showList(m, -1);
 }
@@ -235,7 +240,7 @@ void DecodeControlPoints(ConfigModel &m, const QByteArray &block, int offset)
 void ShowNoControlPoints(ConfigModel &m)
 {
     showList(m, -1);
-    m.setCaption(Group, QStringLiteral(" Контрольная точка № "));
+    m.setCaption(Group, QCoreApplication::translate("Form", " Контрольная точка № "));
 }
 
 } // namespace tk

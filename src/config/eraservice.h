@@ -9,8 +9,10 @@ class ConfigModel;
 // The emergency-call service switch and the exchange protocol, which switch
 // the service's controls and the reporting distance's unit together.
 
-inline constexpr const char *EraServiceOffCaption = "Разрешить услугу ЭРА";
-inline constexpr const char *EraServiceOnCaption = "Запретить услугу ЭРА";
+inline constexpr const char *EraServiceOffCaption =
+    QT_TRANSLATE_NOOP("Form", "Разрешить услугу ЭРА");
+inline constexpr const char *EraServiceOnCaption =
+    QT_TRANSLATE_NOOP("Form", "Запретить услугу ЭРА");
 
 // The switch's caption and colour for the service on or off; nothing else.
 void ShowEraService(ConfigModel &model, bool on);

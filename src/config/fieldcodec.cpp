@@ -1,5 +1,7 @@
 #include "config/fieldcodec.h"
 
+#include <QCoreApplication>
+
 namespace tk {
 
 quint64 ReadField(const QByteArray &block, int offset, int size)
@@ -46,12 +48,14 @@ std::optional<quint64> ParseInteger(const QString &text, int size, Sign sign)
 
 QString NotANumberMessage(const QString &caption)
 {
-    return QStringLiteral("Значение поля \"%1\" не является числом!").arg(caption.trimmed());
+    return QCoreApplication::translate("FieldCodec", "Значение поля \"%1\" не является числом!")
+        .arg(caption.trimmed());
 }
 
 QString OutOfRangeMessage(const QString &caption)
 {
-    return QStringLiteral("Значение поля \"%1\" не помещается в поле!").arg(caption.trimmed());
+    return QCoreApplication::translate("FieldCodec", "Значение поля \"%1\" не помещается в поле!")
+        .arg(caption.trimmed());
 }
 
 QString IntegerProblem(const QString &text, const QString &caption)

@@ -5,21 +5,24 @@
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
+#include <QCoreApplication>
+
 namespace tk {
 
 namespace {
 
-constexpr const char *ReportTip = "Вводимое значение может иметь значение от 3 до 86000 секунд";
-constexpr const char *General = "Общие";
-constexpr const char *Limits = "Ограничения";
-constexpr const char *Era = "ЭРА ГЛОНАСС";
-constexpr const char *Reports = "Выдача данных";
-constexpr const char *Vehicle = "Параметры ТС";
-constexpr const char *Profile = " Профиль ускор.";
-constexpr const char *ProfileGroup = " Профиль ускорения ";
-constexpr const char *Link = "Параметры связи";
-constexpr const char *Speeds = " Пороговые значения скоростей, км/ч ";
-constexpr const char *Accel = " Акселерометр ";
+constexpr const char *ReportTip =
+    QT_TRANSLATE_NOOP("Form", "Вводимое значение может иметь значение от 3 до 86000 секунд");
+constexpr const char *General = QT_TRANSLATE_NOOP("Form", "Общие");
+constexpr const char *Limits = QT_TRANSLATE_NOOP("Form", "Ограничения");
+constexpr const char *Era = QT_TRANSLATE_NOOP("Form", "ЭРА ГЛОНАСС");
+constexpr const char *Reports = QT_TRANSLATE_NOOP("Form", "Выдача данных");
+constexpr const char *Vehicle = QT_TRANSLATE_NOOP("Form", "Параметры ТС");
+constexpr const char *Profile = QT_TRANSLATE_NOOP("Form", " Профиль ускор.");
+constexpr const char *ProfileGroup = QT_TRANSLATE_NOOP("Form", " Профиль ускорения ");
+constexpr const char *Link = QT_TRANSLATE_NOOP("Form", "Параметры связи");
+constexpr const char *Speeds = QT_TRANSLATE_NOOP("Form", " Пороговые значения скоростей, км/ч ");
+constexpr const char *Accel = QT_TRANSLATE_NOOP("Form", " Акселерометр ");
 
 constexpr EditRule PinRule = DigitsRule(4, std::nullopt);
 constexpr EditRule IgnOnRule =
@@ -101,20 +104,20 @@ QString resetPin(const ConfigModel &m)
 }
 
 constexpr const char *TypeTcItems[] = {
-    " - не определен ",
-    " - пассажирский (Class M1) ",
-    " - автобус (Class M2) ",
-    " - автобус (Class M3) ",
-    " - легк.груз. машина (Class N1) ",
-    " - тяж. груз. машина (Class N2) ",
-    " - тяж. груз. машина (Class N3) ",
-    " - мотоцикл (Class L1e) ",
-    " - мотоцикл (Class L2e) ",
-    " - мотоцикл (Class L3e) ",
-    " - мотоцикл (Class L4e) ",
-    " - мотоцикл (Class L5e) ",
-    " - мотоцикл (Class L6e) ",
-    " - мотоцикл (Class L7e)",
+    QT_TRANSLATE_NOOP("Form", " - не определен "),
+    QT_TRANSLATE_NOOP("Form", " - пассажирский (Class M1) "),
+    QT_TRANSLATE_NOOP("Form", " - автобус (Class M2) "),
+    QT_TRANSLATE_NOOP("Form", " - автобус (Class M3) "),
+    QT_TRANSLATE_NOOP("Form", " - легк.груз. машина (Class N1) "),
+    QT_TRANSLATE_NOOP("Form", " - тяж. груз. машина (Class N2) "),
+    QT_TRANSLATE_NOOP("Form", " - тяж. груз. машина (Class N3) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L1e) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L2e) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L3e) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L4e) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L5e) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L6e) "),
+    QT_TRANSLATE_NOOP("Form", " - мотоцикл (Class L7e)"),
 };
 
 constexpr Placement reports(const char *group, const char *caption, const char *unit = nullptr,
@@ -136,7 +139,7 @@ constexpr ControlDecl energy(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
-            .place = {Era, Vehicle, "Тип энергоносителя", caption},
+            .place = {Era, Vehicle, QT_TRANSLATE_NOOP("Form", "Тип энергоносителя"), caption},
             .form = "0",
             .parent = "ERAPanel3"};
 }
@@ -166,116 +169,157 @@ constexpr ControlDecl eraEdit(const char *name, const char *page, const char *gr
 constexpr ControlDecl Controls[] = {
     {.name = "PINCodeMaskEdit",
      .kind = ControlKind::MaskEdit,
-     .place = {General, "Разное", " SIM ", "PIN"},
+     .place = {General, QT_TRANSLATE_NOOP("Form", "Разное"), " SIM ", "PIN"},
      .rule = &PinRule,
      .mask = "!9999;1;0",
      .form = "",
      .resetFor = resetPin},
-    reportGroup("SendMessageTimeGroupBox", " По времени "),
+    reportGroup("SendMessageTimeGroupBox", QT_TRANSLATE_NOOP("Form", " По времени ")),
     {.name = "SendMessageIGNOnEdit",
-     .place = reports(" По времени ", "Включено зажигание", "секунд", ReportTip),
+     .place = reports(QT_TRANSLATE_NOOP("Form", " По времени "),
+                      QT_TRANSLATE_NOOP("Form", "Включено зажигание"),
+                      QT_TRANSLATE_NOOP("Form", "секунд"), ReportTip),
      .rule = &IgnOnRule,
      .form = "60"},
     {.name = "SendMessageIGNOffEdit",
-     .place = reports(" По времени ", "Выключено зажигание", "секунд", ReportTip),
+     .place = reports(QT_TRANSLATE_NOOP("Form", " По времени "),
+                      QT_TRANSLATE_NOOP("Form", "Выключено зажигание"),
+                      QT_TRANSLATE_NOOP("Form", "секунд"), ReportTip),
      .rule = &IgnOffRule,
      .form = "300"},
-    reportGroup("SendMessageDistanceGroupBox", " По расcтоянию "),
+    reportGroup("SendMessageDistanceGroupBox", QT_TRANSLATE_NOOP("Form", " По расcтоянию ")),
     {.name = "SendMessageDistanceTravelEdit",
-     .place = reports(" По расcтоянию ", "Пройдено", "метров"),
+     .place = reports(QT_TRANSLATE_NOOP("Form", " По расcтоянию "),
+                      QT_TRANSLATE_NOOP("Form", "Пройдено"), QT_TRANSLATE_NOOP("Form", "метров")),
      .ruleFor = distanceRule,
      .form = "100",
      .resetFor = resetDistance},
-    reportGroup("SendMessageCourseGroupBox", " По курсу "),
+    reportGroup("SendMessageCourseGroupBox", QT_TRANSLATE_NOOP("Form", " По курсу ")),
     {.name = "CourseEdit",
-     .place = reports(" По курсу ", "Изменение курса на ", "°"),
+     .place = reports(QT_TRANSLATE_NOOP("Form", " По курсу "),
+                      QT_TRANSLATE_NOOP("Form", "Изменение курса на "), "°"),
      .rule = &CourseRule,
      .form = "10"},
-    reportGroup("ReportMessageGroupBox", " Отчетное сообщение "),
+    reportGroup("ReportMessageGroupBox", QT_TRANSLATE_NOOP("Form", " Отчетное сообщение ")),
     {.name = "ReportMessageEdit",
-     .place = reports(" Отчетное сообщение ", "Период выдачи, часы"),
+     .place = reports(QT_TRANSLATE_NOOP("Form", " Отчетное сообщение "),
+                      QT_TRANSLATE_NOOP("Form", "Период выдачи, часы")),
      .rule = &ReportRule,
      .form = "24",
      .enabledWhen = WhileEraServiceOff},
     eraEdit("numberTC", Vehicle, nullptr, "VIN ", nullptr, VinRule, "", "ERAPanel3"),
     {.name = "TypeTCComboBox",
      .kind = ControlKind::ComboBox,
-     .place = {Era, Vehicle, nullptr, "Тип ТС ", nullptr, "Тип транспортного средства"},
+     .place = {Era, Vehicle, nullptr, QT_TRANSLATE_NOOP("Form", "Тип ТС "), nullptr,
+               QT_TRANSLATE_NOOP("Form", "Тип транспортного средства")},
      .items = TypeTcItems,
      .form = "0",
      .parent = "ERAPanel3"},
-    energy("BenzinCheckBox", "бензин"),
-    energy("DieselCheckBox", "дизель"),
-    energy("GazCheckBox", "природный газ"),
-    energy("PropaneCheckBox", "жидкий пропан"),
-    energy("ElectroCheckBox", "электричество"),
-    energy("HydrogenCheckBox", "водород"),
+    energy("BenzinCheckBox", QT_TRANSLATE_NOOP("Form", "бензин")),
+    energy("DieselCheckBox", QT_TRANSLATE_NOOP("Form", "дизель")),
+    energy("GazCheckBox", QT_TRANSLATE_NOOP("Form", "природный газ")),
+    energy("PropaneCheckBox", QT_TRANSLATE_NOOP("Form", "жидкий пропан")),
+    energy("ElectroCheckBox", QT_TRANSLATE_NOOP("Form", "электричество")),
+    energy("HydrogenCheckBox", QT_TRANSLATE_NOOP("Form", "водород")),
     {.name = "OdometrEdit",
-     .place = {General, "Разное", " Одометр ", "Сохранять данные каждые", "секунд"},
+     .place = {General, QT_TRANSLATE_NOOP("Form", "Разное"), QT_TRANSLATE_NOOP("Form", " Одометр "),
+               QT_TRANSLATE_NOOP("Form", "Сохранять данные каждые"),
+               QT_TRANSLATE_NOOP("Form", "секунд")},
      .rule = &OdometerRule,
      .form = "3600"},
-    eraEdit("InstalRadioMuteEdit", Vehicle, " Радио mute ",
-            "Задержка между установкой сигнала радио mute и началом проигрывания звука",
-            "миллисекунд", RadioMuteRule, "500", "ERAPanel3"),
-    eraEdit("RemovRadioMuteEdit", Vehicle, " Радио mute ",
-            "Задержка между снятием сигнала радио mute и окончанием проигрывания звука",
-            "миллисекунд", RadioMuteRule, "500", "ERAPanel3"),
+    eraEdit(
+        "InstalRadioMuteEdit", Vehicle, QT_TRANSLATE_NOOP("Form", " Радио mute "),
+        QT_TRANSLATE_NOOP(
+            "Form", "Задержка между установкой сигнала радио mute и началом проигрывания звука"),
+        QT_TRANSLATE_NOOP("Form", "миллисекунд"), RadioMuteRule, "500", "ERAPanel3"),
+    eraEdit(
+        "RemovRadioMuteEdit", Vehicle, QT_TRANSLATE_NOOP("Form", " Радио mute "),
+        QT_TRANSLATE_NOOP(
+            "Form", "Задержка между снятием сигнала радио mute и окончанием проигрывания звука"),
+        QT_TRANSLATE_NOOP("Form", "миллисекунд"), RadioMuteRule, "500", "ERAPanel3"),
     eraEdit("TimeRecordInfoDTPEdit", Profile, ProfileGroup,
-            "Время записи информации о профиле ускорения при ДТП", "миллисекунд", RecordTimeRule,
-            "250", "ERAPanel5"),
+            QT_TRANSLATE_NOOP("Form", "Время записи информации о профиле ускорения при ДТП"),
+            QT_TRANSLATE_NOOP("Form", "миллисекунд"), RecordTimeRule, "250", "ERAPanel5"),
     eraEdit("LenCountRecordDTPEdit", Profile, ProfileGroup,
-            "Продолжительность одного отсчета при записи профиля ускорения при ДТП", "миллисекунд",
-            SampleLengthRule, "5", "ERAPanel5"),
+            QT_TRANSLATE_NOOP(
+                "Form", "Продолжительность одного отсчета при записи профиля ускорения при ДТП"),
+            QT_TRANSLATE_NOOP("Form", "миллисекунд"), SampleLengthRule, "5", "ERAPanel5"),
     {.name = "TimeRecordInfoBeforeDTPEdit",
      .place = {Era, Profile, ProfileGroup,
-               "Время записи информации о профиле ускорения для предыстории ДТП", "миллисекунд"},
+               QT_TRANSLATE_NOOP("Form",
+                                 "Время записи информации о профиле ускорения для предыстории ДТП"),
+               QT_TRANSLATE_NOOP("Form", "миллисекунд")},
      .rule = &HistoryTimeRule,
      .form = "20000",
      .reset = "2000",
      .parent = "ERAPanel5"},
-    eraEdit("TimeRecordInfoAfterDTPEdit", Profile, ProfileGroup,
-            "Продолжительность одного отсчета при записи профиля ускорения для предыстории ДТП",
-            "миллисекунд", HistorySampleRule, "100", "ERAPanel5"),
+    eraEdit(
+        "TimeRecordInfoAfterDTPEdit", Profile, ProfileGroup,
+        QT_TRANSLATE_NOOP(
+            "Form",
+            "Продолжительность одного отсчета при записи профиля ускорения для предыстории ДТП"),
+        QT_TRANSLATE_NOOP("Form", "миллисекунд"), HistorySampleRule, "100", "ERAPanel5"),
     eraEdit("ValueFreqOnIGNEdit", Link, nullptr,
-            "Частота прерывания режима навигации, при которой формируется признак "
-            "\"нестабильная навигация\"",
-            "за час", NavFreqRule, "6", "ERAPanel2"),
+            QT_TRANSLATE_NOOP(
+                "Form", "Частота прерывания режима навигации, при которой формируется признак "
+                        "\"нестабильная навигация\""),
+            QT_TRANSLATE_NOOP("Form", "за час"), NavFreqRule, "6", "ERAPanel2"),
     eraEdit("ValueFreqIPEdit", Link, nullptr,
-            "Частота прерывания/востановления IP соединения, при которой формируется признак "
-            "\"нестабильная связь\"",
-            "за час", IpFreqRule, "30", "ERAPanel2"),
+            QT_TRANSLATE_NOOP(
+                "Form",
+                "Частота прерывания/востановления IP соединения, при которой формируется признак "
+                "\"нестабильная связь\""),
+            QT_TRANSLATE_NOOP("Form", "за час"), IpFreqRule, "30", "ERAPanel2"),
     eraEdit("ValueFreqNetWorkEdit", Link, nullptr,
-            "Частота регистрации в сети, при которой формируется признак \"нестабильная "
-            "регистрация в сети сотовой связи\"",
-            "за час", NetFreqRule, "3", "ERAPanel2"),
-    speed("ValueSpeedUpEdit1", "верхние значения", SpeedUp1Rule, "110", false),
-    speed("ValueSpeedUpEdit2", "верхние значения", SpeedUpRule, "0", true),
-    speed("ValueSpeedUpEdit3", "верхние значения", SpeedUpRule, "0", true),
-    speed("ValueSpeedUpEdit4", "верхние значения", SpeedUpRule, "0", true),
-    speed("ValueSpeedUpEdit5", "верхние значения", SpeedUpRule, "0", true),
-    speed("ValueSpeedDownEdit1", "нижние значения", SpeedDownRule, "0", false),
-    speed("ValueSpeedDownEdit2", "нижние значения", SpeedDownRule, "0", true),
-    speed("ValueSpeedDownEdit3", "нижние значения", SpeedDownRule, "0", true),
-    speed("ValueSpeedDownEdit4", "нижние значения", SpeedDownRule, "0", true),
-    speed("ValueSpeedDownEdit5", "нижние значения", SpeedDownRule, "0", true),
+            QT_TRANSLATE_NOOP(
+                "Form",
+                "Частота регистрации в сети, при которой формируется признак \"нестабильная "
+                "регистрация в сети сотовой связи\""),
+            QT_TRANSLATE_NOOP("Form", "за час"), NetFreqRule, "3", "ERAPanel2"),
+    speed("ValueSpeedUpEdit1", QT_TRANSLATE_NOOP("Form", "верхние значения"), SpeedUp1Rule, "110",
+          false),
+    speed("ValueSpeedUpEdit2", QT_TRANSLATE_NOOP("Form", "верхние значения"), SpeedUpRule, "0",
+          true),
+    speed("ValueSpeedUpEdit3", QT_TRANSLATE_NOOP("Form", "верхние значения"), SpeedUpRule, "0",
+          true),
+    speed("ValueSpeedUpEdit4", QT_TRANSLATE_NOOP("Form", "верхние значения"), SpeedUpRule, "0",
+          true),
+    speed("ValueSpeedUpEdit5", QT_TRANSLATE_NOOP("Form", "верхние значения"), SpeedUpRule, "0",
+          true),
+    speed("ValueSpeedDownEdit1", QT_TRANSLATE_NOOP("Form", "нижние значения"), SpeedDownRule, "0",
+          false),
+    speed("ValueSpeedDownEdit2", QT_TRANSLATE_NOOP("Form", "нижние значения"), SpeedDownRule, "0",
+          true),
+    speed("ValueSpeedDownEdit3", QT_TRANSLATE_NOOP("Form", "нижние значения"), SpeedDownRule, "0",
+          true),
+    speed("ValueSpeedDownEdit4", QT_TRANSLATE_NOOP("Form", "нижние значения"), SpeedDownRule, "0",
+          true),
+    speed("ValueSpeedDownEdit5", QT_TRANSLATE_NOOP("Form", "нижние значения"), SpeedDownRule, "0",
+          true),
     {.name = "ValueSharpAccelerationEdit",
-     .place = {Limits, nullptr, Accel, "резкий разгон", "м/с²"},
+     .place = {Limits, nullptr, Accel, QT_TRANSLATE_NOOP("Form", "резкий разгон"),
+               QT_TRANSLATE_NOOP("Form", "м/с²")},
      .rule = &AccelRule,
      .form = "1"},
     {.name = "ValueHeavyBrakingEdit",
-     .place = {Limits, nullptr, Accel, "резкое торможение", "м/с²"},
+     .place = {Limits, nullptr, Accel, QT_TRANSLATE_NOOP("Form", "резкое торможение"),
+               QT_TRANSLATE_NOOP("Form", "м/с²")},
      .rule = &AccelRule,
      .form = "1"},
     {.name = "FuncControlAcceleromCheckBox",
      .kind = ControlKind::CheckBox,
-     .place = {Limits, nullptr, Accel, "Контроль данных акселерометра"},
+     .place = {Limits, nullptr, Accel, QT_TRANSLATE_NOOP("Form", "Контроль данных акселерометра")},
      .form = "1"},
     {.name = "TimeFactMoveEdit",
-     .place = {Limits, nullptr, Accel, "Время определения факта движения", "секунд"},
+     .place = {Limits, nullptr, Accel,
+               QT_TRANSLATE_NOOP("Form", "Время определения факта движения"),
+               QT_TRANSLATE_NOOP("Form", "секунд")},
      .rule = &MoveTimeRule,
      .form = "0,3"},
     {.name = "TimeFactStoppedEdit",
-     .place = {Limits, nullptr, Accel, "Время определения факта остановки", "секунд"},
+     .place = {Limits, nullptr, Accel,
+               QT_TRANSLATE_NOOP("Form", "Время определения факта остановки"),
+               QT_TRANSLATE_NOOP("Form", "секунд")},
      .rule = &StopTimeRule,
      .form = "10"},
 };
@@ -287,7 +331,7 @@ bool encodeDistance(const ConfigModel &m, QByteArray &block, int offset, QString
         return true;
     const std::optional<quint64> metres = ParseInteger(text, 4, Sign::Unsigned);
     if (!metres) {
-        *error = IntegerProblem(text, QStringLiteral("Пройдено"));
+        *error = IntegerProblem(text, QCoreApplication::translate("Form", "Пройдено"));
         return false;
     }
     WriteField(block, offset, 2, *metres / (m.DistanceInHundreds() ? 100 : 10));

@@ -6,18 +6,21 @@
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
+#include <QCoreApplication>
+
 namespace tk {
 
 namespace {
 
-constexpr const char *Tab = "Геозоны и КТ";
-constexpr const char *Zones = "Геозоны";
-constexpr const char *Points = "Контрольные точки";
-constexpr const char *PointGroup = "Контрольная точка";
-constexpr const char *Rectangle = "прямоугольник";
-constexpr const char *Circle = "окружность";
+constexpr const char *Tab = QT_TRANSLATE_NOOP("Form", "Геозоны и КТ");
+constexpr const char *Zones = QT_TRANSLATE_NOOP("Form", "Геозоны");
+constexpr const char *Points = QT_TRANSLATE_NOOP("Form", "Контрольные точки");
+constexpr const char *PointGroup = QT_TRANSLATE_NOOP("Form", "Контрольная точка");
+constexpr const char *Rectangle = QT_TRANSLATE_NOOP("Form", "прямоугольник");
+constexpr const char *Circle = QT_TRANSLATE_NOOP("Form", "окружность");
 constexpr const char *ZoneTypes[] = {Rectangle, Circle};
-constexpr const char *ThirdCaptions[] = {"широта 2т.", "радиус"};
+constexpr const char *ThirdCaptions[] = {QT_TRANSLATE_NOOP("Form", "широта 2т."),
+                                         QT_TRANSLATE_NOOP("Form", "радиус")};
 
 constexpr EditRule NameRule{.maxLength = 15};
 constexpr EditRule RadiusRule = DigitsRule(0, 65000);
@@ -79,7 +82,7 @@ bool encodeSecondPoint(const ConfigModel &m, QByteArray &block, int offset, QStr
         return true;
     const std::optional<quint64> v = ParseInteger(radius, 4, Sign::Signed);
     if (!v) {
-        *error = IntegerProblem(radius, QStringLiteral("радиус"));
+        *error = IntegerProblem(radius, QCoreApplication::translate("Form", "радиус"));
         return false;
     }
     WriteField(block, offset, 4, *v);
@@ -159,95 +162,102 @@ constexpr ControlDecl pointsControl(ControlDecl decl)
     return decl;
 }
 
-#define TK_GEOZONE(k, third, fourth)                                                               \
+#define TK_GEOZONE(k, zone, third, fourth)                                                         \
     {.name = "NumberGeoZoneCheckBox" #k,                                                           \
      .kind = ControlKind::GroupBox,                                                                \
-     .place = {Tab, Zones, nullptr, "№" #k},                                                       \
+     .place = {Tab, Zones, nullptr, zone},                                                         \
      .form = "0"},                                                                                 \
         {.name = "GeoZonePanel" #k,                                                                \
          .kind = ControlKind::Panel,                                                               \
-         .place = {Tab, Zones, "№" #k},                                                            \
+         .place = {Tab, Zones, zone},                                                              \
          .resetMode = ResetMode::None},                                                            \
-        zoneEdit("NameGeoEdit" #k, "№" #k, "Название ", nullptr, NameRule, "", "GeoZonePanel" #k), \
+        zoneEdit("NameGeoEdit" #k, zone, QT_TRANSLATE_NOOP("Form", "Название "), nullptr,          \
+                 NameRule, "", "GeoZonePanel" #k),                                                 \
         {.name = "TypeGeoZoneLabel" #k,                                                            \
          .kind = ControlKind::Label,                                                               \
-         .place = {Tab, Zones, "№" #k, "Тип"},                                                     \
+         .place = {Tab, Zones, zone, QT_TRANSLATE_NOOP("Form", "Тип")},                            \
          .items = ZoneTypes,                                                                       \
          .form = Rectangle,                                                                        \
          .parent = "GeoZonePanel" #k,                                                              \
          .onClick = clickZoneType},                                                                \
-        coordinate("MaskSH" #k "_t", {Tab, Zones, "№" #k, "широта 1т."}, Axis::Latitude,           \
-                   "GeoZonePanel" #k),                                                             \
-        coordinate("MaskDL" #k "_t", {Tab, Zones, "№" #k, "долгота 1т."}, Axis::Longitude,         \
-                   "GeoZonePanel" #k),                                                             \
-        lineLabel(third, "№" #k, ThirdCaptions[0], ThirdCaptions, "GeoZonePanel" #k),              \
-        coordinate("MaskSH" #k, {Tab, Zones, "№" #k}, Axis::Latitude, "GeoZonePanel" #k),          \
-        zoneEdit("RadEdit" #k, "№" #k, nullptr, "м", RadiusRule, "0", "GeoZonePanel" #k, true),    \
-        lineLabel(fourth, "№" #k, "долгота 2т.", {}, "GeoZonePanel" #k, WhileRectangle<k>),        \
-        coordinate("MaskDL" #k, {Tab, Zones, "№" #k}, Axis::Longitude, "GeoZonePanel" #k,          \
+        coordinate("MaskSH" #k "_t", {Tab, Zones, zone, QT_TRANSLATE_NOOP("Form", "широта 1т.")},  \
+                   Axis::Latitude, "GeoZonePanel" #k),                                             \
+        coordinate("MaskDL" #k "_t", {Tab, Zones, zone, QT_TRANSLATE_NOOP("Form", "долгота 1т.")}, \
+                   Axis::Longitude, "GeoZonePanel" #k),                                            \
+        lineLabel(third, zone, ThirdCaptions[0], ThirdCaptions, "GeoZonePanel" #k),                \
+        coordinate("MaskSH" #k, {Tab, Zones, zone}, Axis::Latitude, "GeoZonePanel" #k),            \
+        zoneEdit("RadEdit" #k, zone, nullptr, QT_TRANSLATE_NOOP("Form", "м"), RadiusRule, "0",     \
+                 "GeoZonePanel" #k, true),                                                         \
+        lineLabel(fourth, zone, QT_TRANSLATE_NOOP("Form", "долгота 2т."), {}, "GeoZonePanel" #k,   \
+                  WhileRectangle<k>),                                                              \
+        coordinate("MaskDL" #k, {Tab, Zones, zone}, Axis::Longitude, "GeoZonePanel" #k,            \
                    WhileRectangle<k>),                                                             \
-        zoneEdit("DopuskGeoEdit" #k, "№" #k, "допуск", "м", ToleranceRule, "0", "GeoZonePanel" #k)
+        zoneEdit("DopuskGeoEdit" #k, zone, QT_TRANSLATE_NOOP("Form", "допуск"),                    \
+                 QT_TRANSLATE_NOOP("Form", "м"), ToleranceRule, "0", "GeoZonePanel" #k)
 
 constexpr ControlDecl Controls[] = {
-    TK_GEOZONE(1, "RzLabel195", "RzLabel196"),
-    TK_GEOZONE(2, "RzLabel203", "RzLabel204"),
-    TK_GEOZONE(3, "RzLabel211", "RzLabel212"),
-    TK_GEOZONE(4, "RzLabel219", "RzLabel220"),
-    TK_GEOZONE(5, "RzLabel316", "RzLabel317"),
+    TK_GEOZONE(1, QT_TRANSLATE_NOOP("Form", "№1"), "RzLabel195", "RzLabel196"),
+    TK_GEOZONE(2, QT_TRANSLATE_NOOP("Form", "№2"), "RzLabel203", "RzLabel204"),
+    TK_GEOZONE(3, QT_TRANSLATE_NOOP("Form", "№3"), "RzLabel211", "RzLabel212"),
+    TK_GEOZONE(4, QT_TRANSLATE_NOOP("Form", "№4"), "RzLabel219", "RzLabel220"),
+    TK_GEOZONE(5, QT_TRANSLATE_NOOP("Form", "№5"), "RzLabel316", "RzLabel317"),
     pointsControl({.name = "CPListBox",
                    .kind = ControlKind::ListBox,
-                   .place = {.caption = "Список контрольных точек"},
+                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Список контрольных точек")},
                    .resetMode = ResetMode::Keep,
                    .onUserChange = SelectControlPoint}),
-    pointsControl({.name = "LabelKolPoint",
-                   .kind = ControlKind::Label,
-                   .place = {.caption = "Количество заданных контрольных точек"},
-                   .form = "0",
-                   .resetMode = ResetMode::Keep}),
+    pointsControl(
+        {.name = "LabelKolPoint",
+         .kind = ControlKind::Label,
+         .place = {.caption = QT_TRANSLATE_NOOP("Form", "Количество заданных контрольных точек")},
+         .form = "0",
+         .resetMode = ResetMode::Keep}),
     pointsControl({.name = "InputNumberCPEdit",
-                   .place = {.caption = "Контрольная точка №"},
+                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Контрольная точка №")},
                    .rule = &PointNumberRule,
                    .form = "",
                    .onUserChange = ControlPointNumberTyped}),
     pointsControl({.name = "AddCP",
                    .kind = ControlKind::Button,
-                   .place = {.caption = "Контрольная точка №"},
-                   .form = "Добавить",
+                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Контрольная точка №")},
+                   .form = QT_TRANSLATE_NOOP("Form", "Добавить"),
                    .resetMode = ResetMode::None,
                    .onClick = AddControlPoint}),
     pointsControl({.name = "DeleteCPButton",
                    .kind = ControlKind::Button,
-                   .form = "Удалить",
+                   .form = QT_TRANSLATE_NOOP("Form", "Удалить"),
                    .resetMode = ResetMode::None,
                    .enabledWhen = WhileAPointIsSelected,
                    .onClick = DeleteControlPoint}),
     pointsControl({.name = "CPGroupBox",
                    .kind = ControlKind::Label,
                    .place = {.group = PointGroup},
-                   .form = " Контрольная точка № ",
+                   .form = QT_TRANSLATE_NOOP("Form", " Контрольная точка № "),
                    .resetMode = ResetMode::None,
                    .role = LabelRole::TitlesGroup}),
     pointsControl({.name = "MaskEdit_sh",
                    .kind = ControlKind::MaskEdit,
-                   .place = {.group = PointGroup, .caption = "Широта"},
+                   .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Широта")},
                    .rule = &LatitudeRule,
                    .mask = LatitudeMask,
                    .form = NorthText,
                    .onUserChange = ControlPointEditorChanged}),
     pointsControl({.name = "MaskEdit_dl",
                    .kind = ControlKind::MaskEdit,
-                   .place = {.group = PointGroup, .caption = "Долгота"},
+                   .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Долгота")},
                    .rule = &LongitudeRule,
                    .mask = LongitudeMask,
                    .form = EastText,
                    .onUserChange = ControlPointEditorChanged}),
-    pointsControl({.name = "CPCommentEdit",
-                   .place = {.group = PointGroup, .caption = "Комментарий"},
-                   .rule = &CommentRule,
-                   .form = "",
-                   .onUserChange = ControlPointEditorChanged}),
+    pointsControl(
+        {.name = "CPCommentEdit",
+         .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Комментарий")},
+         .rule = &CommentRule,
+         .form = "",
+         .onUserChange = ControlPointEditorChanged}),
     pointsControl({.name = "RadEdit",
-                   .place = {.caption = "Допуск", .unit = "метры"},
+                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Допуск"),
+                             .unit = QT_TRANSLATE_NOOP("Form", "метры")},
                    .rule = &ToleranceRule,
                    .form = "0"}),
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr const char *Gnss = "GNSS";
 constexpr const char *Assisted = "Assisted ";
 constexpr const char *Diff = "Diff ";
-constexpr const char *Caster = "IP адрес:порт кастера";
+constexpr const char *Caster = QT_TRANSLATE_NOOP("Form", "IP адрес:порт кастера");
 
 // A digit filter: the encoder reads the text as a number.
 constexpr EditRule SwitchOffRule{
@@ -23,7 +23,8 @@ constexpr EditRule SwitchOffRule{
 constexpr EditRule ElevationRule{.spin = SpinRule{1, 5, 15}};
 
 constexpr const char *RateItems[] = {"1", "2", "5", "10"};
-constexpr const char *SystemItems[] = {" ГЛОНАСС", " ГЛОНАСС + GPS"};
+constexpr const char *SystemItems[] = {QT_TRANSLATE_NOOP("Form", " ГЛОНАСС"),
+                                       QT_TRANSLATE_NOOP("Form", " ГЛОНАСС + GPS")};
 
 constexpr ControlDecl casterGroup(const char *name, const char *caption)
 {
@@ -63,13 +64,16 @@ constexpr ControlDecl box(const char *name, const char *caption, bool disabled =
 
 constexpr ControlDecl Controls[] = {
     {.name = "TimeOffGNSSEdit",
-     .place = {Gnss, nullptr, nullptr, "Отключать модуль GNSS после выключения зажигания через",
-               "секунд"},
+     .place = {Gnss, nullptr, nullptr,
+               QT_TRANSLATE_NOOP("Form", "Отключать модуль GNSS после выключения зажигания через"),
+               QT_TRANSLATE_NOOP("Form", "секунд")},
      .rule = &SwitchOffRule,
      .form = "0"},
     {.name = "TempoOutputComboBox",
      .kind = ControlKind::ComboBox,
-     .place = {Gnss, nullptr, nullptr, "Темп выдачи навигационных данных", "Гц"},
+     .place = {Gnss, nullptr, nullptr,
+               QT_TRANSLATE_NOOP("Form", "Темп выдачи навигационных данных"),
+               QT_TRANSLATE_NOOP("Form", "Гц")},
      .items = RateItems,
      .form = "0",
      .resetMode = ResetMode::Keep,
@@ -77,32 +81,34 @@ constexpr ControlDecl Controls[] = {
      .disabled = true},
     {.name = "CutoffAngleSpinEdit",
      .kind = ControlKind::SpinEdit,
-     .place = {Gnss, nullptr, nullptr, "Минимальный угол возвышения НКА", "град"},
+     .place = {Gnss, nullptr, nullptr, QT_TRANSLATE_NOOP("Form", "Минимальный угол возвышения НКА"),
+               QT_TRANSLATE_NOOP("Form", "град")},
      .rule = &ElevationRule,
      .form = "5",
      .hidden = true},
     {.name = "UseSatteliteComboBox",
      .kind = ControlKind::ComboBox,
-     .place = {Gnss, nullptr, nullptr, "Используемые СНС"},
+     .place = {Gnss, nullptr, nullptr, QT_TRANSLATE_NOOP("Form", "Используемые СНС")},
      .items = SystemItems,
      .form = "1"},
-    box("SBASCheckBox", "использользовать спутники SBAS"),
+    box("SBASCheckBox", QT_TRANSLATE_NOOP("Form", "использользовать спутники SBAS")),
     box("DeadReckoningCheckBox", "Dead Reckoning", true),
     casterGroup("AssistedGroupBox", Assisted),
     casterMask("AssistedIPMaskEdit", Assisted, IpMask, IpRule),
     casterMask("AssistedPortMaskEdit", Assisted, PortMask, PortRule),
     casterText("AssistedMountpointEdit", Assisted, "Mountpoint", MountpointRule),
-    casterText("AssistedLoginEdit", Assisted, "Логин", LoginRule),
-    casterText("AssistedParolEdit", Assisted, "Пароль", PasswordRule),
+    casterText("AssistedLoginEdit", Assisted, QT_TRANSLATE_NOOP("Form", "Логин"), LoginRule),
+    casterText("AssistedParolEdit", Assisted, QT_TRANSLATE_NOOP("Form", "Пароль"), PasswordRule),
     casterGroup("DiffGroupBox", Diff),
     casterMask("DiffIPMaskEdit", Diff, IpMask, IpRule),
     casterMask("DiffPortMaskEdit", Diff, PortMask, PortRule),
     casterText("DiffMountpointEdit", Diff, "Mountpoint", MountpointRule),
-    casterText("DiffLoginEdit", Diff, "Логин", LoginRule),
-    casterText("DiffParolEdit", Diff, "Пароль", PasswordRule),
-    box("EnableDetectionNoiseCheckBox", "Включить детектирование помех ", false,
-        WhileStandardLayout),
-    box("EnableNoiseReductionCheckBox", "Включить подавление помех ", false, WhileStandardLayout),
+    casterText("DiffLoginEdit", Diff, QT_TRANSLATE_NOOP("Form", "Логин"), LoginRule),
+    casterText("DiffParolEdit", Diff, QT_TRANSLATE_NOOP("Form", "Пароль"), PasswordRule),
+    box("EnableDetectionNoiseCheckBox", QT_TRANSLATE_NOOP("Form", "Включить детектирование помех "),
+        false, WhileStandardLayout),
+    box("EnableNoiseReductionCheckBox", QT_TRANSLATE_NOOP("Form", "Включить подавление помех "),
+        false, WhileStandardLayout),
 };
 
 constexpr Bit Systems[] = {{0, "UseSatteliteComboBox"},

@@ -23,26 +23,46 @@ enum class AssignmentList
 
 // The lists' items in order, as the Part spells them ("кнопка  дозвона" with
 // two blanks in the basic and counting lists, one in the long list).
-inline constexpr const char *BasicAssignmentItems[] = {"- не определено - ",
-                                                       "постановка на охрану",
-                                                       "снятие с охраны",
-                                                       "концевик (двери)",
-                                                       "концевик (капот)",
-                                                       "концевик (багажник)",
-                                                       "кнопка  дозвона",
-                                                       "датчик направления движения",
-                                                       "кнопка паники",
-                                                       "контроль груза",
-                                                       "состояние видеорегистратора"};
+inline constexpr const char *BasicAssignmentItems[] = {
+    QT_TRANSLATE_NOOP("Form", "- не определено - "),
+    QT_TRANSLATE_NOOP("Form", "постановка на охрану"),
+    QT_TRANSLATE_NOOP("Form", "снятие с охраны"),
+    QT_TRANSLATE_NOOP("Form", "концевик (двери)"),
+    QT_TRANSLATE_NOOP("Form", "концевик (капот)"),
+    QT_TRANSLATE_NOOP("Form", "концевик (багажник)"),
+    QT_TRANSLATE_NOOP("Form", "кнопка  дозвона"),
+    QT_TRANSLATE_NOOP("Form", "датчик направления движения"),
+    QT_TRANSLATE_NOOP("Form", "кнопка паники"),
+    QT_TRANSLATE_NOOP("Form", "контроль груза"),
+    QT_TRANSLATE_NOOP("Form", "состояние видеорегистратора")};
 inline constexpr const char *CountingAssignmentItems[] = {
-    "- не определено - ", "постановка на охрану", "снятие с охраны", "концевик (двери)",
-    "концевик (капот)",   "концевик (багажник)",  "кнопка  дозвона", "счетный вход 1",
-    "счетный вход 2",     "кнопка паники",        "контроль груза",  "состояние видеорегистратора"};
+    QT_TRANSLATE_NOOP("Form", "- не определено - "),
+    QT_TRANSLATE_NOOP("Form", "постановка на охрану"),
+    QT_TRANSLATE_NOOP("Form", "снятие с охраны"),
+    QT_TRANSLATE_NOOP("Form", "концевик (двери)"),
+    QT_TRANSLATE_NOOP("Form", "концевик (капот)"),
+    QT_TRANSLATE_NOOP("Form", "концевик (багажник)"),
+    QT_TRANSLATE_NOOP("Form", "кнопка  дозвона"),
+    QT_TRANSLATE_NOOP("Form", "счетный вход 1"),
+    QT_TRANSLATE_NOOP("Form", "счетный вход 2"),
+    QT_TRANSLATE_NOOP("Form", "кнопка паники"),
+    QT_TRANSLATE_NOOP("Form", "контроль груза"),
+    QT_TRANSLATE_NOOP("Form", "состояние видеорегистратора")};
 inline constexpr const char *LongAssignmentItems[] = {
-    "- не определено - ", "постановка на охрану",       "снятие с охраны",  "концевик (двери)",
-    "концевик (капот)",   "концевик (багажник)",        "кнопка дозвона",   "счетный вход 1",
-    "счетный вход 2",     "вход счисления 1",           "вход счисления 2", "кнопка паники",
-    "контроль груза",     "состояние видеорегистратора"};
+    QT_TRANSLATE_NOOP("Form", "- не определено - "),
+    QT_TRANSLATE_NOOP("Form", "постановка на охрану"),
+    QT_TRANSLATE_NOOP("Form", "снятие с охраны"),
+    QT_TRANSLATE_NOOP("Form", "концевик (двери)"),
+    QT_TRANSLATE_NOOP("Form", "концевик (капот)"),
+    QT_TRANSLATE_NOOP("Form", "концевик (багажник)"),
+    QT_TRANSLATE_NOOP("Form", "кнопка дозвона"),
+    QT_TRANSLATE_NOOP("Form", "счетный вход 1"),
+    QT_TRANSLATE_NOOP("Form", "счетный вход 2"),
+    QT_TRANSLATE_NOOP("Form", "вход счисления 1"),
+    QT_TRANSLATE_NOOP("Form", "вход счисления 2"),
+    QT_TRANSLATE_NOOP("Form", "кнопка паники"),
+    QT_TRANSLATE_NOOP("Form", "контроль груза"),
+    QT_TRANSLATE_NOOP("Form", "состояние видеорегистратора")};
 
 QStringList AssignmentItems(AssignmentList list);
 // The combo box of digital input 1..7 ("UseDigInComboBox4").

@@ -8,16 +8,18 @@
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace tk {
 
 namespace {
 
-constexpr const char *Tab = "Периферия";
-constexpr const char *Analog = "Аналоговые входы";
-constexpr const char *Digital = "Дискретные входы";
-constexpr const char *Outputs = "Дискретные выходы";
+constexpr const char *Tab = QT_TRANSLATE_NOOP("Form", "Периферия");
+constexpr const char *Analog = QT_TRANSLATE_NOOP("Form", "Аналоговые входы");
+constexpr const char *Digital = QT_TRANSLATE_NOOP("Form", "Дискретные входы");
+constexpr const char *Outputs = QT_TRANSLATE_NOOP("Form", "Дискретные выходы");
 
 // The comma may follow one or two digits, so 12,3 V and 25,5 s can be typed.
 constexpr EditRule AnalogRule{.filter = KeyFilter::Tenths,
@@ -67,20 +69,22 @@ const EditRule *delayRule(const ConfigModel &m)
     return InCountingMode(m, Input) ? &HundredthsDelayRule : &LongDelayRule;
 }
 
-constexpr const char *AnalogItems[] = {"- не определено -", "датчик напряжения",
-                                       "датчик уровня топлива"};
+constexpr const char *AnalogItems[] = {QT_TRANSLATE_NOOP("Form", "- не определено -"),
+                                       QT_TRANSLATE_NOOP("Form", "датчик напряжения"),
+                                       QT_TRANSLATE_NOOP("Form", "датчик уровня топлива")};
 constexpr const char *LevelCaptions[] = {"0", "1"};
 constexpr const char *StateCaptions[] = {"ON", "OFF"};
-constexpr const char *OutputItems[] = {"- не определено - ",
-                                       "Экстренный вызов",
-                                       "Автосервис",
-                                       "Блокировка",
-                                       "Дополнительный канал",
-                                       "----------------------------------------",
-                                       "Питание видеорегистратора",
-                                       "Запись видеорегистратора",
-                                       "Индикатор \"Таможня\" (зеленый)",
-                                       "Индикатор \"Таможня\" (красный)"};
+constexpr const char *OutputItems[] = {
+    QT_TRANSLATE_NOOP("Form", "- не определено - "),
+    QT_TRANSLATE_NOOP("Form", "Экстренный вызов"),
+    QT_TRANSLATE_NOOP("Form", "Автосервис"),
+    QT_TRANSLATE_NOOP("Form", "Блокировка"),
+    QT_TRANSLATE_NOOP("Form", "Дополнительный канал"),
+    "----------------------------------------",
+    QT_TRANSLATE_NOOP("Form", "Питание видеорегистратора"),
+    QT_TRANSLATE_NOOP("Form", "Запись видеорегистратора"),
+    QT_TRANSLATE_NOOP("Form", "Индикатор \"Таможня\" (зеленый)"),
+    QT_TRANSLATE_NOOP("Form", "Индикатор \"Таможня\" (красный)")};
 constexpr int OutputSeparator = 5;
 
 void skipSeparator(ConfigModel &m, const QString &combo)
@@ -142,8 +146,9 @@ bool encodeDelayAndAssignment(const ConfigModel &m, QByteArray &block, int offse
         const std::optional<double> v = ParseFormNumber(text);
         const long long raw = v ? std::llround(*v * scale) : -1;
         if (raw < 0 || raw > 255) {
-            *error = v ? OutOfRangeMessage(QStringLiteral("Время задержки срабатывания, с"))
-                       : NotANumberMessage(QStringLiteral("Время задержки срабатывания, с"));
+            const QString caption =
+                QCoreApplication::translate("Form", "Время задержки срабатывания, с");
+            *error = v ? OutOfRangeMessage(caption) : NotANumberMessage(caption);
             return false;
         }
         block[offset] = char(raw);
@@ -226,40 +231,49 @@ constexpr ControlDecl toggle(const char *name, Placement place,
             .onClick = ToggleCaption};
 }
 
-#define TK_ANALOG_INPUT(k, ticked, rules)                                                          \
-    box("AnalogInCheckBox" #k, {Tab, Analog, "AIN" #k, "Вход АIN" #k}, ticked, rules),             \
-        edit("LowerLimitSignalEdit" #k, {Tab, Analog, "AIN" #k, "Нижняя граница, В"}, AnalogRule,  \
+#define TK_ANALOG_INPUT(k, input, ticked, rules)                                                   \
+    box("AnalogInCheckBox" #k, {Tab, Analog, "AIN" #k, input}, ticked, rules),                     \
+        edit("LowerLimitSignalEdit" #k,                                                            \
+             {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Нижняя граница, В")}, AnalogRule,  \
              "0", rules),                                                                          \
-        edit("UpperLimitSignalEdit" #k, {Tab, Analog, "AIN" #k, "Верхняя граница, В"}, AnalogRule, \
+        edit("UpperLimitSignalEdit" #k,                                                            \
+             {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Верхняя граница, В")}, AnalogRule, \
              "0", rules),                                                                          \
-        edit("LimitValueSignalChangesEdit" #k, {Tab, Analog, "AIN" #k, "Шаг изменения, В"},        \
-             AnalogRule, "0", rules),                                                              \
+        edit("LimitValueSignalChangesEdit" #k,                                                     \
+             {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Шаг изменения, В")}, AnalogRule,   \
+             "0", rules),                                                                          \
         {.name = "AveragingIntervalEdit" #k,                                                       \
-         .place = {Tab, Analog, "AIN" #k, "Интервал усреднения, с"},                               \
+         .place = {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Интервал усреднения, с")},    \
          .rule = &AveragingRule,                                                                   \
          .form = "0,5",                                                                            \
          .reset = "5",                                                                             \
          .enabledWhen = rules},                                                                    \
-        combo("UseAnalogInputComboBox" #k, {Tab, Analog, "AIN" #k, "Назначение входа"},            \
-              AnalogItems, "0", rules)
+        combo("UseAnalogInputComboBox" #k,                                                         \
+              {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, AnalogItems, \
+              "0", rules)
 
 // Inputs 6 and 7 keep their levels, restore boxes and delays disabled in
 // both layouts; inputs 4 and 5 have them while the layout is the standard one.
-#define TK_DIGITAL_INPUT(k, group, level, rules, fixed, items, initial, delay)                     \
-    box("DigitalInCheckBox" #k, {Tab, Digital, group, "Вход  DIN" #k}, k == 1 ? "1" : "0",         \
+#define TK_DIGITAL_INPUT(k, input, group, level, rules, fixed, items, initial, delay)              \
+    box("DigitalInCheckBox" #k, {Tab, Digital, group, input}, k == 1 ? "1" : "0",                  \
         k >= 6 ? std::span<const EnableRule>(WhileStandardLayout)                                  \
                : std::span<const EnableRule>()),                                                   \
-        toggle("ActiveStateDigInLabel" #k, {Tab, Digital, group, "Активный уровень"},              \
+        toggle("ActiveStateDigInLabel" #k,                                                         \
+               {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Активный уровень")},               \
                LevelCaptions, level, rules, fixed),                                                \
         box("ControlRestoreStateDigInCheckBox" #k,                                                 \
-            {Tab, Digital, group, "Контроль восстановления"}, k == 1 ? "1" : "0", rules, fixed),   \
+            {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},           \
+            k == 1 ? "1" : "0", rules, fixed),                                                     \
         {.name = "TimeActiveSignalDigInEdit" #k,                                                   \
-         .place = {Tab, Digital, group, "Время задержки срабатывания, с"},                         \
+         .place = {Tab, Digital, group,                                                            \
+                   QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},                   \
          .ruleFor = delay,                                                                         \
          .form = "0",                                                                              \
          .enabledWhen = rules,                                                                     \
          .disabled = fixed},                                                                       \
-        combo("UseDigInComboBox" #k, {Tab, Digital, group, "Назначение входа"}, items, initial,    \
+        combo("UseDigInComboBox" #k,                                                               \
+              {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, items,         \
+              initial,                                                                             \
               k >= 6 ? std::span<const EnableRule>(WhileStandardLayout)                            \
                      : std::span<const EnableRule>(),                                              \
               k >= 4 ? assignmentChosen : nullptr)
@@ -270,43 +284,61 @@ const EditRule *plainDelay(const ConfigModel &)
     return &PlainDelayRule;
 }
 
-#define TK_OUTPUT(k, group, state, form)                                                           \
-    box("UseDigOutCheckBox" #k, {Tab, Outputs, group, "Выход " #k}, k <= 2 ? "1" : "0"),           \
-        toggle("ActiveStateDigOutLabel" #k, {Tab, Outputs, group, "Активное состояние"},           \
+#define TK_OUTPUT(k, output, group, state, form)                                                   \
+    box("UseDigOutCheckBox" #k, {Tab, Outputs, group, output}, k <= 2 ? "1" : "0"),                \
+        toggle("ActiveStateDigOutLabel" #k,                                                        \
+               {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Активное состояние")},             \
                StateCaptions, state),                                                              \
-        edit("TimeActiveStateDigOutEdit" #k, {Tab, Outputs, group, "Активация на время, с"},       \
+        edit("TimeActiveStateDigOutEdit" #k,                                                       \
+             {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Активация на время, с")},            \
              OutputTimeRule, "0"),                                                                 \
-        combo("UseDigOutComboBox" #k, {Tab, Outputs, group, "Назначение"}, OutputItems, form, {},  \
-              skipSeparator)
+        combo("UseDigOutComboBox" #k,                                                              \
+              {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Назначение")}, OutputItems, form,   \
+              {}, skipSeparator)
 
 constexpr std::span<const EnableRule> Always{};
 constexpr std::span<const EnableRule> Standard{WhileStandardLayout};
 
 constexpr ControlDecl Controls[] = {
-    TK_ANALOG_INPUT(1, "1", Always),
-    TK_ANALOG_INPUT(2, "1", Always),
-    TK_ANALOG_INPUT(3, "0", Standard),
-    TK_ANALOG_INPUT(4, "0", Standard),
-    TK_ANALOG_INPUT(5, "0", Standard),
-    box("DigitalInIGNCheckBox", {Tab, Digital, "DIN_IGN (зажигание)", "Вход DIN_IGN"}, "1"),
-    toggle("ActiveStateDigInIGNLabel", {Tab, Digital, "DIN_IGN (зажигание)", "Активный уровень"},
+    TK_ANALOG_INPUT(1, QT_TRANSLATE_NOOP("Form", "Вход АIN1"), "1", Always),
+    TK_ANALOG_INPUT(2, QT_TRANSLATE_NOOP("Form", "Вход АIN2"), "1", Always),
+    TK_ANALOG_INPUT(3, QT_TRANSLATE_NOOP("Form", "Вход АIN3"), "0", Standard),
+    TK_ANALOG_INPUT(4, QT_TRANSLATE_NOOP("Form", "Вход АIN4"), "0", Standard),
+    TK_ANALOG_INPUT(5, QT_TRANSLATE_NOOP("Form", "Вход АIN5"), "0", Standard),
+    box("DigitalInIGNCheckBox",
+        {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+         QT_TRANSLATE_NOOP("Form", "Вход DIN_IGN")},
+        "1"),
+    toggle("ActiveStateDigInIGNLabel",
+           {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+            QT_TRANSLATE_NOOP("Form", "Активный уровень")},
            LevelCaptions, "1"),
     box("ControlRestoreStateDigInIGNCheckBox",
-        {Tab, Digital, "DIN_IGN (зажигание)", "Контроль восстановления"}, "1"),
+        {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+         QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},
+        "1"),
     edit("TimeActiveSignalDigInIGNEdit",
-         {Tab, Digital, "DIN_IGN (зажигание)", "Время задержки срабатывания, с"}, PlainDelayRule,
-         "0"),
-    TK_DIGITAL_INPUT(1, "DIN1", "1", Always, false, BasicAssignmentItems, "0", plainDelay<1>),
-    TK_DIGITAL_INPUT(2, "DIN2", "1", Always, false, BasicAssignmentItems, "0", plainDelay<2>),
-    TK_DIGITAL_INPUT(3, "DIN3", "1", Always, false, BasicAssignmentItems, "0", plainDelay<3>),
-    TK_DIGITAL_INPUT(4, "DIN4", "1", Standard, false, BasicAssignmentItems, "0", delayRule<4>),
-    TK_DIGITAL_INPUT(5, "DIN5", "1", Standard, false, BasicAssignmentItems, "0", delayRule<5>),
-    TK_DIGITAL_INPUT(6, "DIN6", "0", Always, true, LongAssignmentItems, "7", delayRule<6>),
-    TK_DIGITAL_INPUT(7, "DIN7", "0", Always, true, LongAssignmentItems, "8", delayRule<7>),
-    TK_OUTPUT(1, "OUT1", "OFF", "1"),
-    TK_OUTPUT(2, "OUT2", "OFF", "2"),
-    TK_OUTPUT(3, "OUT3", "ON", "3"),
-    TK_OUTPUT(4, "OUT4", "ON", "4"),
+         {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+          QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
+         PlainDelayRule, "0"),
+    TK_DIGITAL_INPUT(1, QT_TRANSLATE_NOOP("Form", "Вход  DIN1"), "DIN1", "1", Always, false,
+                     BasicAssignmentItems, "0", plainDelay<1>),
+    TK_DIGITAL_INPUT(2, QT_TRANSLATE_NOOP("Form", "Вход  DIN2"), "DIN2", "1", Always, false,
+                     BasicAssignmentItems, "0", plainDelay<2>),
+    TK_DIGITAL_INPUT(3, QT_TRANSLATE_NOOP("Form", "Вход  DIN3"), "DIN3", "1", Always, false,
+                     BasicAssignmentItems, "0", plainDelay<3>),
+    TK_DIGITAL_INPUT(4, QT_TRANSLATE_NOOP("Form", "Вход  DIN4"), "DIN4", "1", Standard, false,
+                     BasicAssignmentItems, "0", delayRule<4>),
+    TK_DIGITAL_INPUT(5, QT_TRANSLATE_NOOP("Form", "Вход  DIN5"), "DIN5", "1", Standard, false,
+                     BasicAssignmentItems, "0", delayRule<5>),
+    TK_DIGITAL_INPUT(6, QT_TRANSLATE_NOOP("Form", "Вход  DIN6"), "DIN6", "0", Always, true,
+                     LongAssignmentItems, "7", delayRule<6>),
+    TK_DIGITAL_INPUT(7, QT_TRANSLATE_NOOP("Form", "Вход  DIN7"), "DIN7", "0", Always, true,
+                     LongAssignmentItems, "8", delayRule<7>),
+    TK_OUTPUT(1, QT_TRANSLATE_NOOP("Form", "Выход 1"), "OUT1", "OFF", "1"),
+    TK_OUTPUT(2, QT_TRANSLATE_NOOP("Form", "Выход 2"), "OUT2", "OFF", "2"),
+    TK_OUTPUT(3, QT_TRANSLATE_NOOP("Form", "Выход 3"), "OUT3", "ON", "3"),
+    TK_OUTPUT(4, QT_TRANSLATE_NOOP("Form", "Выход 4"), "OUT4", "ON", "4"),
 };
 #undef TK_ANALOG_INPUT
 #undef TK_DIGITAL_INPUT
@@ -433,11 +465,17 @@ void showList(ConfigModel &m, int input, AssignmentList list)
         m.setIndex(AssignmentCombo(input), 0);
 }
 
-QString shownValue(const ConfigModel &m, const QString &name)
+// The selected item as the tables spell it, or the value kept as read.
+QString selectedText(const ConfigModel &m, const QString &name)
 {
     const ControlState &s = m.state(name);
-    return s.index >= 0 && s.index < s.items.size() ? s.items[s.index].trimmed()
+    return s.index >= 0 && s.index < s.items.size() ? s.items[s.index]
                                                     : QString::number(s.raw.value_or(0));
+}
+
+QString shownText(const QString &selected)
+{
+    return QCoreApplication::translate("Form", selected.toUtf8().constData()).trimmed();
 }
 
 // The type "4816" requires its protocol and its counting inputs; what that
@@ -446,14 +484,18 @@ void adaptTo4816(ConfigModel &m)
 {
     const std::pair<QString, QString> watched[] = {
         {QStringLiteral("ProtokolComboBox"),
-         QStringLiteral("Протокол обмена с телематическим сервером")},
-        {AssignmentCombo(4), QStringLiteral("Назначение входа DIN4")},
-        {AssignmentCombo(5), QStringLiteral("Назначение входа DIN5")},
-        {AssignmentCombo(6), QStringLiteral("Назначение входа DIN6")},
-        {AssignmentCombo(7), QStringLiteral("Назначение входа DIN7")}};
+         QCoreApplication::translate("Form", "Протокол обмена с телематическим сервером")},
+        {AssignmentCombo(4),
+         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(4)},
+        {AssignmentCombo(5),
+         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(5)},
+        {AssignmentCombo(6),
+         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(6)},
+        {AssignmentCombo(7),
+         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(7)}};
     QStringList before;
     for (const auto &[name, caption] : watched)
-        before << shownValue(m, name);
+        before << selectedText(m, name);
     if (m.state(QStringLiteral("ProtokolComboBox")).index != 1 ||
         m.state(QStringLiteral("ProtokolComboBox")).raw) {
         ApplyProtocolUnit(m, 1); // the distance keeps its metres in the new unit
@@ -466,10 +508,11 @@ void adaptTo4816(ConfigModel &m)
     ShowAssignmentCode(m, 4, CountingInput1);
     ShowAssignmentCode(m, 5, CountingInput2);
     for (int i = 0; i < int(std::size(watched)); ++i) {
-        const QString now = shownValue(m, watched[i].first);
-        if (now != before[i])
-            m.note(QStringLiteral("Тип устройства 4816: %1 — «%2» вместо «%3»")
-                       .arg(watched[i].second, now, before[i]));
+        const QString now = selectedText(m, watched[i].first);
+        if (now.trimmed() != before[i].trimmed())
+            m.note(QCoreApplication::translate("IoFields",
+                                               "Тип устройства 4816: %1 — «%2» вместо «%3»")
+                       .arg(watched[i].second, shownText(now), shownText(before[i])));
     }
 }
 

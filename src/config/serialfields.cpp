@@ -7,35 +7,53 @@
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
 
+#include <QCoreApplication>
+
 namespace tk {
 
 namespace {
 
-constexpr const char *Tab = "Периферия";
+constexpr const char *Tab = QT_TRANSLATE_NOOP("Form", "Периферия");
 constexpr const char *Serial = "RS232/RS485";
 constexpr const char *WireKeys = "1-Wire|iButton";
-constexpr const char *WireSensors = "1-Wire|Датчики температуры";
-constexpr const char *Rs232 = " Настройки RS-232 ";
-constexpr const char *CanParams = " Передавать на сервер параметры CAN ";
+constexpr const char *WireSensors = QT_TRANSLATE_NOOP("Form", "1-Wire|Датчики температуры");
+constexpr const char *Rs232 = QT_TRANSLATE_NOOP("Form", " Настройки RS-232 ");
+constexpr const char *CanParams = QT_TRANSLATE_NOOP("Form", " Передавать на сервер параметры CAN ");
 constexpr const char *Garmin = " GARMIN FMI ";
-constexpr const char *Video = " Параметры видеосъемки ";
-constexpr const char *Rs485 = " Настройки RS-485 ";
-constexpr const char *Keys = " ключи iButton ";
-constexpr const char *Sensors = "Датчики ";
-constexpr const char *Security = " Режим охраны ";
+constexpr const char *Video = QT_TRANSLATE_NOOP("Form", " Параметры видеосъемки ");
+constexpr const char *Rs485 = QT_TRANSLATE_NOOP("Form", " Настройки RS-485 ");
+constexpr const char *Keys = QT_TRANSLATE_NOOP("Form", " ключи iButton ");
+constexpr const char *Sensors = QT_TRANSLATE_NOOP("Form", "Датчики ");
+constexpr const char *Security = QT_TRANSLATE_NOOP("Form", " Режим охраны ");
 
-constexpr const char *DeviceItems[] = {
-    "Отключен",         "Terminal log",      "Датчик уровня топлива",
-    "РЧИД-ПАВ",         "Спутниковый модем", "GNSS NMEA log",
-    "адаптер CAN ",     "GARMIN FMI",        "---------------------------------",
-    "Видеокамера",      "Датчик PAYD",       "Датчик аварии",
-    "УКВ радиостанция", "Дисплей водителя"};
-constexpr const char *BaudItems[] = {"4800 кбит/с",  "9600 кбит/с",   "14400 кбит/с",
-                                     "19200 кбит/с", "28800 кбит/с",  "38400 кбит/с",
-                                     "57600 кбит/с", "115200 кбит/с", "230400 кбит/с"};
+constexpr const char *DeviceItems[] = {QT_TRANSLATE_NOOP("Form", "Отключен"),
+                                       "Terminal log",
+                                       QT_TRANSLATE_NOOP("Form", "Датчик уровня топлива"),
+                                       QT_TRANSLATE_NOOP("Form", "РЧИД-ПАВ"),
+                                       QT_TRANSLATE_NOOP("Form", "Спутниковый модем"),
+                                       "GNSS NMEA log",
+                                       QT_TRANSLATE_NOOP("Form", "адаптер CAN "),
+                                       "GARMIN FMI",
+                                       "---------------------------------",
+                                       QT_TRANSLATE_NOOP("Form", "Видеокамера"),
+                                       QT_TRANSLATE_NOOP("Form", "Датчик PAYD"),
+                                       QT_TRANSLATE_NOOP("Form", "Датчик аварии"),
+                                       QT_TRANSLATE_NOOP("Form", "УКВ радиостанция"),
+                                       QT_TRANSLATE_NOOP("Form", "Дисплей водителя")};
+constexpr const char *BaudItems[] = {
+    QT_TRANSLATE_NOOP("Form", "4800 кбит/с"),  QT_TRANSLATE_NOOP("Form", "9600 кбит/с"),
+    QT_TRANSLATE_NOOP("Form", "14400 кбит/с"), QT_TRANSLATE_NOOP("Form", "19200 кбит/с"),
+    QT_TRANSLATE_NOOP("Form", "28800 кбит/с"), QT_TRANSLATE_NOOP("Form", "38400 кбит/с"),
+    QT_TRANSLATE_NOOP("Form", "57600 кбит/с"), QT_TRANSLATE_NOOP("Form", "115200 кбит/с"),
+    QT_TRANSLATE_NOOP("Form", "230400 кбит/с")};
 constexpr const char *DataItems[] = {"7O1", "7E1", "8N1", "8O1", "8E1"};
-constexpr const char *SensorTypes[] = {"Датчик уровня топлива", "Датчик PAYD", "Датчик аварии"};
-constexpr const char *KeyOutputItems[] = {"откл.", "Выход 1", "Выход 2", "Выход 3", "Выход 4"};
+constexpr const char *SensorTypes[] = {QT_TRANSLATE_NOOP("Form", "Датчик уровня топлива"),
+                                       QT_TRANSLATE_NOOP("Form", "Датчик PAYD"),
+                                       QT_TRANSLATE_NOOP("Form", "Датчик аварии")};
+constexpr const char *KeyOutputItems[] = {
+    QT_TRANSLATE_NOOP("Form", "откл."), QT_TRANSLATE_NOOP("Form", "Выход 1"),
+    QT_TRANSLATE_NOOP("Form", "Выход 2"), QT_TRANSLATE_NOOP("Form", "Выход 3"),
+    QT_TRANSLATE_NOOP("Form", "Выход 4")};
 
 // What a device does to the baud selector and the companion groups.
 enum class Baud
@@ -134,7 +152,8 @@ void addressEdited(ConfigModel &m, const QString &edit)
     }
     for (int j = 1; j <= 4; ++j) {
         if (j != sensor && m.state(hexEdit(j)).text.toUInt(nullptr, 16) == address) {
-            m.warn(QStringLiteral("Датчик %1 имеет такой же адрес!").arg(j));
+            m.warn(QCoreApplication::translate("SerialFields", "Датчик %1 имеет такой же адрес!")
+                       .arg(j));
             m.setText(edit, QStringLiteral("0"));
             m.setText(other, QStringLiteral("0"));
             return;
@@ -184,13 +203,14 @@ void decodeBus(ConfigModel &m, const QByteArray &block, int offset)
 
 // --- Key control of an output ---
 
-constexpr const char *KeyControlledItems[] = {"- не определено - ",
-                                              "Экстренный вызов",
-                                              "Автосервис",
-                                              "Блокировка",
-                                              "Дополнительный канал",
-                                              "ID ключа",
-                                              "Управление видеорегистратором"};
+constexpr const char *KeyControlledItems[] = {
+    QT_TRANSLATE_NOOP("Form", "- не определено - "),
+    QT_TRANSLATE_NOOP("Form", "Экстренный вызов"),
+    QT_TRANSLATE_NOOP("Form", "Автосервис"),
+    QT_TRANSLATE_NOOP("Form", "Блокировка"),
+    QT_TRANSLATE_NOOP("Form", "Дополнительный канал"),
+    QT_TRANSLATE_NOOP("Form", "ID ключа"),
+    QT_TRANSLATE_NOOP("Form", "Управление видеорегистратором")};
 constexpr int KeyItem = 5;
 
 // The output chosen for key control shows "ID ключа" and is read-only; an
@@ -297,11 +317,12 @@ constexpr ControlDecl edit(const char *name, Placement place, const EditRule &ru
 
 constexpr ControlDecl address(const char *name, const char *unit, const EditRule &rule)
 {
-    return {.name = name,
-            .place = {Tab, Serial, Rs485, "Сетевой адрес устройства", unit},
-            .rule = &rule,
-            .form = "0",
-            .onUserChange = addressEdited};
+    return {
+        .name = name,
+        .place = {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Сетевой адрес устройства"), unit},
+        .rule = &rule,
+        .form = "0",
+        .onUserChange = addressEdited};
 }
 
 // A caption over the boxes that follow it.
@@ -337,7 +358,7 @@ constexpr ControlDecl read(const char *name, Placement place, const char *parent
     return {.name = name,
             .kind = ControlKind::Button,
             .place = place,
-            .form = "Запрос ID датчика",
+            .form = QT_TRANSLATE_NOOP("Form", "Запрос ID датчика"),
             .resetMode = ResetMode::None,
             .parent = parent,
             .enabledWhen = WhilePortOpen,
@@ -349,7 +370,7 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
     return {.name = name,
             .kind = ControlKind::Button,
             .place = place,
-            .form = "удалить ID",
+            .form = QT_TRANSLATE_NOOP("Form", "удалить ID"),
             .resetMode = ResetMode::None,
             .parent = parent,
             .onClick = clearId};
@@ -357,100 +378,121 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
 
 #define TK_CAN_PARAM(k, caption)                                                                   \
     box("CANMessCheckBox" #k, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")
-#define TK_RS485_SENSOR(k)                                                                         \
-    box("ConnectedSensorCheckBox" #k, {Tab, Serial, Rs485, "Датчик " #k}),                         \
-        combo("UseSensorRS485ComboBox" #k, {Tab, Serial, Rs485, "Тип устройства"}, SensorTypes,    \
+#define TK_RS485_SENSOR(k, sensor)                                                                 \
+    box("ConnectedSensorCheckBox" #k, {Tab, Serial, Rs485, sensor}),                               \
+        combo("UseSensorRS485ComboBox" #k,                                                         \
+              {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип устройства")}, SensorTypes,      \
               "0"),                                                                                \
         address("AdressSensorHexEdit" #k, "h ->", HexAddressRule),                                 \
         address("AdressSensorDecEdit" #k, nullptr, DecAddressRule)
-#define TK_KEY(k)                                                                                  \
-    edit("iButtonIDCodeEdit" #k, {Tab, WireKeys, "Ключ " #k, "ID"}, IdRule, "0",                   \
-         "iButtonGroupBox"),                                                                       \
-        clear("ClearIDSensor" #k, {Tab, WireKeys, "Ключ " #k, "ID"}, "iButtonGroupBox"),           \
-        read("IDSensorButton" #k, {Tab, WireKeys, "Ключ " #k, "ID"}, "iButtonGroupBox"),           \
+#define TK_KEY(k, key)                                                                             \
+    edit("iButtonIDCodeEdit" #k, {Tab, WireKeys, key, "ID"}, IdRule, "0", "iButtonGroupBox"),      \
+        clear("ClearIDSensor" #k, {Tab, WireKeys, key, "ID"}, "iButtonGroupBox"),                  \
+        read("IDSensorButton" #k, {Tab, WireKeys, key, "ID"}, "iButtonGroupBox"),                  \
         box("UseiButtonSecurityCheckBox" #k,                                                       \
-            {Tab, WireKeys, "Ключ " #k, "Использовать в режиме Охрана"}, "0", "iButtonGroupBox"),  \
+            {Tab, WireKeys, key, QT_TRANSLATE_NOOP("Form", "Использовать в режиме Охрана")}, "0",  \
+            "iButtonGroupBox"),                                                                    \
         box("UseiButtonControlDigOutCheckBox" #k,                                                  \
-            {Tab, WireKeys, "Ключ " #k, "Управлять цифровым выходом"}, "0", "iButtonGroupBox"),    \
-        edit("iButtonCommentEdit" #k, {Tab, WireKeys, "Ключ " #k, "Комментарий"}, CommentRule,     \
-             "-", "iButtonGroupBox", "")
-#define TK_SENSOR(k, clearButton, readButton, comment)                                             \
+            {Tab, WireKeys, key, QT_TRANSLATE_NOOP("Form", "Управлять цифровым выходом")}, "0",    \
+            "iButtonGroupBox"),                                                                    \
+        edit("iButtonCommentEdit" #k,                                                              \
+             {Tab, WireKeys, key, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule, "-",     \
+             "iButtonGroupBox", "")
+#define TK_SENSOR(k, sensor, clearButton, readButton, comment)                                     \
     {.name = "UseWireSensorGroupBox" #k,                                                           \
      .kind = ControlKind::GroupBox,                                                                \
-     .place = {Tab, WireSensors, nullptr, "Датчик №" #k " "},                                      \
+     .place = {Tab, WireSensors, nullptr, sensor},                                                 \
      .form = "0",                                                                                  \
      .parent = "WirePanel"},                                                                       \
         {.name = "SensorPanel" #k,                                                                 \
          .kind = ControlKind::Panel,                                                               \
-         .place = {Tab, WireSensors, "Датчик №" #k " "},                                           \
+         .place = {Tab, WireSensors, sensor},                                                      \
          .resetMode = ResetMode::None},                                                            \
-        edit("IDSensorEdit" #k, {Tab, WireSensors, "Датчик №" #k " ", "ID"}, IdRule, "0",          \
-             "SensorPanel" #k),                                                                    \
-        clear(clearButton, {Tab, WireSensors, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),         \
-        read(readButton, {Tab, WireSensors, "Датчик №" #k " ", "ID"}, "SensorPanel" #k),           \
+        edit("IDSensorEdit" #k, {Tab, WireSensors, sensor, "ID"}, IdRule, "0", "SensorPanel" #k),  \
+        clear(clearButton, {Tab, WireSensors, sensor, "ID"}, "SensorPanel" #k),                    \
+        read(readButton, {Tab, WireSensors, sensor, "ID"}, "SensorPanel" #k),                      \
         edit("DownLimitValueTemperatEdit" #k,                                                      \
-             {Tab, WireSensors, "Датчик №" #k " ", "Границы значений температуры, °С", "нижняя"},  \
+             {Tab, WireSensors, sensor,                                                            \
+              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),                       \
+              QT_TRANSLATE_NOOP("Form", "нижняя")},                                                \
              LowerLimitRule, "0", "SensorPanel" #k),                                               \
         edit("UPLimitValueTemperatEdit" #k,                                                        \
-             {Tab, WireSensors, "Датчик №" #k " ", "Границы значений температуры, °С", "верхняя"}, \
+             {Tab, WireSensors, sensor,                                                            \
+              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),                       \
+              QT_TRANSLATE_NOOP("Form", "верхняя")},                                               \
              UpperLimitRule, "40", "SensorPanel" #k),                                              \
         edit("LimitValueTempChangesSensorEdit" #k,                                                 \
-             {Tab, WireSensors, "Датчик №" #k " ", "Шаг изменения, °С"}, StepRule, "0",            \
-             "SensorPanel" #k),                                                                    \
+             {Tab, WireSensors, sensor, QT_TRANSLATE_NOOP("Form", "Шаг изменения, °С")}, StepRule, \
+             "0", "SensorPanel" #k),                                                               \
         edit("TimeDelaySensorEdit" #k,                                                             \
-             {Tab, WireSensors, "Датчик №" #k " ", "Временная задержка, с"}, SensorDelayRule, "2", \
-             "SensorPanel" #k),                                                                    \
-        edit("SensorComent" #k, {Tab, WireSensors, "Датчик №" #k " ", "Комментарий"}, CommentRule, \
+             {Tab, WireSensors, sensor, QT_TRANSLATE_NOOP("Form", "Временная задержка, с")},       \
+             SensorDelayRule, "2", "SensorPanel" #k),                                              \
+        edit("SensorComent" #k,                                                                    \
+             {Tab, WireSensors, sensor, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule,    \
              comment, "SensorPanel" #k)
 #define TK_ALARM_INPUT(name, caption)                                                              \
-    box(name, {"Общие", "Режимы", Security, caption}, "0", nullptr, nullptr)
+    box(name,                                                                                      \
+        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,        \
+         caption},                                                                                 \
+        "0", nullptr, nullptr)
 
 constexpr ControlDecl Controls[] = {
-    combo("InterfaceRS232ComboBox", {Tab, Serial, Rs232, "Выбор устройства"}, DeviceItems, "0",
+    combo("InterfaceRS232ComboBox",
+          {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Выбор устройства")}, DeviceItems, "0",
           false, applyRs232Device),
-    combo("BaudRateRS232ComboBox", {Tab, Serial, Rs232, "Скорость передачи данных"}, BaudItems,
+    combo("BaudRateRS232ComboBox",
+          {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")}, BaudItems,
           "7"),
-    combo("TypeDataRS232ComboBox", {Tab, Serial, Rs232, "Тип данных"}, DataItems, "2", true),
+    combo("TypeDataRS232ComboBox", {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Тип данных")},
+          DataItems, "2", true),
     companion("CANGroupBox", CanParams),
-    TK_CAN_PARAM(1, "расход топлива"),
-    TK_CAN_PARAM(2, "пробег"),
-    TK_CAN_PARAM(3, "моточасы"),
-    TK_CAN_PARAM(4, "уровень топлива в баке"),
-    TK_CAN_PARAM(5, "температуру двигателя"),
-    TK_CAN_PARAM(6, "скорость ТС"),
-    TK_CAN_PARAM(7, "обороты двигателя"),
-    TK_CAN_PARAM(8, "пробег до ТО"),
-    TK_CAN_PARAM(9, "нагрузка на ось"),
+    TK_CAN_PARAM(1, QT_TRANSLATE_NOOP("Form", "расход топлива")),
+    TK_CAN_PARAM(2, QT_TRANSLATE_NOOP("Form", "пробег")),
+    TK_CAN_PARAM(3, QT_TRANSLATE_NOOP("Form", "моточасы")),
+    TK_CAN_PARAM(4, QT_TRANSLATE_NOOP("Form", "уровень топлива в баке")),
+    TK_CAN_PARAM(5, QT_TRANSLATE_NOOP("Form", "температуру двигателя")),
+    TK_CAN_PARAM(6, QT_TRANSLATE_NOOP("Form", "скорость ТС")),
+    TK_CAN_PARAM(7, QT_TRANSLATE_NOOP("Form", "обороты двигателя")),
+    TK_CAN_PARAM(8, QT_TRANSLATE_NOOP("Form", "пробег до ТО")),
+    TK_CAN_PARAM(9, QT_TRANSLATE_NOOP("Form", "нагрузка на ось")),
     companion("GarminGroupBox", Garmin),
     box("GarminFMICheckBox1", {Tab, Serial, Garmin, "FMI Ping"}, "0", "GarminGroupBox"),
     box("GarminFMICheckBox2", {Tab, Serial, Garmin, "FMI Unicode"}, "0", "GarminGroupBox"),
     companion("VideoGroupBox", Video),
-    edit("VideoShootingPeriodEdit", {Tab, Serial, Video, "Период сьемки ", "секунд"},
+    edit("VideoShootingPeriodEdit",
+         {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период сьемки "),
+          QT_TRANSLATE_NOOP("Form", "секунд")},
          VideoPeriodRule, "60", "VideoGroupBox"),
-    edit("PeriodSendFrameToServerEdit", {Tab, Serial, Video, "Период отправки на сервер", "секунд"},
+    edit("PeriodSendFrameToServerEdit",
+         {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период отправки на сервер"),
+          QT_TRANSLATE_NOOP("Form", "секунд")},
          SendPeriodRule, "60", "VideoGroupBox"),
-    combo("BaudRateRS485ComboBox", {Tab, Serial, Rs485, "Скорость передачи данных"}, BaudItems,
+    combo("BaudRateRS485ComboBox",
+          {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")}, BaudItems,
           "7"),
-    combo("TypeDataRS485ComboBox", {Tab, Serial, Rs485, "Тип данных"}, DataItems, "2", true),
-    TK_RS485_SENSOR(1),
-    TK_RS485_SENSOR(2),
-    TK_RS485_SENSOR(3),
-    TK_RS485_SENSOR(4),
+    combo("TypeDataRS485ComboBox", {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип данных")},
+          DataItems, "2", true),
+    TK_RS485_SENSOR(1, QT_TRANSLATE_NOOP("Form", "Датчик 1")),
+    TK_RS485_SENSOR(2, QT_TRANSLATE_NOOP("Form", "Датчик 2")),
+    TK_RS485_SENSOR(3, QT_TRANSLATE_NOOP("Form", "Датчик 3")),
+    TK_RS485_SENSOR(4, QT_TRANSLATE_NOOP("Form", "Датчик 4")),
     {.name = "iButtonGroupBox",
      .kind = ControlKind::GroupBox,
      .place = {Tab, WireKeys, nullptr, Keys},
      .form = "0",
      .exclusive = "1-Wire"},
-    combo("SelectDIgOutControlComboBox", {Tab, WireKeys, Keys, "Цифровой выход для управления "},
+    combo("SelectDIgOutControlComboBox",
+          {Tab, WireKeys, Keys, QT_TRANSLATE_NOOP("Form", "Цифровой выход для управления ")},
           KeyOutputItems, "0", false, keyControlChosen),
     {.name = "SendKeyiButtonOnServerCheckBox",
      .kind = ControlKind::CheckBox,
-     .place = {Tab, WireKeys, Keys, "Передавать значение ключа на сервер"},
+     .place = {Tab, WireKeys, Keys,
+               QT_TRANSLATE_NOOP("Form", "Передавать значение ключа на сервер")},
      .form = "1"},
-    TK_KEY(1),
-    TK_KEY(2),
-    TK_KEY(3),
-    TK_KEY(4),
+    TK_KEY(1, QT_TRANSLATE_NOOP("Form", "Ключ 1")),
+    TK_KEY(2, QT_TRANSLATE_NOOP("Form", "Ключ 2")),
+    TK_KEY(3, QT_TRANSLATE_NOOP("Form", "Ключ 3")),
+    TK_KEY(4, QT_TRANSLATE_NOOP("Form", "Ключ 4")),
     {.name = "WireGroupBox",
      .kind = ControlKind::GroupBox,
      .place = {Tab, WireSensors, nullptr, Sensors},
@@ -460,12 +502,16 @@ constexpr ControlDecl Controls[] = {
      .kind = ControlKind::Panel,
      .place = {Tab, WireSensors, Sensors},
      .resetMode = ResetMode::None},
-    TK_SENSOR(1, "ClearIDSensor5", "IDSensorButton5", ""),
-    TK_SENSOR(2, "ClearIDSensor6", "IDSensorButton6", ""),
-    TK_SENSOR(3, "ClearIDSensor7", "IDSensorButton7", "0"),
-    caption("AlarmInputsLabel", {"Общие", "Режимы", Security}, "Тревожные входы"),
-    box("ControlSecurityDigInIGNCheckBox", {"Общие", "Режимы", Security, "DIN_IGN"}, "1", nullptr,
-        nullptr, true),
+    TK_SENSOR(1, QT_TRANSLATE_NOOP("Form", "Датчик №1 "), "ClearIDSensor5", "IDSensorButton5", ""),
+    TK_SENSOR(2, QT_TRANSLATE_NOOP("Form", "Датчик №2 "), "ClearIDSensor6", "IDSensorButton6", ""),
+    TK_SENSOR(3, QT_TRANSLATE_NOOP("Form", "Датчик №3 "), "ClearIDSensor7", "IDSensorButton7", "0"),
+    caption("AlarmInputsLabel",
+            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
+            QT_TRANSLATE_NOOP("Form", "Тревожные входы")),
+    box("ControlSecurityDigInIGNCheckBox",
+        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+         "DIN_IGN"},
+        "1", nullptr, nullptr, true),
     TK_ALARM_INPUT("ControlSecurityDigIn1CheckBox", "DIN1"),
     TK_ALARM_INPUT("ControlSecurityDigIn2CheckBox", "DIN2"),
     TK_ALARM_INPUT("ControlSecurityDigIn3CheckBox", "DIN3"),
@@ -473,12 +519,21 @@ constexpr ControlDecl Controls[] = {
     TK_ALARM_INPUT("ControlSecurityDigIn5CheckBox", "DIN5"),
     TK_ALARM_INPUT("ControlSecurityDigIn6CheckBox", "DIN6"),
     TK_ALARM_INPUT("ControlSecurityDigIn7CheckBox", "DIN7"),
-    caption("AlarmActionsLabel", {"Общие", "Режимы", Security}, "Действия по срабатыванию"),
-    box("SendWarningSMSCheckBox", {"Общие", "Режимы", Security, "Отправить SMS сообщение"}, "0",
-        nullptr, "1"),
-    box("ActivateBlockingCheckBox", {"Общие", "Режимы", Security, "Активировать блокировку"}, "1"),
+    caption("AlarmActionsLabel",
+            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
+            QT_TRANSLATE_NOOP("Form", "Действия по срабатыванию")),
+    box("SendWarningSMSCheckBox",
+        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+         QT_TRANSLATE_NOOP("Form", "Отправить SMS сообщение")},
+        "0", nullptr, "1"),
+    box("ActivateBlockingCheckBox",
+        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+         QT_TRANSLATE_NOOP("Form", "Активировать блокировку")},
+        "1"),
     box("ActivateAdditionalChannelCheckBox",
-        {"Общие", "Режимы", Security, "Активировать дополнительный канал"}, "1"),
+        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+         QT_TRANSLATE_NOOP("Form", "Активировать дополнительный канал")},
+        "1"),
 };
 #undef TK_CAN_PARAM
 #undef TK_RS485_SENSOR

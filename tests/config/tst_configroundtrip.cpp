@@ -6,11 +6,15 @@
 #include "config/configblock.h"
 #include "config/configcodec.h"
 #include "config/configmodel.h"
+#include "config/controlvalues.h"
 #include "config/fieldcodec.h"
 
+#include "support/configsteps.h"
 #include "support/encodedblock.h"
+#include "support/recordingprompter.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <QTest>
 
@@ -478,6 +482,36 @@ QByteArray randomBlock(QRandomGenerator &random)
     return block;
 }
 
+// Stands in for a translation: every text of every context changes.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Actions that compare captions or items: the service switch, a zone's
+// type, the CAN filter's length and a bit, the input and output levels,
+// an assignment, and a control point added and then picked by its entry.
+const QStringList LanguageSteps = {
+    QStringLiteral("click:ERAButton"),
+    QStringLiteral("click:TypeGeoZoneLabel2"),
+    QStringLiteral("click:canIDLabel"),
+    QStringLiteral("click:B5"),
+    QStringLiteral("click:ActiveStateDigInLabel3"),
+    QStringLiteral("click:ActiveStateDigOutLabel1"),
+    QStringLiteral("UseDigInComboBox4=7"),
+    QStringLiteral("UseDigInComboBox5=8"),
+    QStringLiteral("InputNumberCPEdit=5"),
+    QStringLiteral("CPCommentEdit=gate"),
+    QStringLiteral("click:AddCP"),
+    QStringLiteral("CPListBox=КТ №05 / gate"),
+    QStringLiteral("CPCommentEdit=door"),
+};
+
 } // namespace
 
 class TstConfigRoundTrip : public QObject
@@ -487,6 +521,9 @@ private slots:
     void randomBlocks_data();
     void randomBlocks();
     void savedAndFactoryBlocksExactly();
+    void sameInAnyLanguage_data();
+    void sameInAnyLanguage();
+    void shownTextsAreTranslated();
 };
 
 void TstConfigRoundTrip::randomBlocks_data()
@@ -576,6 +613,80 @@ void TstConfigRoundTrip::savedAndFactoryBlocksExactly()
         QCOMPARE(encoded(m).toHex(), block.toHex());
         QVERIFY(DescribeNormalisation(m, block).isEmpty());
     }
+}
+
+void TstConfigRoundTrip::sameInAnyLanguage_data()
+{
+    randomBlocks_data();
+}
+
+// The values the command-line tool prints and the blocks written do not
+// depend on the language the window shows.
+void TstConfigRoundTrip::sameInAnyLanguage()
+{
+    QFETCH(IoVariant, variant);
+    layout = variant;
+    QRandomGenerator random(20261216);
+    MarkingTranslator marking;
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray in = randomBlock(random);
+        QList<std::pair<QString, ControlValue>> values[2];
+        QByteArray out[2];
+        QStringList refusals[2];
+        for (const int translated : {0, 1}) {
+            if (translated)
+                QVERIFY(QCoreApplication::installTranslator(&marking));
+            ConfigModel m;
+            m.AdaptToDeviceType(variant);
+            DecodeConfigBlock(m, in);
+            for (const QString &step : LanguageSteps)
+                refusals[translated] << ApplySteps(m, step);
+            values[translated] = ModelValues(m);
+            out[translated] = encoded(m);
+            QCoreApplication::removeTranslator(&marking);
+        }
+        QCOMPARE(refusals[1], refusals[0]);
+        QCOMPARE(out[1].toHex(), out[0].toHex());
+        QCOMPARE(values[1].size(), values[0].size());
+        for (qsizetype i = 0; i < values[0].size(); ++i) {
+            QCOMPARE(values[1][i].first, values[0][i].first);
+            QVERIFY2(values[1][i].second == values[0][i].second, qPrintable(values[0][i].first));
+        }
+    }
+}
+
+// What the model raises or builds for the window reaches the translation
+// in the contexts the translation file holds.
+void TstConfigRoundTrip::shownTextsAreTranslated()
+{
+    MarkingTranslator marking;
+    QVERIFY(QCoreApplication::installTranslator(&marking));
+    ConfigModel m;
+    RecordingPrompter prompter;
+    m.setPrompter(&prompter);
+    QStringList notes;
+    connect(&m, &ConfigModel::noted, this, [&](const QString &text) { notes << text; });
+    m.click(QStringLiteral("AddCP"));
+    m.edit(QStringLiteral("InputNumberCPEdit"), QStringLiteral("7"));
+    const QString caption = m.state(QStringLiteral("CPGroupBox")).caption;
+    m.setUpForDeviceType(QStringLiteral("4816"));
+    m.setText(QStringLiteral("ValueSharpAccelerationEdit"), QStringLiteral("x"));
+    QByteArray block;
+    QString error;
+    const bool encodes = EncodeConfigBlock(m, block, &error);
+    QCoreApplication::removeTranslator(&marking);
+
+    QCOMPARE(prompter.shown, QStringList{"[tk::ConfigModel] Внимание!|[ControlPoints] Задайте "
+                                         "номер контрольной точки!"});
+    QCOMPARE(caption, QStringLiteral("[Form]  Контрольная точка №7 "));
+    QVERIFY(!notes.isEmpty());
+    QCOMPARE(notes.first(), QStringLiteral("[IoFields] Тип устройства 4816: [IoFields] Назначение "
+                                           "входа DIN4 — «[Form] счетный вход 1» вместо «[Form] - "
+                                           "не определено -»"));
+    QVERIFY(!encodes);
+    QCOMPARE(error,
+             QStringLiteral("[FieldCodec] Значение поля \"[Form] резкий разгон\" не является "
+                            "числом!"));
 }
 
 QTEST_GUILESS_MAIN(TstConfigRoundTrip)
