@@ -41,8 +41,8 @@ struct RecordViewDecl
     std::span<const ViewColumn> columns;
 };
 
-// A stretch of the block: its rows in offset order, the controls its Part
-// puts on the form (with or without a field), and the steps its Part adds
+// A stretch of the block: its rows in offset order, the controls it
+// puts on the form (with or without a field), and the steps it adds
 // to the block operations.
 struct Stretch
 {

@@ -4,7 +4,7 @@
 
 namespace tk {
 
-// Conditions that several Parts' controls share.
+// Conditions that the controls of several stretches share.
 bool EraServiceIsOn(const ConfigModel &model);
 bool EraServiceIsOff(const ConfigModel &model);
 bool StandardLayout(const ConfigModel &model);

@@ -21,7 +21,7 @@ enum class AssignmentList
     Long,     // codes 0..10, 12..14 (inputs 6 and 7)
 };
 
-// The lists' items in order, as the Part spells them ("кнопка  дозвона" with
+// The lists' items in order, as the terminal's manual spells them ("кнопка  дозвона" with
 // two blanks in the basic and counting lists, one in the long list).
 inline constexpr const char *BasicAssignmentItems[] = {
     QT_TRANSLATE_NOOP("Form", "- не определено - "),

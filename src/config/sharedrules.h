@@ -4,7 +4,7 @@
 
 namespace tk {
 
-// Change rules and edit rules that several Parts' controls share.
+// Change rules and edit rules that the controls of several stretches share.
 
 // Each three-digit group above 255 becomes "255" and the caret moves to the
 // start of the next group (the end after the fourth).
