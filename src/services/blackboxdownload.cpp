@@ -6,13 +6,6 @@
 
 namespace tk {
 
-namespace {
-
-const QString Attention = QStringLiteral("Внимание!");
-const QString CannotSave = QStringLiteral("Невозможно сохранить файл!");
-
-} // namespace
-
 BlackBoxDownload::BlackBoxDownload(Terminal &terminal, QObject *parent)
     : QObject(parent)
     , m_terminal(terminal)
@@ -30,13 +23,13 @@ QString BlackBoxDownload::statusText() const
 {
     switch (m_stage) {
     case Stage::Waiting:
-        return QStringLiteral("Ожидание....");
+        return tr("Ожидание....");
     case Stage::Receiving:
-        return QStringLiteral("Прием данных...");
+        return tr("Прием данных...");
     case Stage::Done:
-        return QStringLiteral("Данные успешно считаны");
+        return tr("Данные успешно считаны");
     case Stage::Failed:
-        return QStringLiteral("Ошибка приема данных");
+        return tr("Ошибка приема данных");
     case Stage::Idle:
         break;
     }
@@ -52,15 +45,15 @@ bool BlackBoxDownload::start(const std::optional<DownloadRange> &range,
         const QString problem = RangeProblem(*range, RangeRule::EndAfterStart);
         if (!problem.isEmpty()) {
             if (m_prompter)
-                m_prompter->warn(Attention, problem);
+                m_prompter->warn(tr("Внимание!"), problem);
             return false;
         }
     }
     QString error;
     if (!sink || !sink->open(&error)) {
         if (m_prompter)
-            m_prompter->warn(Attention, CannotSave);
-        emit logLine(CannotSave + QLatin1Char(' ') + error);
+            m_prompter->warn(tr("Внимание!"), tr("Невозможно сохранить файл!"));
+        emit logLine(tr("Невозможно сохранить файл! %1").arg(error));
         return false;
     }
     m_sink = std::move(sink);
@@ -98,7 +91,7 @@ void BlackBoxDownload::chunk()
     const QByteArrayView body = m_terminal.dataArea().body(RespFileData);
     const bool last = std::uint8_t(body[0]) == 0x82;
     if (length < 0 || length > m_terminal.dataArea().lastLength(RespFileData) - 1) {
-        emit logLine(QStringLiteral("черный ящик: блок неверной длины пропущен"));
+        emit logLine(tr("черный ящик: блок неверной длины пропущен"));
         return;
     }
     if (m_stage == Stage::Waiting)
@@ -118,10 +111,10 @@ bool BlackBoxDownload::store(QByteArrayView data)
 {
     QString error;
     if (!m_sink->append(data, &error)) {
-        emit logLine(CannotSave + QLatin1Char(' ') + error);
+        emit logLine(tr("Невозможно сохранить файл! %1").arg(error));
         fail(Stage::Failed);
         if (m_prompter)
-            m_prompter->warn(Attention, CannotSave);
+            m_prompter->warn(tr("Внимание!"), tr("Невозможно сохранить файл!"));
         return false;
     }
     m_receivedBytes += std::uint32_t(data.size());
@@ -132,16 +125,16 @@ void BlackBoxDownload::complete()
 {
     QString error;
     if (!m_sink->finish(&error)) {
-        emit logLine(CannotSave + QLatin1Char(' ') + error);
+        emit logLine(tr("Невозможно сохранить файл! %1").arg(error));
         fail(Stage::Failed);
         if (m_prompter)
-            m_prompter->warn(Attention, CannotSave);
+            m_prompter->warn(tr("Внимание!"), tr("Невозможно сохранить файл!"));
         return;
     }
     m_sink.reset();
     m_progress = 100;
     emit progressChanged(m_progress, m_receivedBytes);
-    emit logLine(QStringLiteral("считан \"черный ящик\""));
+    emit logLine(tr("считан \"черный ящик\""));
     end(Stage::Done);
 }
 

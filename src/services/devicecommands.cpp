@@ -4,6 +4,8 @@
 #include "dialogue/responsecodes.h"
 #include "dialogue/terminal.h"
 
+#include <QCoreApplication>
+
 namespace tk {
 
 namespace {
@@ -14,16 +16,27 @@ struct CommandDecl
 {
     Command command;
     std::uint8_t bits; // byte 2 of the device command
+    // Both translated where shown, in the "DeviceCommands" context.
     const char *question;
     const char *what; // how the log names it
 };
 
 constexpr CommandDecl CommandTable[] = {
-    {Command::RestartGnss, 0x02, "Перезапустить приемник GNSS?", "перезапуск приемника GNSS"},
-    {Command::SwitchOff, 0x04, "Выключить устройство?", "выключение устройства"},
-    {Command::Format, 0x01, "Форматировать flash память?", "форматирование flash"},
-    {Command::Parameters, 0x00, nullptr, "изменение параметров"},
+    {Command::RestartGnss, 0x02,
+     QT_TRANSLATE_NOOP("DeviceCommands", "Перезапустить приемник GNSS?"),
+     QT_TRANSLATE_NOOP("DeviceCommands", "перезапуск приемника GNSS")},
+    {Command::SwitchOff, 0x04, QT_TRANSLATE_NOOP("DeviceCommands", "Выключить устройство?"),
+     QT_TRANSLATE_NOOP("DeviceCommands", "выключение устройства")},
+    {Command::Format, 0x01, QT_TRANSLATE_NOOP("DeviceCommands", "Форматировать flash память?"),
+     QT_TRANSLATE_NOOP("DeviceCommands", "форматирование flash")},
+    {Command::Parameters, 0x00, nullptr,
+     QT_TRANSLATE_NOOP("DeviceCommands", "изменение параметров")},
 };
+
+QString shown(const char *text)
+{
+    return QCoreApplication::translate("DeviceCommands", text);
+}
 
 const CommandDecl &declOf(Command command)
 {
@@ -33,8 +46,6 @@ const CommandDecl &declOf(Command command)
     }
     return CommandTable[0];
 }
-
-const QString Title = QStringLiteral("Внимание!!!");
 
 } // namespace
 
@@ -48,7 +59,7 @@ DeviceCommands::DeviceCommands(Terminal &terminal, QObject *parent)
 
 QString DeviceCommands::progressText()
 {
-    return QStringLiteral("Идет форматирование flash...");
+    return tr("Идет форматирование flash...");
 }
 
 bool DeviceCommands::restartGnss()
@@ -63,7 +74,7 @@ bool DeviceCommands::switchOff()
 
 bool DeviceCommands::formatFlash()
 {
-    if (!m_prompter || !m_prompter->ask(Title, QString::fromUtf8(declOf(Command::Format).question)))
+    if (!m_prompter || !m_prompter->ask(tr("Внимание!!!"), shown(declOf(Command::Format).question)))
         return false;
     // No polls or keep-alives may run while the terminal formats.
     m_terminal.stopMainTimer();
@@ -96,7 +107,7 @@ void DeviceCommands::sendParameters(std::uint8_t options)
 bool DeviceCommands::confirmAndSend(Command command)
 {
     const CommandDecl &d = declOf(command);
-    if (!m_prompter || !m_prompter->ask(Title, QString::fromUtf8(d.question)))
+    if (!m_prompter || !m_prompter->ask(tr("Внимание!!!"), shown(d.question)))
         return false;
     send(command, 0, d.bits);
     return true;
@@ -105,7 +116,7 @@ bool DeviceCommands::confirmAndSend(Command command)
 void DeviceCommands::send(Command command, std::uint8_t options, std::uint8_t bits)
 {
     m_pending = command;
-    emit logLine(QStringLiteral("команда: ") + QString::fromUtf8(declOf(command).what));
+    emit logLine(tr("команда: %1").arg(shown(declOf(command).what)));
     const char payload[] = {char(ReqDeviceCommand), char(options), char(bits)};
     m_terminal.SendFrame(QByteArrayView(payload, 3));
 }
@@ -115,7 +126,7 @@ void DeviceCommands::tick()
     if (!m_timer.isActive())
         return;
     if (++m_ticks >= FormatTimeoutTicks) {
-        ShowFormatResult(QStringLiteral("Ошибка форматирования!"));
+        ShowFormatResult(tr("Ошибка форматирования!"));
         if (m_pending == Command::Format) {
             m_pending = Command::None;
             emit answered(Command::Format, TimedOut);
@@ -149,9 +160,9 @@ void DeviceCommands::commandResult(int result)
         if (result != 0 && result != 4)
             return;
     } else {
-        const QString what = QString::fromUtf8(declOf(command).what);
-        emit logLine(result == 0 ? what + QStringLiteral(": выполнено")
-                                 : what + QStringLiteral(": отказ терминала (код %1)").arg(result));
+        const QString what = shown(declOf(command).what);
+        emit logLine(result == 0 ? tr("%1: выполнено").arg(what)
+                                 : tr("%1: отказ терминала (код %2)").arg(what).arg(result));
     }
     m_pending = Command::None;
     emit answered(command, result);
@@ -170,7 +181,7 @@ void DeviceCommands::windowClosed()
     if (m_stage == FormatStage::Idle)
         return;
     if (m_stage == FormatStage::Formatting)
-        emit logLine(QStringLiteral("форматирование flash: окно закрыто до ответа терминала"));
+        emit logLine(tr("форматирование flash: окно закрыто до ответа терминала"));
     if (m_pending == Command::Format)
         m_pending = Command::None;
     setStage(FormatStage::Idle);

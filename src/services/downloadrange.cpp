@@ -2,6 +2,7 @@
 
 #include "common/folderstamp.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace tk {
@@ -28,15 +29,17 @@ bool yearFits(const TimeParts &t)
 QString RangeProblem(const DownloadRange &range, RangeRule rule)
 {
     if (!yearFits(range.from) || !yearFits(range.to))
-        return QStringLiteral("Год должен быть от %1 до %2!")
+        return QCoreApplication::translate("DownloadRange", "Год должен быть от %1 до %2!")
             .arg(FirstRangeYear)
             .arg(LastRangeYear);
     const std::uint32_t start = DeviceTime(range.from);
     const std::uint32_t end = DeviceTime(range.to);
     if (rule == RangeRule::EndAfterStart && start >= end)
-        return QStringLiteral("Конечное время должно быть больше чем начальное!");
+        return QCoreApplication::translate("DownloadRange",
+                                           "Конечное время должно быть больше чем начальное!");
     if (rule == RangeRule::EndNotBeforeStart && end < start)
-        return QStringLiteral("Конечное время должно быть больше или равно чем начальное!");
+        return QCoreApplication::translate(
+            "DownloadRange", "Конечное время должно быть больше или равно чем начальное!");
     return {};
 }
 

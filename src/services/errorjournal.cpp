@@ -25,8 +25,7 @@ bool ErrorJournal::load(const QString &path)
     QStringList lines;
     QString error;
     if (!LoadTextLines(path, &lines, &error)) {
-        emit logLine(
-            QStringLiteral("не удалось открыть %1: %2").arg(QDir::toNativeSeparators(path), error));
+        emit logLine(tr("не удалось открыть %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     m_lines = lines;

@@ -1,5 +1,6 @@
 #include "services/firmwarefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -8,8 +9,17 @@ namespace tk {
 
 namespace {
 
-const QString NotSuitable =
-    QStringLiteral("Выбранный файл обновления не подходит для вашего устройства!");
+QString notSuitable()
+{
+    return QCoreApplication::translate(
+        "FirmwareFile", "Выбранный файл обновления не подходит для вашего устройства!");
+}
+
+QString tooLarge()
+{
+    return QCoreApplication::translate("FirmwareFile", "Файл обновления больше %1 байт!")
+        .arg(FirmwareImage::MaxFileSize);
+}
 
 QString after(const QByteArray &tag, const char *marker, int length, bool *found = nullptr)
 {
@@ -63,12 +73,12 @@ QByteArray FirmwareImage::block(int index, FirmwareKind kind) const
 QString FirmwareProblem(QByteArrayView file, FirmwareKind kind, const QString &terminalType)
 {
     if (file.size() > FirmwareImage::MaxFileSize)
-        return QStringLiteral("Файл обновления больше %1 байт!").arg(FirmwareImage::MaxFileSize);
+        return tooLarge();
     const FirmwareTag tag = ReadFirmwareTag(file);
     if (kind == FirmwareKind::Terminal && (!tag.present || tag.type != terminalType))
-        return NotSuitable;
+        return notSuitable();
     if (kind == FirmwareKind::Gnss && tag.forTerminal)
-        return NotSuitable; // a terminal's firmware would break the receiver
+        return notSuitable(); // a terminal's firmware would break the receiver
     return {};
 }
 
@@ -78,13 +88,13 @@ FirmwareFile LoadFirmwareFile(const QString &path, FirmwareKind kind, const QStr
     const QFileInfo info(path);
     // The size is judged before anything is read.
     if (info.exists() && info.size() > FirmwareImage::MaxFileSize) {
-        f.problem =
-            QStringLiteral("Файл обновления больше %1 байт!").arg(FirmwareImage::MaxFileSize);
+        f.problem = tooLarge();
         return f;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        f.problem = QStringLiteral("Невозможно открыть файл обновления!");
+        f.problem =
+            QCoreApplication::translate("FirmwareFile", "Невозможно открыть файл обновления!");
         return f;
     }
     f.bytes = file.read(FirmwareImage::MaxFileSize + 1);
@@ -95,11 +105,12 @@ FirmwareFile LoadFirmwareFile(const QString &path, FirmwareKind kind, const QStr
 
 QString TerminalUpdateQuestion(const QString &currentVersion, const QString &newVersion)
 {
-    return QStringLiteral("Обновить прошивку терминала версии ") + currentVersion +
-           QStringLiteral(" на версию ") + newVersion +
-           QStringLiteral("?\t\t\t\t\t\rПри обновлении прошивки терминала файлы черного ящика, "
-                          "профили ускорений, профили траекторий, и файл конфигурации могут быть "
-                          "удалены!!");
+    return QCoreApplication::translate(
+               "FirmwareFile",
+               "Обновить прошивку терминала версии %1 на версию %2?\t\t\t\t\t\rПри обновлении "
+               "прошивки терминала файлы черного ящика, профили ускорений, профили траекторий, и "
+               "файл конфигурации могут быть удалены!!")
+        .arg(currentVersion, newVersion);
 }
 
 } // namespace tk

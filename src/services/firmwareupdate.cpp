@@ -5,20 +5,19 @@
 #include "dialogue/terminal.h"
 #include "link/portenumeration.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace tk {
 
 namespace {
 
-const QString Question = QStringLiteral("Внимание!!!");
-const QString Success = QStringLiteral("Обновление ПО успешно завершено!");
-const QString Failure = QStringLiteral("Ошибка обновления ПО!");
-
 QString kindName(FirmwareKind kind)
 {
-    return kind == FirmwareKind::Terminal ? QStringLiteral("ПО терминала")
-                                          : QStringLiteral("ПО модуля GNSS");
+    return kind == FirmwareKind::Terminal
+               ? QCoreApplication::translate("FirmwareUpdate", "ПО терминала")
+               : QCoreApplication::translate("FirmwareUpdate", "ПО модуля GNSS");
 }
 
 } // namespace
@@ -63,23 +62,22 @@ bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
     // result could never be confirmed.
     if (m_terminal.modemCallUp()) {
         if (m_prompter)
-            m_prompter->warn(QStringLiteral("Внимание!"),
-                             QStringLiteral("Обновление ПО через модем (CSD) невозможно: "
-                                            "подключите терминал по USB."));
+            m_prompter->warn(tr("Внимание!"), tr("Обновление ПО через модем (CSD) невозможно: "
+                                                 "подключите терминал по USB."));
         return false;
     }
     const DeviceIdentity identity = m_terminal.identity();
     const FirmwareFile file = LoadFirmwareFile(path, kind, identity.type);
     if (!file.ok()) {
         if (m_prompter)
-            m_prompter->warn(QStringLiteral("Внимание!"), file.problem);
+            m_prompter->warn(tr("Внимание!"), file.problem);
         return false;
     }
     const QString question =
         kind == FirmwareKind::Terminal
             ? TerminalUpdateQuestion(identity.terminalFirmware.left(5), file.tag.version)
-            : QStringLiteral("Обновить ПО модуля GNSS?");
-    if (!m_prompter || !m_prompter->ask(Question, question))
+            : tr("Обновить ПО модуля GNSS?");
+    if (!m_prompter || !m_prompter->ask(tr("Внимание!!!"), question))
         return false;
 
     m_kind = kind;
@@ -89,7 +87,7 @@ bool FirmwareUpdate::update(FirmwareKind kind, const QString &path)
     m_port = m_terminal.portName();
     m_sent = m_progress = m_seconds = 0;
     m_active = true;
-    emit logLine(QStringLiteral("обновление %1: %2 байт, %3 блоков")
+    emit logLine(tr("обновление %1: %2 байт, %3 блоков")
                      .arg(kindName(kind))
                      .arg(file.bytes.size())
                      .arg(m_image.blockCount()));
@@ -123,17 +121,15 @@ void FirmwareUpdate::accepted()
     m_finished = true;
     ShowFirmwareStage(Stage::Installing);
     m_terminal.releaseMainPort(); // the terminal restarts to install
-    emit logLine(
-        QStringLiteral("обновление %1: файл передан, идет установка").arg(kindName(m_kind)));
+    emit logLine(tr("обновление %1: файл передан, идет установка").arg(kindName(m_kind)));
 }
 
 void FirmwareUpdate::refused()
 {
     if (m_stage != Stage::Sending)
         return;
-    emit logLine(QStringLiteral("обновление %1: блок %2 отклонен терминалом")
-                     .arg(kindName(m_kind))
-                     .arg(m_sent));
+    emit logLine(
+        tr("обновление %1: блок %2 отклонен терминалом").arg(kindName(m_kind)).arg(m_sent));
     stopSending();
 }
 
@@ -141,7 +137,7 @@ void FirmwareUpdate::tick()
 {
     ++m_seconds;
     if (m_stage == Stage::Sending && m_seconds >= ticksOf(SendLimit)) {
-        emit logLine(QStringLiteral("обновление %1: нет ответа терминала").arg(kindName(m_kind)));
+        emit logLine(tr("обновление %1: нет ответа терминала").arg(kindName(m_kind)));
         stopSending();
     } else if (m_stage == Stage::Installing) {
         installTick();
@@ -180,12 +176,11 @@ void FirmwareUpdate::succeed(const DeviceIdentity &now)
     const bool terminal = m_kind == FirmwareKind::Terminal;
     const QString before = terminal ? m_before.terminalFirmware : m_before.gnssFirmware;
     const QString after = terminal ? now.terminalFirmware : now.gnssFirmware;
-    emit logLine(
-        QStringLiteral("%1 обновлено: версия %2 -> %3").arg(kindName(m_kind), before, after));
+    emit logLine(tr("%1 обновлено: версия %2 -> %3").arg(kindName(m_kind), before, after));
     if (m_terminal.portName() != m_port)
-        emit logLine(QStringLiteral("терминал снова найден на порту ") + m_terminal.portName());
+        emit logLine(tr("терминал снова найден на порту %1").arg(m_terminal.portName()));
     m_succeeded = true;
-    ShowFirmwareResult(Success);
+    ShowFirmwareResult(tr("Обновление ПО успешно завершено!"));
     m_terminal.releaseLink();
     m_terminal.noteAnswer();
     restartMainTimer();
@@ -195,9 +190,8 @@ void FirmwareUpdate::succeed(const DeviceIdentity &now)
 // the tool offline, so that connecting finds the terminal when it returns.
 void FirmwareUpdate::failInstall()
 {
-    emit logLine(
-        QStringLiteral("обновление %1: терминал не ответил после установки").arg(kindName(m_kind)));
-    ShowFirmwareResult(Failure);
+    emit logLine(tr("обновление %1: терминал не ответил после установки").arg(kindName(m_kind)));
+    ShowFirmwareResult(tr("Ошибка обновления ПО!"));
 }
 
 void FirmwareUpdate::ShowFirmwareResult(const QString &text)
@@ -221,9 +215,9 @@ bool FirmwareUpdate::mayClose()
     m_return.stop();
     if (m_active) {
         if (m_prompter &&
-            !m_prompter->ask(Question, QStringLiteral("Идет процес обновление ПО! Закрыть?")))
+            !m_prompter->ask(tr("Внимание!!!"), tr("Идет процес обновление ПО! Закрыть?")))
             return false;
-        emit logLine(QStringLiteral("обновление %1 прервано").arg(kindName(m_kind)));
+        emit logLine(tr("обновление %1 прервано").arg(kindName(m_kind)));
         m_active = false;
         m_timer.stop();
         restartMainTimer();

@@ -44,7 +44,7 @@ bool ImageDownload::start(const std::optional<DownloadRange> &range,
         const QString problem = RangeProblem(*range, RangeRule::EndNotBeforeStart);
         if (!problem.isEmpty()) {
             if (m_prompter)
-                m_prompter->warn(QStringLiteral("Внимание!"), problem);
+                m_prompter->warn(tr("Внимание!"), problem);
             return false;
         }
     }
@@ -85,25 +85,25 @@ void ImageDownload::chunk()
     m_ticks = 0;
     const std::optional<Chunk> c = parse();
     if (!c) {
-        emit logLine(QStringLiteral("изображения: блок с неверными номерами пропущен"));
+        emit logLine(tr("изображения: блок с неверными номерами пропущен"));
         return;
     }
     if (m_stage == Stage::Waiting) {
         m_folder = m_folderOf();
         if (!QDir().mkpath(m_folder))
-            return fail(QStringLiteral("Невозможно сохранить файл!"));
+            return fail(tr("Невозможно сохранить файл!"));
         m_imageCount = c->imageCount;
         setStage(Stage::Receiving);
     }
     if (c->image == m_current && !m_image) {
-        emit logLine(QStringLiteral("изображения: блок сверх числа блоков изображения пропущен"));
+        emit logLine(tr("изображения: блок сверх числа блоков изображения пропущен"));
         return;
     }
     if (c->image != m_current && !beginImage(*c))
         return;
     if (!c->data.isEmpty()) {
         if (m_image->write(c->data.data(), c->data.size()) != c->data.size())
-            return fail(QStringLiteral("Невозможно сохранить файл!"));
+            return fail(tr("Невозможно сохранить файл!"));
         m_bytes += std::uint32_t(c->data.size());
     }
     ++m_counter;
@@ -115,7 +115,7 @@ void ImageDownload::chunk()
     if (m_counter >= m_chunksOfImage && !finishImage())
         return;
     if (m_current == m_imageCount && m_counter >= m_chunksOfImage) {
-        emit logLine(QStringLiteral("считаны изображения: %1 в %2")
+        emit logLine(tr("считаны изображения: %1 в %2")
                          .arg(m_saved)
                          .arg(QDir::toNativeSeparators(m_folder)));
         end(Stage::Done);
@@ -132,7 +132,7 @@ bool ImageDownload::beginImage(const Chunk &c)
     m_image = std::make_unique<QFile>(
         QDir(m_folder).filePath(QStringLiteral("%1.jpeg.part").arg(c.image)));
     if (!m_image->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(QStringLiteral("Невозможно сохранить файл!"));
+        fail(tr("Невозможно сохранить файл!"));
         return false;
     }
     return true;
@@ -144,7 +144,7 @@ bool ImageDownload::finishImage()
     m_image->close();
     QFile::remove(final);
     if (!m_image->rename(final)) {
-        fail(QStringLiteral("Невозможно сохранить файл!"));
+        fail(tr("Невозможно сохранить файл!"));
         return false;
     }
     m_image.reset();
@@ -179,7 +179,7 @@ void ImageDownload::fail(const QString &why)
     emit logLine(why);
     end(Stage::Failed);
     if (m_prompter)
-        m_prompter->warn(QStringLiteral("Внимание!"), why);
+        m_prompter->warn(tr("Внимание!"), why);
 }
 
 void ImageDownload::end(Stage stage)

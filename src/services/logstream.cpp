@@ -56,7 +56,7 @@ QStringList LogStream::linesOf(QByteArrayView payload)
 
 QString LogStream::LOGButtonCaption() const
 {
-    return m_running ? QStringLiteral("Остановить LOG") : QStringLiteral("Запустить LOG");
+    return m_running ? tr("Остановить LOG") : tr("Запустить LOG");
 }
 
 void LogStream::LOGButtonClick()

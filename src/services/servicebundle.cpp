@@ -245,7 +245,7 @@ void ServiceBundle::enter(Step step)
         break;
     case Step::Configuration:
         m_readResult.reset();
-        emit logLine(QStringLiteral("сервисный пакет: считывание конфигурации"));
+        emit logLine(tr("сервисный пакет: считывание конфигурации"));
         m_engine.startConfigRead(TransferEngine::ReadInto::Aside);
         break;
     case Step::ErrorJournal:
@@ -497,13 +497,13 @@ QString ServiceBundle::stepCaption() const
 {
     switch (m_step) {
     case Step::Configuration:
-        return QStringLiteral("Считывание конфигурации");
+        return tr("Считывание конфигурации");
     case Step::ErrorJournal:
-        return QStringLiteral("Журнал ошибок");
+        return tr("Журнал ошибок");
     case Step::Telemetry:
-        return QStringLiteral("Телеметрия");
+        return tr("Телеметрия");
     case Step::LiveLog:
-        return QStringLiteral("Журнал терминала (LOG)");
+        return tr("Журнал терминала (LOG)");
     case Step::Idle:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSaveFile>
+#include <QtGlobal>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -12,16 +13,16 @@
 namespace tk {
 
 const HistoryQuantityInfo HistoryQuantities[10] = {
-    {HistoryQuantity::Supply, "Бортовое напряжение, В"},
-    {HistoryQuantity::Battery, "Напряжение АКБ, В"},
-    {HistoryQuantity::Speed, "Скорость, км/ч"},
-    {HistoryQuantity::Satellites, "Спутники GPS+ГЛОНАСС"},
-    {HistoryQuantity::GsmLevel, "Уровень GSM"},
-    {HistoryQuantity::Analog1, "Аналоговый вход 1"},
-    {HistoryQuantity::Analog2, "Аналоговый вход 2"},
-    {HistoryQuantity::Analog3, "Аналоговый вход 3"},
-    {HistoryQuantity::Analog4, "Аналоговый вход 4"},
-    {HistoryQuantity::Analog5, "Аналоговый вход 5"},
+    {HistoryQuantity::Supply, QT_TRANSLATE_NOOP("TelemetryHistory", "Бортовое напряжение, В")},
+    {HistoryQuantity::Battery, QT_TRANSLATE_NOOP("TelemetryHistory", "Напряжение АКБ, В")},
+    {HistoryQuantity::Speed, QT_TRANSLATE_NOOP("TelemetryHistory", "Скорость, км/ч")},
+    {HistoryQuantity::Satellites, QT_TRANSLATE_NOOP("TelemetryHistory", "Спутники GPS+ГЛОНАСС")},
+    {HistoryQuantity::GsmLevel, QT_TRANSLATE_NOOP("TelemetryHistory", "Уровень GSM")},
+    {HistoryQuantity::Analog1, QT_TRANSLATE_NOOP("TelemetryHistory", "Аналоговый вход 1")},
+    {HistoryQuantity::Analog2, QT_TRANSLATE_NOOP("TelemetryHistory", "Аналоговый вход 2")},
+    {HistoryQuantity::Analog3, QT_TRANSLATE_NOOP("TelemetryHistory", "Аналоговый вход 3")},
+    {HistoryQuantity::Analog4, QT_TRANSLATE_NOOP("TelemetryHistory", "Аналоговый вход 4")},
+    {HistoryQuantity::Analog5, QT_TRANSLATE_NOOP("TelemetryHistory", "Аналоговый вход 5")},
 };
 
 TelemetryHistory::TelemetryHistory(int capacity)

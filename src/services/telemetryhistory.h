@@ -29,7 +29,7 @@ enum class HistoryQuantity
 struct HistoryQuantityInfo
 {
     HistoryQuantity quantity;
-    const char *caption;
+    const char *caption; // translated where shown, in the "TelemetryHistory" context
 };
 extern const HistoryQuantityInfo HistoryQuantities[10];
 

@@ -57,7 +57,7 @@ void TelemetryMonitor::received(std::uint8_t code)
     }
     if (!m_shortReported) {
         m_shortReported = true;
-        emit shortRecord(QStringLiteral("телеметрия: ответ %1 короче записи (%2 байт), не показан")
+        emit shortRecord(tr("телеметрия: ответ %1 короче записи (%2 байт), не показан")
                              .arg(code)
                              .arg(body.size()));
     }

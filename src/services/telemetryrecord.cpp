@@ -2,6 +2,8 @@
 
 #include "common/cp1251.h"
 
+#include <QtGlobal>
+
 namespace tk {
 
 namespace {
@@ -129,7 +131,7 @@ QString FixStatusText(std::uint8_t status)
     }
 }
 
-QString OperatingModeText(std::uint8_t mode, bool distanceInHundreds)
+const char *OperatingModeName(std::uint8_t mode, bool distanceInHundreds)
 {
     struct ModeName
     {
@@ -138,30 +140,51 @@ QString OperatingModeText(std::uint8_t mode, bool distanceInHundreds)
     };
     static constexpr ModeName Names[] = {
         {"--", "--"},
-        {"ЭРА", "Активный"},
-        {"Транспортный", "Пассивный"},
-        {"Слежение", "Слежение"},
-        {"Охрана", "Охрана"},
-        {"Сервис", "Автосервис"},
-        {"Экстренный вызов", "Экстренный вызов"},
-        {"Тестирование", "Тестирование"},
-        {"Спящий", "Спящий"},
-        {"Загрузка ПО", "Загрузка ПО"},
-        {"Энергосберегающий №1", "Энергосберегающий №1"},
-        {"Энергосберегающий №2", "Энергосберегающий №2"},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "ЭРА"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Активный")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Транспортный"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Пассивный")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Слежение"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Слежение")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Охрана"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Охрана")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Сервис"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Автосервис")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Экстренный вызов"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Экстренный вызов")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Тестирование"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Тестирование")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Спящий"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Спящий")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Загрузка ПО"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Загрузка ПО")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Энергосберегающий №1"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Энергосберегающий №1")},
+        {QT_TRANSLATE_NOOP("TelemetryRecord", "Энергосберегающий №2"),
+         QT_TRANSLATE_NOOP("TelemetryRecord", "Энергосберегающий №2")},
     };
     if (mode >= std::size(Names))
-        return {};
-    return QString::fromUtf8(distanceInHundreds ? Names[mode].hundreds : Names[mode].other);
+        return nullptr;
+    return distanceInHundreds ? Names[mode].hundreds : Names[mode].other;
+}
+
+const char *VehicleStateName(std::uint8_t state)
+{
+    if (state == 0)
+        return QT_TRANSLATE_NOOP("TelemetryRecord", "стоп");
+    if (state == 1)
+        return QT_TRANSLATE_NOOP("TelemetryRecord", "движение");
+    return nullptr;
+}
+
+QString OperatingModeText(std::uint8_t mode, bool distanceInHundreds)
+{
+    return QString::fromUtf8(OperatingModeName(mode, distanceInHundreds));
 }
 
 QString VehicleStateText(std::uint8_t state)
 {
-    if (state == 0)
-        return QStringLiteral("стоп");
-    if (state == 1)
-        return QStringLiteral("движение");
-    return {};
+    return QString::fromUtf8(VehicleStateName(state));
 }
 
 } // namespace tk

@@ -87,10 +87,14 @@ struct TelemetryRecord
 std::optional<ModuleInfoRecord> ParseModuleInfo(QByteArrayView body);
 std::optional<TelemetryRecord> ParseTelemetryRecord(QByteArrayView body);
 
-// The fix status, operating mode and vehicle state as the window names them;
-// empty for values it has no name for.
+// The fix status, operating mode and vehicle state as the exports and the
+// command line write them; empty for values that have no name.
 QString FixStatusText(std::uint8_t status);
 QString OperatingModeText(std::uint8_t mode, bool distanceInHundreds);
 QString VehicleStateText(std::uint8_t state);
+// The same names untranslated, for the window to translate in the
+// "TelemetryRecord" context; null for values that have no name.
+const char *OperatingModeName(std::uint8_t mode, bool distanceInHundreds);
+const char *VehicleStateName(std::uint8_t state);
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "dialogue/responsecodes.h"
 #include "services/telemetrylabels.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cstdlib>
@@ -19,6 +20,16 @@ const QString NoValue = QStringLiteral("—");
 QString name(const char *text)
 {
     return QLatin1String(text);
+}
+
+QString labelText(const char *text)
+{
+    return QCoreApplication::translate("TelemetryLabels", text);
+}
+
+QString oneDecimal(double value)
+{
+    return QString::asprintf("%.1f", value);
 }
 
 bool bitSet(std::uint8_t byte, int bit)
@@ -41,6 +52,12 @@ void paintInOut(TelemetryView &view, const char *label, std::uint8_t inUse, std:
                                    : LabelColour::GrayText);
 }
 
+// A name of the record's values as the window shows it; empty for none.
+QString recordName(const char *name)
+{
+    return name ? QCoreApplication::translate("TelemetryRecord", name) : QString();
+}
+
 void setIfNamed(LabelState &label, const QString &text)
 {
     if (!text.isEmpty()) // values outside the tables leave the text as it was
@@ -55,9 +72,11 @@ QString hemisphere(std::int32_t raw, char positive, char negative)
 
 void applyPower(TelemetryView &view, const TelemetryRecord &r)
 {
-    view[name("Label84_01")].text = QString::asprintf("%.1f В", r.supplyMv * 0.001);
-    view[name("Label84_02")].text = QString::asprintf("%.1f В", r.batteryMv * 0.001);
-    view[name("Label_Current")].text = QString::asprintf("%.1f А", r.currentMa * 0.001);
+    const QString volts = QCoreApplication::translate("TelemetryView", "%1 В");
+    view[name("Label84_01")].text = volts.arg(oneDecimal(r.supplyMv * 0.001));
+    view[name("Label84_02")].text = volts.arg(oneDecimal(r.batteryMv * 0.001));
+    view[name("Label_Current")].text =
+        QCoreApplication::translate("TelemetryView", "%1 А").arg(oneDecimal(r.currentMa * 0.001));
     const auto celsius = r.batteryCelsius();
     view[name("Label_Temperature")].text =
         celsius ? QString::asprintf("%.1f °C", *celsius) : QStringLiteral("n/a");
@@ -77,19 +96,22 @@ void applyFlags(TelemetryView &view, const TelemetryRecord &r)
 void applyCaption(TelemetryView &view, const TelemetryRecord &r)
 {
     const QDateTime t = QDateTime::fromSecsSinceEpoch(r.time, Qt::UTC);
-    view.caption = QStringLiteral("Телеметрия  ") + t.toString(QStringLiteral("dd.MM.yyyy")) +
-                   QStringLiteral("  ") + t.toString(QStringLiteral("hh:mm:ss"));
+    view.caption =
+        QCoreApplication::translate("TelemetryView", "Телеметрия  %1  %2")
+            .arg(t.toString(QStringLiteral("dd.MM.yyyy")), t.toString(QStringLiteral("hh:mm:ss")));
 }
 
 void applyPosition(TelemetryView &view, const TelemetryRecord &r)
 {
     view[name("Label84_12")].text = hemisphere(r.latitude, 'N', 'S');
     view[name("Label84_13")].text = hemisphere(r.longitude, 'E', 'W');
-    view[name("Label84_14")].text = QString::asprintf("%.1f м", r.altitudeCm * 0.01);
+    view[name("Label84_14")].text =
+        QCoreApplication::translate("TelemetryView", "%1 м").arg(oneDecimal(r.altitudeCm * 0.01));
     view[name("Label_kolGPS")].text = QString::number(r.gpsSatellites);
     view[name("Label_kolGLN")].text = QString::number(r.glonassSatellites);
     view[name("Label_kolSBAS")].text = QString::number(r.sbasSatellites);
-    view[name("Label84_18")].text = QString::asprintf("%.1f км/ч", r.speed * 0.01);
+    view[name("Label84_18")].text =
+        QCoreApplication::translate("TelemetryView", "%1 км/ч").arg(oneDecimal(r.speed * 0.01));
     view[name("Label84_16")].text = QString::asprintf("%.1f °", r.course * 0.01);
     LabelState &status = view[name("Label84_17")];
     status.enabled = true;
@@ -98,10 +120,11 @@ void applyPosition(TelemetryView &view, const TelemetryRecord &r)
 
 void applyMotion(TelemetryView &view, const TelemetryRecord &r)
 {
+    const QString metresPerSecond = QCoreApplication::translate("TelemetryView", "%1 м/с");
     for (std::size_t i = 0; i < std::size(L::Acceleration); ++i)
         view[name(L::Acceleration[i].value)].text =
-            QString::asprintf("%2.1f м/с", r.acceleration[i] * 0.01);
-    setIfNamed(view[name(L::VehicleState)], VehicleStateText(r.vehicleState));
+            metresPerSecond.arg(QString::asprintf("%2.1f", r.acceleration[i] * 0.01));
+    setIfNamed(view[name(L::VehicleState)], recordName(VehicleStateName(r.vehicleState)));
 }
 
 void applyGsm(TelemetryView &view, const TelemetryRecord &r)
@@ -166,7 +189,7 @@ void applyOneWire(TelemetryView &view, const TelemetryRecord &r)
         setColour(view, L::OneWireValueHeading, LabelColour::LightGrey);
         return;
     }
-    first.text = QString::fromUtf8(L::OneWire[0].captionText);
+    first.text = labelText(L::OneWire[0].captionText);
     for (std::size_t k = 0; k < std::size(L::OneWire); ++k) {
         if (!bitSet(r.oneWireFlags, int(k) + 1))
             continue;
@@ -205,9 +228,9 @@ void applySerial(TelemetryView &view, const TelemetryRecord &r)
     }
 }
 
-LabelState captionLabel(const char *text)
+LabelState captionLabel(const QString &text)
 {
-    return LabelState{.text = QString::fromUtf8(text)};
+    return LabelState{.text = text};
 }
 
 } // namespace
@@ -221,11 +244,11 @@ QString OneWireIdText(const OneWireSlot &slot)
 TelemetryView InitialTelemetryView()
 {
     TelemetryView view;
-    view.caption = QStringLiteral("Телеметрия");
+    view.caption = QCoreApplication::translate("TelemetryView", "Телеметрия");
     const auto add = [&](const char *label, LabelState state) { view[name(label)] = state; };
     const auto flags = [&](const auto &table) {
         for (const L::FlagLabel &f : table) {
-            add(f.name, {.text = QString::fromUtf8(f.caption), .enabled = false});
+            add(f.name, {.text = labelText(f.caption), .enabled = false});
             if (f.count)
                 add(f.count, {.text = QStringLiteral("0"), .enabled = false});
         }
@@ -240,43 +263,48 @@ TelemetryView InitialTelemetryView()
             add(row.value, {.text = NoValue});
     for (const L::CaptionedValue &row : L::Acceleration) {
         add(row.value, {.text = NoValue});
-        add(row.caption, captionLabel("2"));
+        add(row.caption, captionLabel(QStringLiteral("2")));
     }
     add(L::VehicleState, {.text = NoValue});
     for (int i = 0; i < int(std::size(L::Inputs)); ++i)
         add(L::Inputs[i],
-            {.text = QString::fromUtf8(L::InputCaptions[i]), .colour = LabelColour::LightGrey});
+            {.text = labelText(L::InputCaptions[i]), .colour = LabelColour::LightGrey});
     for (int i = 0; i < int(std::size(L::Outputs)); ++i)
         add(L::Outputs[i],
-            {.text = QStringLiteral("Выход %1").arg(i + 1), .colour = LabelColour::LightGrey});
+            {.text = QCoreApplication::translate("TelemetryView", "Выход %1").arg(i + 1),
+             .colour = LabelColour::LightGrey});
     for (const Rows table : {Rows(L::Counters), Rows(L::Analog)})
         for (const L::CaptionedValue &row : table) {
             add(row.caption,
-                {.text = QString::fromUtf8(row.captionText), .colour = LabelColour::LightGrey});
+                {.text = labelText(row.captionText), .colour = LabelColour::LightGrey});
             add(row.value, {.text = QStringLiteral("0"), .colour = LabelColour::LightGrey});
         }
     for (const L::SensorRow &row : L::OneWire) {
-        add(row.caption, captionLabel(row.captionText));
+        add(row.caption, captionLabel(labelText(row.captionText)));
         add(row.id, {.text = NoValue});
         add(row.value, {.text = NoValue});
     }
-    add(L::OneWireValueHeading, captionLabel("Значение"));
-    add(L::Rs232Data, {.text = QStringLiteral("вывод данных"), .enabled = false});
-    add(L::Rs232Sensor, {.text = QStringLiteral("датчик"), .enabled = false});
+    add(L::OneWireValueHeading,
+        captionLabel(QCoreApplication::translate("TelemetryView", "Значение")));
+    add(L::Rs232Data,
+        {.text = QCoreApplication::translate("TelemetryView", "вывод данных"), .enabled = false});
+    add(L::Rs232Sensor,
+        {.text = QCoreApplication::translate("TelemetryView", "датчик"), .enabled = false});
     add(L::Rs232Value, {.text = QStringLiteral("0"), .visible = false});
     for (const L::SensorRow &row : L::Rs485) {
-        add(row.caption, {.text = QString::fromUtf8(row.captionText), .enabled = false});
+        add(row.caption, {.text = labelText(row.captionText), .enabled = false});
         add(row.id, {.enabled = false});
         add(row.value, {.enabled = false});
     }
-    add(L::ModeCaption, captionLabel("Режим работы:"));
+    add(L::ModeCaption,
+        captionLabel(QCoreApplication::translate("TelemetryView", "Режим работы:")));
     add(L::Mode, {.text = QStringLiteral("--")});
     return view;
 }
 
 void ResetOnShow(TelemetryView &view)
 {
-    view[name(L::OneWire[0].caption)].text = QString::fromUtf8(L::OneWire[0].captionText);
+    view[name(L::OneWire[0].caption)].text = labelText(L::OneWire[0].captionText);
     greyOneWire(view);
 }
 
@@ -293,7 +321,8 @@ void ApplyModuleInfo(TelemetryView &view, const ModuleInfoRecord &info)
     if (!info.gnssVersionPart.isEmpty())
         version.text += QLatin1Char('.') + info.gnssVersionPart;
     if (!info.gnssDate.isEmpty())
-        version.text += QStringLiteral(" от ") + info.gnssDate;
+        version.text = QCoreApplication::translate("TelemetryView", "%1 от %2")
+                           .arg(version.text, info.gnssDate);
     view[QStringLiteral("Label_SIM")].text = info.simNumber;
     view[QStringLiteral("Label8_GSM")].text = info.gsmType;
     view[QStringLiteral("Label_RevGSM")].text = info.gsmVersion;
@@ -312,7 +341,7 @@ void ApplyTelemetry(TelemetryView &view, const TelemetryRecord &r, bool distance
     applyCountersAndAnalog(view, r);
     applyOneWire(view, r);
     applySerial(view, r);
-    setIfNamed(view[name(L::Mode)], OperatingModeText(r.mode, distanceInHundreds));
+    setIfNamed(view[name(L::Mode)], recordName(OperatingModeName(r.mode, distanceInHundreds)));
 }
 
 bool DecodeTelemetry(TelemetryView &view, std::uint8_t code, QByteArrayView body,

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,9 +32,6 @@ namespace tk {
 
 namespace {
 
-const QString Title = QStringLiteral("Массовая настройка");
-const QString Attention = QStringLiteral("Внимание!");
-
 enum Column
 {
     PortColumn,
@@ -49,19 +47,19 @@ QString stageCaption(ProvisionJob::Stage stage)
 {
     switch (stage) {
     case ProvisionJob::Stage::Waiting:
-        return QStringLiteral("в очереди");
+        return QCoreApplication::translate("TProvisionForm", "в очереди");
     case ProvisionJob::Stage::Connecting:
-        return QStringLiteral("подключение");
+        return QCoreApplication::translate("TProvisionForm", "подключение");
     case ProvisionJob::Stage::Reading:
-        return QStringLiteral("считывание");
+        return QCoreApplication::translate("TProvisionForm", "считывание");
     case ProvisionJob::Stage::BackingUp:
-        return QStringLiteral("резервная копия");
+        return QCoreApplication::translate("TProvisionForm", "резервная копия");
     case ProvisionJob::Stage::Writing:
-        return QStringLiteral("запись");
+        return QCoreApplication::translate("TProvisionForm", "запись");
     case ProvisionJob::Stage::Returning:
-        return QStringLiteral("ожидание терминала");
+        return QCoreApplication::translate("TProvisionForm", "ожидание терминала");
     case ProvisionJob::Stage::ReadingBack:
-        return QStringLiteral("проверка");
+        return QCoreApplication::translate("TProvisionForm", "проверка");
     case ProvisionJob::Stage::Finished:
         break;
     }
@@ -74,17 +72,17 @@ QString resultCaption(JobReport::Result result)
     case JobReport::Result::Pending:
         return {};
     case JobReport::Result::Verified:
-        return QStringLiteral("записано и проверено");
+        return QCoreApplication::translate("TProvisionForm", "записано и проверено");
     case JobReport::Result::Failed:
-        return QStringLiteral("ошибка");
+        return QCoreApplication::translate("TProvisionForm", "ошибка");
     case JobReport::Result::NoRow:
-        return QStringLiteral("нет строки в таблице");
+        return QCoreApplication::translate("TProvisionForm", "нет строки в таблице");
     case JobReport::Result::AlreadyDone:
-        return QStringLiteral("уже записано");
+        return QCoreApplication::translate("TProvisionForm", "уже записано");
     case JobReport::Result::DryRun:
-        return QStringLiteral("пробный прогон");
+        return QCoreApplication::translate("TProvisionForm", "пробный прогон");
     case JobReport::Result::Interrupted:
-        return QStringLiteral("остановлено");
+        return QCoreApplication::translate("TProvisionForm", "остановлено");
     }
     return {};
 }
@@ -95,7 +93,7 @@ QString changedText(const JobReport &report)
     for (const FieldChange &change : report.changes)
         lines
             << (change.secret
-                    ? change.name + QStringLiteral(": изменено")
+                    ? QCoreApplication::translate("TProvisionForm", "%1: изменено").arg(change.name)
                     : QStringLiteral("%1: %2 → %3").arg(change.name, change.before, change.after));
     return lines.join(QLatin1Char('\n'));
 }
@@ -104,17 +102,20 @@ QString chooseWithDialog(QWidget *parent, TProvisionForm::Choice choice)
 {
     switch (choice) {
     case TProvisionForm::Choice::Template:
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Шаблон конфигурации"),
-                                            QDir::currentPath(),
-                                            QStringLiteral("файл конфигурации (*.cfg)"));
+        return QFileDialog::getOpenFileName(
+            parent, QCoreApplication::translate("TProvisionForm", "Шаблон конфигурации"),
+            QDir::currentPath(),
+            QCoreApplication::translate("TProvisionForm", "файл конфигурации (*.cfg)"));
     case TProvisionForm::Choice::Table:
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Таблица значений"),
-                                            QDir::currentPath(),
-                                            QStringLiteral("таблица CSV (*.csv);;все файлы (*)"));
+        return QFileDialog::getOpenFileName(
+            parent, QCoreApplication::translate("TProvisionForm", "Таблица значений"),
+            QDir::currentPath(),
+            QCoreApplication::translate("TProvisionForm", "таблица CSV (*.csv);;все файлы (*)"));
     case TProvisionForm::Choice::Report:
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Отчёт"),
-                                            QDir::currentPath() + QStringLiteral("/report.csv"),
-                                            QStringLiteral("таблица CSV (*.csv);;JSON (*.json)"));
+        return QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("TProvisionForm", "Отчёт"),
+            QDir::currentPath() + QStringLiteral("/report.csv"),
+            QCoreApplication::translate("TProvisionForm", "таблица CSV (*.csv);;JSON (*.json)"));
     }
     return {};
 }
@@ -126,7 +127,7 @@ TProvisionForm::TProvisionForm(QWidget *parent)
     , m_choose([this](Choice choice) { return chooseWithDialog(this, choice); })
 {
     setObjectName(QStringLiteral("ProvisionForm"));
-    setWindowTitle(Title);
+    setWindowTitle(tr("Массовая настройка"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildSources());
     auto *middle = new QHBoxLayout;
@@ -142,24 +143,24 @@ TProvisionForm::~TProvisionForm() = default;
 
 QWidget *TProvisionForm::buildSources()
 {
-    auto *box = new QGroupBox(QStringLiteral("Что записать"), this);
+    auto *box = new QGroupBox(tr("Что записать"), this);
     auto *grid = new QGridLayout(box);
-    m_fromTemplate = new QRadioButton(QStringLiteral("Шаблон:"), box);
+    m_fromTemplate = new QRadioButton(tr("Шаблон:"), box);
     m_fromTemplate->setObjectName(QStringLiteral("FromTemplateRadio"));
     m_fromTemplate->setChecked(true);
     m_templatePath = new QLineEdit(box);
     m_templatePath->setObjectName(QStringLiteral("TemplateEdit"));
     m_templatePath->setReadOnly(true);
-    m_templateButton = new QPushButton(QStringLiteral("Выбрать…"), box);
-    m_onCurrent = new QRadioButton(QStringLiteral("Текущая конфигурация каждого терминала"), box);
+    m_templateButton = new QPushButton(tr("Выбрать…"), box);
+    m_onCurrent = new QRadioButton(tr("Текущая конфигурация каждого терминала"), box);
     m_onCurrent->setObjectName(QStringLiteral("OnCurrentRadio"));
-    auto *tableLabel = new QLabel(QStringLiteral("Таблица значений:"), box);
+    auto *tableLabel = new QLabel(tr("Таблица значений:"), box);
     m_tablePath = new QLineEdit(box);
     m_tablePath->setObjectName(QStringLiteral("TableEdit"));
     m_tablePath->setReadOnly(true);
-    m_tablePath->setPlaceholderText(QStringLiteral("нет: всем терминалам один шаблон"));
-    auto *tableButton = new QPushButton(QStringLiteral("Выбрать…"), box);
-    auto *clearTable = new QPushButton(QStringLiteral("Убрать"), box);
+    m_tablePath->setPlaceholderText(tr("нет: всем терминалам один шаблон"));
+    auto *tableButton = new QPushButton(tr("Выбрать…"), box);
+    auto *clearTable = new QPushButton(tr("Убрать"), box);
     m_tableNote = new QLabel(box);
     m_tableNote->setObjectName(QStringLiteral("TableNote"));
     m_tableNote->setWordWrap(true);
@@ -188,7 +189,7 @@ QWidget *TProvisionForm::buildSources()
 
 QWidget *TProvisionForm::buildPorts()
 {
-    auto *box = new QGroupBox(QStringLiteral("Порты"), this);
+    auto *box = new QGroupBox(tr("Порты"), this);
     auto *layout = new QVBoxLayout(box);
     m_portList = new QListWidget(box);
     m_portList->setObjectName(QStringLiteral("PortList"));
@@ -196,21 +197,21 @@ QWidget *TProvisionForm::buildPorts()
     m_portList->setMinimumWidth(m_portList->fontMetrics().horizontalAdvance(
                                     QStringLiteral("/dev/ttyACM10 — 000000000000000")) +
                                 48);
-    auto *refresh = new QPushButton(QStringLiteral("Обновить список"), box);
+    auto *refresh = new QPushButton(tr("Обновить список"), box);
     auto *jobsRow = new QHBoxLayout;
-    auto *jobsLabel = new QLabel(QStringLiteral("Одновременно:"), box);
+    auto *jobsLabel = new QLabel(tr("Одновременно:"), box);
     m_jobs = new QSpinBox(box);
     m_jobs->setObjectName(QStringLiteral("JobsSpin"));
     m_jobs->setRange(0, 256);
-    m_jobs->setSpecialValueText(QStringLiteral("все"));
+    m_jobs->setSpecialValueText(tr("все"));
     jobsLabel->setBuddy(m_jobs);
     jobsRow->addWidget(jobsLabel);
     jobsRow->addWidget(m_jobs, 1);
-    m_skipDone = new QCheckBox(QStringLiteral("Пропускать уже записанные"), box);
+    m_skipDone = new QCheckBox(tr("Пропускать уже записанные"), box);
     m_skipDone->setObjectName(QStringLiteral("SkipDoneCheck"));
-    m_skipDone->setToolTip(QStringLiteral(
-        "Терминал, последняя запись которого в реестре — та же конфигурация, проверенная, "
-        "не записывается снова"));
+    m_skipDone->setToolTip(
+        tr("Терминал, последняя запись которого в реестре — та же конфигурация, проверенная, "
+           "не записывается снова"));
     layout->addWidget(m_portList, 1);
     layout->addWidget(refresh);
     layout->addLayout(jobsRow);
@@ -222,14 +223,14 @@ QWidget *TProvisionForm::buildPorts()
 
 QWidget *TProvisionForm::buildTerminals()
 {
-    auto *box = new QGroupBox(QStringLiteral("Терминалы"), this);
+    auto *box = new QGroupBox(tr("Терминалы"), this);
     auto *layout = new QVBoxLayout(box);
     m_terminals = new QTableWidget(0, ColumnCount, box);
     m_terminals->setObjectName(QStringLiteral("TerminalTable"));
-    m_terminals->setHorizontalHeaderLabels({QStringLiteral("Порт"), QStringLiteral("IMEI"),
-                                            QStringLiteral("Ход"), QStringLiteral("Результат"),
-                                            QStringLiteral("Изменено полей"),
-                                            QStringLiteral("Время, с")});
+    const QString changedHeading = tr("Изменено полей");
+    const QString timeHeading = tr("Время, с");
+    m_terminals->setHorizontalHeaderLabels({tr("Порт"), QStringLiteral("IMEI"), tr("Ход"),
+                                            tr("Результат"), changedHeading, timeHeading});
     m_terminals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_terminals->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_terminals->verticalHeader()->hide();
@@ -240,15 +241,14 @@ QWidget *TProvisionForm::buildTerminals()
     const struct
     {
         int column;
-        const char *widest;
-    } widths[] = {{PortColumn, "/dev/ttyACM10"},
-                  {ImeiColumn, "000000000000000"},
-                  {ProgressColumn, "резервная копия"},
-                  {ChangedColumn, "Изменено полей"},
-                  {TimeColumn, "Время, с"}};
+        QString widest;
+    } widths[] = {{PortColumn, QStringLiteral("/dev/ttyACM10")},
+                  {ImeiColumn, QStringLiteral("000000000000000")},
+                  {ProgressColumn, stageCaption(ProvisionJob::Stage::BackingUp)},
+                  {ChangedColumn, changedHeading},
+                  {TimeColumn, timeHeading}};
     for (const auto &w : widths)
-        header->resizeSection(w.column,
-                              metrics.horizontalAdvance(QString::fromUtf8(w.widest)) + 16);
+        header->resizeSection(w.column, metrics.horizontalAdvance(w.widest) + 16);
     header->setSectionResizeMode(ResultColumn, QHeaderView::Stretch);
     m_summary = new QLabel(box);
     m_summary->setObjectName(QStringLiteral("SummaryLabel"));
@@ -262,17 +262,16 @@ QWidget *TProvisionForm::buildButtons()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_dryRun = new QPushButton(QStringLiteral("Пробный прогон"), row);
+    m_dryRun = new QPushButton(tr("Пробный прогон"), row);
     m_dryRun->setObjectName(QStringLiteral("DryRunButton"));
-    m_dryRun->setToolTip(QStringLiteral("Считать терминалы и показать, что изменится; "
-                                        "ничего не записывать"));
-    m_write = new QPushButton(QStringLiteral("Записать"), row);
+    m_dryRun->setToolTip(tr("Считать терминалы и показать, что изменится; ничего не записывать"));
+    m_write = new QPushButton(tr("Записать"), row);
     m_write->setObjectName(QStringLiteral("WriteButton"));
-    m_stop = new QPushButton(QStringLiteral("Остановить"), row);
+    m_stop = new QPushButton(tr("Остановить"), row);
     m_stop->setObjectName(QStringLiteral("StopButton"));
-    m_report = new QPushButton(QStringLiteral("Сохранить отчёт…"), row);
+    m_report = new QPushButton(tr("Сохранить отчёт…"), row);
     m_report->setObjectName(QStringLiteral("ReportButton"));
-    auto *close = new QPushButton(QStringLiteral("Закрыть"), row);
+    auto *close = new QPushButton(tr("Закрыть"), row);
     layout->addWidget(m_dryRun);
     layout->addWidget(m_write);
     layout->addWidget(m_stop);
@@ -335,7 +334,7 @@ void TProvisionForm::chooseTable()
     m_tablePath->setText(QDir::toNativeSeparators(path));
     ProvisionPlan plan;
     if (loadPlan(plan))
-        m_tableNote->setText(QStringLiteral("Строк: %1; кодировка %2, разделитель «%3»")
+        m_tableNote->setText(tr("Строк: %1; кодировка %2, разделитель «%3»")
                                  .arg(plan.values->rows.size())
                                  .arg(plan.values->encoding, plan.values->separator));
     updateButtons();
@@ -358,11 +357,13 @@ bool TProvisionForm::loadPlan(ProvisionPlan &plan)
     const QStringList problems = LoadValues(QDir::fromNativeSeparators(m_tablePath->text()), plan);
     if (problems.isEmpty())
         return true;
-    m_tableNote->setText(
-        QStringLiteral("Таблица не принята: ") + problems.constFirst() +
-        (problems.size() > 1 ? QStringLiteral(" (и ещё %1)").arg(problems.size() - 1) : QString()));
-    warn(QStringLiteral("Таблица значений не принята, ни один терминал не тронут:\n") +
-         problems.mid(0, 20).join(QLatin1Char('\n')));
+    m_tableNote->setText(problems.size() > 1
+                             ? tr("Таблица не принята: %1 (и ещё %2)")
+                                   .arg(problems.constFirst())
+                                   .arg(problems.size() - 1)
+                             : tr("Таблица не принята: %1").arg(problems.constFirst()));
+    warn(tr("Таблица значений не принята, ни один терминал не тронут:\n%1")
+             .arg(problems.mid(0, 20).join(QLatin1Char('\n'))));
     return false;
 }
 
@@ -372,12 +373,12 @@ void TProvisionForm::startRun(bool dryRun)
         return;
     ProvisionPlan plan;
     if (m_fromTemplate->isChecked() && m_templatePath->text().isEmpty()) {
-        warn(QStringLiteral("Выберите шаблон конфигурации."));
+        warn(tr("Выберите шаблон конфигурации."));
         return;
     }
     const QStringList ports = checkedPorts();
     if (ports.isEmpty()) {
-        warn(QStringLiteral("Отметьте порты терминалов."));
+        warn(tr("Отметьте порты терминалов."));
         return;
     }
     if (!loadPlan(plan))
@@ -399,11 +400,9 @@ void TProvisionForm::startRun(bool dryRun)
         bar->setValue(0);
         m_terminals->setCellWidget(row, ProgressColumn, bar);
     }
-    m_summary->setText(dryRun ? QStringLiteral("Пробный прогон: терминалы считываются…")
-                              : QStringLiteral("Запись…"));
-    emit logLine(
-        dryRun ? QStringLiteral("массовая настройка: пробный прогон, портов %1").arg(ports.size())
-               : QStringLiteral("массовая настройка: запись, портов %1").arg(ports.size()));
+    m_summary->setText(dryRun ? tr("Пробный прогон: терминалы считываются…") : tr("Запись…"));
+    emit logLine(dryRun ? tr("массовая настройка: пробный прогон, портов %1").arg(ports.size())
+                        : tr("массовая настройка: запись, портов %1").arg(ports.size()));
     m_run->start(ports);
     updateButtons();
 }
@@ -448,10 +447,9 @@ void TProvisionForm::runFinished()
     for (const JobReport &report : reports)
         good += report.succeeded() ? 1 : 0;
     m_summary->setText(
-        QStringLiteral("Готово: успешно %1 из %2%3")
-            .arg(good)
-            .arg(reports.size())
-            .arg(m_run->interrupted() ? QStringLiteral(" (остановлено)") : QString()));
+        m_run->interrupted()
+            ? tr("Готово: успешно %1 из %2 (остановлено)").arg(good).arg(reports.size())
+            : tr("Готово: успешно %1 из %2").arg(good).arg(reports.size()));
     updateButtons();
 }
 
@@ -459,7 +457,7 @@ void TProvisionForm::stopRun()
 {
     if (running()) {
         m_run->interrupt();
-        m_summary->setText(QStringLiteral("Остановка: начатые записи завершаются и проверяются…"));
+        m_summary->setText(tr("Остановка: начатые записи завершаются и проверяются…"));
     }
 }
 
@@ -482,12 +480,11 @@ void TProvisionForm::saveReport()
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(json ? QJsonDocument(ReportJson(reports)).toJson() : ReportCsv(reports)) < 0 ||
         !file.commit()) {
-        warn(QStringLiteral("Не удалось сохранить отчёт %1: %2")
+        warn(tr("Не удалось сохранить отчёт %1: %2")
                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    emit logLine(QStringLiteral("отчёт массовой настройки сохранен: ") +
-                 QDir::toNativeSeparators(path));
+    emit logLine(tr("отчёт массовой настройки сохранен: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TProvisionForm::updateButtons()
@@ -506,7 +503,7 @@ void TProvisionForm::updateButtons()
 void TProvisionForm::warn(const QString &text)
 {
     if (m_prompter)
-        m_prompter->warn(Attention, text);
+        m_prompter->warn(tr("Внимание!"), text);
 }
 
 // Closing does not abandon a write: the run stops as "Остановить" does and

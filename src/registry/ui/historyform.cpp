@@ -3,6 +3,7 @@
 #include "registry/registry.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -51,21 +52,46 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
         table->setItem(row, column, new QTableWidgetItem(cells[column]));
 }
 
+// The reasons a write keeps in the registry that hold no values: shown
+// translated, while the records keep them as they were written.
+constexpr const char *KnownReasons[] = {
+    QT_TRANSLATE_NOOP("THistoryForm", "Не удалось считать конфигурацию терминала для резервной "
+                                      "копии. Конфигурация не записана."),
+    QT_TRANSLATE_NOOP("THistoryForm", "Конфигурация записана с повторами и не проверена."),
+    QT_TRANSLATE_NOOP("THistoryForm", "Запись прошла не гладко и не проверена: конфигурация "
+                                      "терминала не подтверждена."),
+    QT_TRANSLATE_NOOP("THistoryForm", "Конфигурация записана, но не считана для проверки."),
+    QT_TRANSLATE_NOOP("THistoryForm", "Запись не подтверждена, и конфигурация не считана для "
+                                      "проверки: что хранит терминал, неизвестно."),
+    QT_TRANSLATE_NOOP("THistoryForm",
+                      "Конфигурация не записана: терминал хранит прежнюю или другую."),
+};
+
+QString shownReason(const QString &stored)
+{
+    const QByteArray text = stored.toUtf8();
+    for (const char *known : KnownReasons) {
+        if (text == known)
+            return QCoreApplication::translate("THistoryForm", known);
+    }
+    return stored;
+}
+
 } // namespace
 
 QString ResultCaption(RegistryRecord::Result result)
 {
     switch (result) {
     case RegistryRecord::Result::Verified:
-        return QStringLiteral("проверено");
+        return QCoreApplication::translate("THistoryForm", "проверено");
     case RegistryRecord::Result::WrittenUnchecked:
-        return QStringLiteral("записано без проверки");
+        return QCoreApplication::translate("THistoryForm", "записано без проверки");
     case RegistryRecord::Result::WrittenNotVerified:
-        return QStringLiteral("записано, не подтверждено");
+        return QCoreApplication::translate("THistoryForm", "записано, не подтверждено");
     case RegistryRecord::Result::Failed:
-        return QStringLiteral("ошибка");
+        return QCoreApplication::translate("THistoryForm", "ошибка");
     case RegistryRecord::Result::Cancelled:
-        return QStringLiteral("прервано");
+        return QCoreApplication::translate("THistoryForm", "прервано");
     }
     return {};
 }
@@ -74,16 +100,14 @@ THistoryForm::THistoryForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HistoryForm"));
-    setWindowTitle(QStringLiteral("История настройки"));
+    setWindowTitle(tr("История настройки"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildFilters());
-    m_table = makeTable({QStringLiteral("Время"), QStringLiteral("IMEI"), QStringLiteral("Порт"),
-                         QStringLiteral("Результат"), QStringLiteral("Шаблон"),
-                         QStringLiteral("Станция"), QStringLiteral("Изменено полей")},
+    m_table = makeTable({tr("Время"), QStringLiteral("IMEI"), tr("Порт"), tr("Результат"),
+                         tr("Шаблон"), tr("Станция"), tr("Изменено полей")},
                         this);
     m_table->setObjectName(QStringLiteral("RecordTable"));
-    m_changes =
-        makeTable({QStringLiteral("Поле"), QStringLiteral("Было"), QStringLiteral("Стало")}, this);
+    m_changes = makeTable({tr("Поле"), tr("Было"), tr("Стало")}, this);
     m_changes->setObjectName(QStringLiteral("ChangeTable"));
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);
@@ -109,17 +133,17 @@ QWidget *THistoryForm::buildFilters()
     m_imei->setObjectName(QStringLiteral("ImeiFilterEdit"));
     m_imei->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,15}")), m_imei));
-    m_imei->setPlaceholderText(QStringLiteral("все терминалы"));
+    m_imei->setPlaceholderText(tr("все терминалы"));
     m_imei->setMaximumWidth(200);
     imeiLabel->setBuddy(m_imei);
-    m_useSince = new QCheckBox(QStringLiteral("начиная с"), row);
+    m_useSince = new QCheckBox(tr("начиная с"), row);
     m_useSince->setObjectName(QStringLiteral("SinceCheck"));
     m_since = new QDateEdit(QDate::currentDate().addMonths(-1), row);
     m_since->setObjectName(QStringLiteral("SinceEdit"));
     m_since->setCalendarPopup(true);
     m_since->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_since->setEnabled(false);
-    auto *show = new QPushButton(QStringLiteral("Показать"), row);
+    auto *show = new QPushButton(tr("Показать"), row);
     show->setObjectName(QStringLiteral("ShowButton"));
     show->setDefault(true);
     layout->addWidget(imeiLabel);
@@ -148,7 +172,7 @@ void THistoryForm::refresh()
     m_table->setRowCount(0);
     m_changes->setRowCount(0);
     if (!registry) {
-        m_location->setText(QStringLiteral("Реестр недоступен."));
+        m_location->setText(tr("Реестр недоступен."));
         return;
     }
     HistoryFilter filter;
@@ -157,10 +181,10 @@ void THistoryForm::refresh()
         filter.since = m_since->date().startOfDay().toUTC();
     QString error;
     m_records = registry->history(filter, &error);
-    m_location->setText(error.isEmpty() ? QStringLiteral("Реестр: %1; записей: %2")
-                                              .arg(registry->displayLocation())
-                                              .arg(m_records.size())
-                                        : QStringLiteral("Реестр не прочитан: ") + error);
+    m_location->setText(
+        error.isEmpty()
+            ? tr("Реестр: %1; записей: %2").arg(registry->displayLocation()).arg(m_records.size())
+            : tr("Реестр не прочитан: %1").arg(error));
     m_table->setRowCount(int(m_records.size()));
     for (int row = 0; row < m_records.size(); ++row) {
         const RegistryRecord &r = m_records[row];
@@ -169,11 +193,10 @@ void THistoryForm::refresh()
                 QDir::toNativeSeparators(r.port), ResultCaption(r.result), r.templateName,
                 r.station, QString::number(r.changes.size())});
         if (!r.reason.isEmpty())
-            m_table->item(row, ResultColumn)->setToolTip(r.reason);
+            m_table->item(row, ResultColumn)->setToolTip(shownReason(r.reason));
         if (!r.backupPath.isEmpty())
             m_table->item(row, TimeColumn)
-                ->setToolTip(QStringLiteral("Резервная копия: ") +
-                             QDir::toNativeSeparators(r.backupPath));
+                ->setToolTip(tr("Резервная копия: %1").arg(QDir::toNativeSeparators(r.backupPath)));
     }
     if (!m_records.isEmpty())
         m_table->selectRow(0);
@@ -189,7 +212,7 @@ void THistoryForm::showRecord(int row)
     for (int i = 0; i < changes.size(); ++i) {
         const FieldChange &c = changes[i];
         setRow(m_changes, i,
-               c.secret ? QStringList{c.name, QStringLiteral("—"), QStringLiteral("изменено")}
+               c.secret ? QStringList{c.name, QStringLiteral("—"), tr("изменено")}
                         : QStringList{c.name, c.before, c.after});
     }
 }

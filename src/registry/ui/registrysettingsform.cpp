@@ -18,11 +18,11 @@ TRegistrySettingsForm::TRegistrySettingsForm(RegistrySettings &settings, QWidget
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("RegistrySettingsForm"));
-    setWindowTitle(QStringLiteral("Реестр настройки"));
+    setWindowTitle(tr("Реестр настройки"));
     auto *note = new QLabel(
-        QStringLiteral("Каждая проверенная запись конфигурации в терминал заносится в реестр. "
-                       "По умолчанию это файл на этом компьютере; мастерская может вести общий "
-                       "реестр на сервере PostgreSQL: postgresql://пользователь@сервер:порт/база."),
+        tr("Каждая проверенная запись конфигурации в терминал заносится в реестр. По умолчанию "
+           "это файл на этом компьютере; мастерская может вести общий реестр на сервере "
+           "PostgreSQL: postgresql://пользователь@сервер:порт/база."),
         this);
     note->setWordWrap(true);
     m_location = new QLineEdit(m_settings.location(), this);
@@ -32,14 +32,14 @@ TRegistrySettingsForm::TRegistrySettingsForm(RegistrySettings &settings, QWidget
     m_password = new QLineEdit(m_settings.password(), this);
     m_password->setObjectName(QStringLiteral("RegistryPasswordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setToolTip(QStringLiteral("Хранится зашифрованным; только для сервера"));
+    m_password->setToolTip(tr("Хранится зашифрованным; только для сервера"));
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("ProblemLabel"));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Расположение:"), m_location);
-    form->addRow(QStringLiteral("Пароль сервера:"), m_password);
+    form->addRow(tr("Расположение:"), m_location);
+    form->addRow(tr("Пароль сервера:"), m_password);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(note);
@@ -59,7 +59,7 @@ bool TRegistrySettingsForm::store()
         return false;
     }
     if (!m_settings.setLocation(location) || !m_settings.setPassword(m_password->text())) {
-        m_problem->setText(QStringLiteral("Не удалось сохранить настройки реестра."));
+        m_problem->setText(tr("Не удалось сохранить настройки реестра."));
         return false;
     }
     m_problem->clear();

@@ -20,20 +20,20 @@ TBlackBoxForm::TBlackBoxForm(BlackBoxDownload &download, QWidget *parent)
     , m_download(download)
 {
     setObjectName(QStringLiteral("BlackBoxForm"));
-    setWindowTitle(QStringLiteral("Черный ящик"));
+    setWindowTitle(tr("Черный ящик"));
     setWindowModality(Qt::ApplicationModal);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("RzPanel1"));
     auto *layout = new QVBoxLayout(m_panel);
 
-    auto *requestBox = new QGroupBox(QStringLiteral(" Запрос данных "), m_panel);
+    auto *requestBox = new QGroupBox(tr(" Запрос данных "), m_panel);
     auto *requestLayout = new QVBoxLayout(requestBox);
     m_range = new TimeRangeEdit(requestBox);
     requestLayout->addWidget(m_range);
     auto *buttons = new QHBoxLayout;
-    m_all = new QPushButton(QStringLiteral("Запрос всех данных"), requestBox);
+    m_all = new QPushButton(tr("Запрос всех данных"), requestBox);
     m_all->setObjectName(QStringLiteral("ZaprosAllButton"));
-    m_some = new QPushButton(QStringLiteral("Запрос данных"), requestBox);
+    m_some = new QPushButton(tr("Запрос данных"), requestBox);
     m_some->setObjectName(QStringLiteral("ZaprosButton"));
     buttons->addStretch();
     buttons->addWidget(m_all);
@@ -41,14 +41,14 @@ TBlackBoxForm::TBlackBoxForm(BlackBoxDownload &download, QWidget *parent)
     requestLayout->addLayout(buttons);
     layout->addWidget(requestBox);
 
-    m_receive = new QGroupBox(QStringLiteral(" Прием данных "), m_panel);
+    m_receive = new QGroupBox(tr(" Прием данных "), m_panel);
     auto *receive = new QGridLayout(m_receive);
     m_status = new QLabel(m_receive);
     m_status->setObjectName(QStringLiteral("Label1"));
     m_progress = new QProgressBar(m_receive);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setTextVisible(true);
-    auto *bytesCaption = new QLabel(QStringLiteral("Принято байт -"), m_receive);
+    auto *bytesCaption = new QLabel(tr("Принято байт -"), m_receive);
     bytesCaption->setObjectName(QStringLiteral("Label2"));
     m_bytes = new QLabel(QStringLiteral("0"), m_receive);
     m_bytes->setObjectName(QStringLiteral("ReciveByteLabel"));
@@ -78,7 +78,7 @@ QString TBlackBoxForm::chooseFile()
     dialog.setDirectory(QDir::currentPath());
     dialog.setDefaultSuffix(QStringLiteral("bx"));
     dialog.selectFile(QStringLiteral("BB"));
-    dialog.setNameFilter(QStringLiteral("файл \"черного ящика \" (*.bx)"));
+    dialog.setNameFilter(tr("файл \"черного ящика \" (*.bx)"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -1,6 +1,7 @@
 #include "services/ui/bundleform.h"
 
 #include "common/prompter.h"
+#include "config/secretremoval.h"
 #include "services/servicebundle.h"
 
 #include <QCheckBox>
@@ -15,8 +16,6 @@
 namespace tk {
 
 namespace {
-
-const QString Title = QStringLiteral("Сервисный пакет");
 
 int stepNumber(ServiceBundle::Step step)
 {
@@ -42,10 +41,10 @@ TBundleForm::TBundleForm(ServiceBundle &bundle, QWidget *parent)
     , m_bundle(bundle)
 {
     setObjectName(QStringLiteral("BundleForm"));
-    setWindowTitle(Title);
+    setWindowTitle(tr("Сервисный пакет"));
     setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
-    auto *caption = new QLabel(QStringLiteral("Сбор данных терминала для службы поддержки"), this);
+    auto *caption = new QLabel(tr("Сбор данных терминала для службы поддержки"), this);
     m_step = new QLabel(this);
     m_step->setObjectName(QStringLiteral("StepLabel"));
     QFont bold = m_step->font();
@@ -56,14 +55,14 @@ TBundleForm::TBundleForm(ServiceBundle &bundle, QWidget *parent)
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("StepBar"));
     m_bar->setRange(0, 4);
-    m_bar->setFormat(QStringLiteral("%v из %m"));
+    m_bar->setFormat(tr("%v из %m"));
     // The package goes to support: the secrets stay out unless asked for.
-    m_secrets = new QCheckBox(QStringLiteral("Включить пароли и PIN-код"), this);
+    m_secrets = new QCheckBox(tr("Включить пароли и PIN-код"), this);
     m_secrets->setObjectName(QStringLiteral("IncludeSecretsCheckBox"));
-    m_secrets->setToolTip(QStringLiteral("Без отметки PIN-код SIM-карты и пароли в пакет не "
-                                         "попадают: в конфигурации они пустые, в текстах — "
-                                         "<удалено>."));
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    m_secrets->setToolTip(tr("Без отметки PIN-код SIM-карты и пароли в пакет не попадают: в "
+                             "конфигурации они пустые, в текстах — %1.")
+                              .arg(SecretMarker));
+    auto *cancel = new QPushButton(tr("Отмена"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_secrets);
@@ -115,7 +114,7 @@ void TBundleForm::showStep()
     m_bar->setValue(stepNumber(m_bundle.step()));
     const int left = m_bundle.logSecondsLeft();
     m_seconds->setText(m_bundle.step() == ServiceBundle::Step::LiveLog
-                           ? QStringLiteral("Осталось: %1 с").arg(left)
+                           ? tr("Осталось: %1 с").arg(left)
                            : QString());
 }
 
@@ -123,34 +122,33 @@ void TBundleForm::finished(bool complete)
 {
     hide();
     if (m_cancelled) {
-        emit logLine(QStringLiteral("сервисный пакет: отменен"));
+        emit logLine(tr("сервисный пакет: отменен"));
         return;
     }
     const QString shown = QDir::toNativeSeparators(m_path);
     QString error;
     if (!m_bundle.archive().write(m_path, &error)) {
-        emit logLine(QStringLiteral("сервисный пакет не сохранен: ") + error);
+        emit logLine(tr("сервисный пакет не сохранен: %1").arg(error));
         if (m_prompter)
-            m_prompter->warn(
-                QStringLiteral("Внимание!"),
-                QStringLiteral("Не удалось сохранить сервисный пакет %1: %2").arg(shown, error));
+            m_prompter->warn(tr("Внимание!"),
+                             tr("Не удалось сохранить сервисный пакет %1: %2").arg(shown, error));
         return;
     }
-    emit logLine(QStringLiteral("сервисный пакет сохранен: ") + shown +
-                 (m_bundle.includeSecrets() ? QStringLiteral(" (с паролями и PIN-кодом)")
-                                            : QStringLiteral(" (без паролей и PIN-кода)")));
+    emit logLine(m_bundle.includeSecrets()
+                     ? tr("сервисный пакет сохранен: %1 (с паролями и PIN-кодом)").arg(shown)
+                     : tr("сервисный пакет сохранен: %1 (без паролей и PIN-кода)").arg(shown));
     if (!m_prompter)
         return;
     if (complete) {
-        m_prompter->inform(Title, QStringLiteral("Сервисный пакет сохранен:\n") + shown);
+        m_prompter->inform(tr("Сервисный пакет"), tr("Сервисный пакет сохранен:\n%1").arg(shown));
         return;
     }
     QStringList missing;
     for (const QString &problem : m_bundle.problems())
         missing << problem.section(QLatin1Char(':'), 0, 0);
-    m_prompter->warn(QStringLiteral("Внимание!"),
-                     QStringLiteral("Сервисный пакет сохранен не полностью:\n%1\n\nНе получено: "
-                                    "%2.\nПричины указаны в manifest.txt внутри пакета.")
+    m_prompter->warn(tr("Внимание!"),
+                     tr("Сервисный пакет сохранен не полностью:\n%1\n\nНе получено: "
+                        "%2.\nПричины указаны в manifest.txt внутри пакета.")
                          .arg(shown, missing.join(QStringLiteral(", "))));
 }
 

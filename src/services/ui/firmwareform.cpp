@@ -38,7 +38,7 @@ TFirmwareForm::TFirmwareForm(FirmwareUpdate &update, QWidget *parent)
     , m_update(update)
 {
     setObjectName(QStringLiteral("FirmwareForm"));
-    setWindowTitle(QStringLiteral("Обновление ПО"));
+    setWindowTitle(tr("Обновление ПО"));
     setWindowModality(Qt::ApplicationModal);
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel"));
@@ -51,7 +51,7 @@ TFirmwareForm::TFirmwareForm(FirmwareUpdate &update, QWidget *parent)
     m_fileEdit->setReadOnly(true);
     m_fileEdit->setMinimumWidth(240);
     QPushButton *choice = button("ChoiceFileButton", QStringLiteral("...."), choose);
-    m_updateButton = button("UpdateButton", QStringLiteral("Обновить"), choose);
+    m_updateButton = button("UpdateButton", tr("Обновить"), choose);
     chooseRow->addWidget(m_fileEdit, 1);
     chooseRow->addWidget(choice);
     chooseRow->addWidget(m_updateButton);
@@ -59,7 +59,7 @@ TFirmwareForm::TFirmwareForm(FirmwareUpdate &update, QWidget *parent)
     QGroupBox *sending = box("GroupBox2", QString());
     auto *sendingColumn = new QVBoxLayout(sending);
     sendingColumn->addWidget(
-        text(QStringLiteral("Идет загрузка файла обновления ПО в устройство...."), sending));
+        text(tr("Идет загрузка файла обновления ПО в устройство...."), sending));
     m_progress = new QProgressBar(sending);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setRange(0, 100);
@@ -67,16 +67,14 @@ TFirmwareForm::TFirmwareForm(FirmwareUpdate &update, QWidget *parent)
 
     QGroupBox *error = box("GroupBox3", QString());
     auto *errorColumn = new QVBoxLayout(error);
-    errorColumn->addWidget(
-        text(QStringLiteral("Возникла ошибка, при отправке файла обновления.. "), error));
-    QPushButton *cancel = button("CancelButton", QStringLiteral("ОК"), error);
+    errorColumn->addWidget(text(tr("Возникла ошибка, при отправке файла обновления.. "), error));
+    QPushButton *cancel = button("CancelButton", tr("ОК"), error);
     errorColumn->addWidget(cancel, 0, Qt::AlignCenter);
 
     QGroupBox *installing = box("GroupBox4", QString());
     auto *installingColumn = new QVBoxLayout(installing);
-    installingColumn->addWidget(
-        text(QStringLiteral("Идет обновление ПО, пожалуйста ожидайте..."), installing));
-    m_warning = text(QStringLiteral("Не отключайте устройство!"), installing);
+    installingColumn->addWidget(text(tr("Идет обновление ПО, пожалуйста ожидайте..."), installing));
+    m_warning = text(tr("Не отключайте устройство!"), installing);
     m_warning->setObjectName(QStringLiteral("RzLabel3"));
     QFont bold = m_warning->font();
     bold.setBold(true);
@@ -85,10 +83,10 @@ TFirmwareForm::TFirmwareForm(FirmwareUpdate &update, QWidget *parent)
 
     QGroupBox *result = box("GroupBox5", QString());
     auto *resultColumn = new QVBoxLayout(result);
-    m_result = text(QStringLiteral("Обновление ПО успешно завершено!"), result);
+    m_result = text(tr("Обновление ПО успешно завершено!"), result);
     m_result->setObjectName(QStringLiteral("RzLabel4"));
     resultColumn->addWidget(m_result);
-    QPushButton *done = button("RzBitBtn1", QStringLiteral("ОК"), result);
+    QPushButton *done = button("RzBitBtn1", tr("ОК"), result);
     resultColumn->addWidget(done, 0, Qt::AlignCenter);
 
     for (QGroupBox *stage : std::as_const(m_stages))
@@ -134,9 +132,8 @@ QGroupBox *TFirmwareForm::stageBox(FirmwareUpdate::Stage stage) const
 void TFirmwareForm::setKind(FirmwareKind kind)
 {
     m_kind = kind;
-    m_stages[0]->setTitle(kind == FirmwareKind::Terminal
-                              ? QStringLiteral(" Обновление ПО терминала ")
-                              : QStringLiteral(" Обновление ПО приемника "));
+    m_stages[0]->setTitle(kind == FirmwareKind::Terminal ? tr(" Обновление ПО терминала ")
+                                                         : tr(" Обновление ПО приемника "));
 }
 
 QString TFirmwareForm::chooseFile()

@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ QComboBox *quantityChoice(QWidget *parent, const QString &name, bool optional, i
     if (optional)
         box->addItem(QStringLiteral("—"), -1);
     for (const HistoryQuantityInfo &q : HistoryQuantities)
-        box->addItem(QString::fromUtf8(q.caption), int(q.quantity));
+        box->addItem(QCoreApplication::translate("TelemetryHistory", q.caption), int(q.quantity));
     box->setCurrentIndex(initial);
     return box;
 }
@@ -53,10 +54,10 @@ HistoryPlot::HistoryPlot(const TelemetryHistory &history, QWidget *parent)
     m_left = quantityChoice(this, QStringLiteral("LeftQuantity"), false, 2);  // speed
     m_right = quantityChoice(this, QStringLiteral("RightQuantity"), true, 1); // supply
     auto *choices = new QHBoxLayout;
-    choices->addWidget(new QLabel(QStringLiteral("Левая ось:"), this));
+    choices->addWidget(new QLabel(tr("Левая ось:"), this));
     choices->addWidget(m_left);
     choices->addSpacing(16);
-    choices->addWidget(new QLabel(QStringLiteral("Правая ось:"), this));
+    choices->addWidget(new QLabel(tr("Правая ось:"), this));
     choices->addWidget(m_right);
     choices->addStretch();
 
@@ -65,7 +66,7 @@ HistoryPlot::HistoryPlot(const TelemetryHistory &history, QWidget *parent)
     m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_time = new QDateTimeAxis;
     m_time->setFormat(QStringLiteral("HH:mm:ss"));
-    m_time->setTitleText(QStringLiteral("Время"));
+    m_time->setTitleText(tr("Время"));
     m_leftAxis = new QValueAxis;
     m_rightAxis = new QValueAxis;
     m_chart->addAxis(m_time, Qt::AlignBottom);

@@ -4,6 +4,7 @@
 #include "services/ui/timerangeedit.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
@@ -28,16 +29,23 @@ struct KindCaptions
 };
 
 constexpr KindCaptions Kinds[] = {
-    {TLoadFileForm::Kind::BlackBox, "Загрузка файлов черного ящика",
-     " Запрос файлов черного ящика ", " Прием файлов черного ящика "},
-    {TLoadFileForm::Kind::Images, "Загрузка изображений", " Запрос изображений ",
-     " Прием изображений "},
-    {TLoadFileForm::Kind::Accel, "Загрузка профиля ускорения", " Запрос профиля ускорения ",
-     " Прием профиля ускорения "},
-    {TLoadFileForm::Kind::Trajectory, "Загрузка профиля траектории", " Запрос профиля траектории ",
-     " Прием профиля траектории "},
-    {TLoadFileForm::Kind::Raw, "Загрузка сырых измерений", " Запрос сырых измерений ",
-     " Прием сырых измерений "},
+    {TLoadFileForm::Kind::BlackBox,
+     QT_TRANSLATE_NOOP("TLoadFileForm", "Загрузка файлов черного ящика"),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Запрос файлов черного ящика "),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Прием файлов черного ящика ")},
+    {TLoadFileForm::Kind::Images, QT_TRANSLATE_NOOP("TLoadFileForm", "Загрузка изображений"),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Запрос изображений "),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Прием изображений ")},
+    {TLoadFileForm::Kind::Accel, QT_TRANSLATE_NOOP("TLoadFileForm", "Загрузка профиля ускорения"),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Запрос профиля ускорения "),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Прием профиля ускорения ")},
+    {TLoadFileForm::Kind::Trajectory,
+     QT_TRANSLATE_NOOP("TLoadFileForm", "Загрузка профиля траектории"),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Запрос профиля траектории "),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Прием профиля траектории ")},
+    {TLoadFileForm::Kind::Raw, QT_TRANSLATE_NOOP("TLoadFileForm", "Загрузка сырых измерений"),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Запрос сырых измерений "),
+     QT_TRANSLATE_NOOP("TLoadFileForm", " Прием сырых измерений ")},
 };
 
 QProgressBar *bar(const char *name, QWidget *parent)
@@ -64,9 +72,10 @@ TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidge
     m_range = new TimeRangeEdit(m_requestBox);
     requestLayout->addWidget(m_range);
     auto *buttons = new QHBoxLayout;
-    m_all = new QPushButton(QStringLiteral("Запрос всех файлов"), m_requestBox);
+    m_all =
+        new QPushButton(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Запрос всех файлов")), m_requestBox);
     m_all->setObjectName(QStringLiteral("ZaprosAllButton"));
-    m_some = new QPushButton(QStringLiteral("Запрос файлов"), m_requestBox);
+    m_some = new QPushButton(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Запрос файлов")), m_requestBox);
     m_some->setObjectName(QStringLiteral("ZaprosButton"));
     buttons->addStretch();
     buttons->addWidget(m_all);
@@ -85,10 +94,12 @@ TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidge
     m_bytes->setObjectName(QStringLiteral("ReciveByteLabel"));
     m_image = bar("ProgressBar1", m_answerBox);
     m_total = bar("ProgressBar2", m_answerBox);
-    answer->addWidget(new QLabel(QStringLiteral("Изображение"), m_answerBox), 1, 0);
+    answer->addWidget(
+        new QLabel(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Изображение")), m_answerBox), 1, 0);
     answer->addWidget(m_info, 1, 1);
     answer->addWidget(m_image, 2, 0, 1, 2);
-    answer->addWidget(new QLabel(QStringLiteral("Всего"), m_answerBox), 3, 0);
+    answer->addWidget(new QLabel(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Всего")), m_answerBox), 3,
+                      0);
     answer->addWidget(m_bytes, 3, 1);
     answer->addWidget(m_total, 4, 0, 1, 2);
     answer->setColumnStretch(1, 1);
@@ -129,21 +140,21 @@ void TLoadFileForm::showStage(ImageDownload::Stage stage)
     m_some->setEnabled(!running);
     switch (stage) {
     case Stage::Waiting:
-        m_status->setText(QStringLiteral("Ожидание...."));
+        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Ожидание....")));
         break;
     case Stage::Receiving:
         m_answerBox->show();
         m_image->setRange(0, 100);
         m_total->setRange(0, 100);
         resize(width(), std::max(ReceivingHeight, sizeHint().height()));
-        m_status->setText(QStringLiteral("Прием данных..."));
+        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Прием данных...")));
         break;
     case Stage::Done:
-        m_status->setText(QStringLiteral("Данные успешно считаны"));
+        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Данные успешно считаны")));
         m_total->setValue(100);
         break;
     case Stage::Failed:
-        m_status->setText(QStringLiteral("Ошибка приема данных"));
+        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Ошибка приема данных")));
         m_image->setRange(0, 0);
         m_total->setRange(0, 0);
         break;
@@ -176,9 +187,9 @@ void TLoadFileForm::showEvent(QShowEvent *event)
     for (const KindCaptions &k : Kinds) {
         if (m_kind != k.kind)
             continue;
-        setWindowTitle(QString::fromUtf8(k.window));
-        m_requestBox->setTitle(QString::fromUtf8(k.request));
-        m_answerBox->setTitle(QString::fromUtf8(k.answer));
+        setWindowTitle(QCoreApplication::translate("TLoadFileForm", k.window));
+        m_requestBox->setTitle(QCoreApplication::translate("TLoadFileForm", k.request));
+        m_answerBox->setTitle(QCoreApplication::translate("TLoadFileForm", k.answer));
         m_images = k.kind == Kind::Images;
     }
     m_answerBox->setVisible(m_download.stage() == ImageDownload::Stage::Receiving);

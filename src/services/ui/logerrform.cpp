@@ -18,9 +18,9 @@ TLogErrForm::TLogErrForm(ErrorJournal &journal, QWidget *parent)
     setObjectName(QStringLiteral("LogErrForm"));
     setWindowTitle(QStringLiteral("LogErrForm"));
 
-    QAction *save = menuBar()->addAction(QStringLiteral("Сохранить в файл"));
+    QAction *save = menuBar()->addAction(tr("Сохранить в файл"));
     save->setObjectName(QStringLiteral("SaveToFile"));
-    QAction *clear = menuBar()->addAction(QStringLiteral("Очистить окно"));
+    QAction *clear = menuBar()->addAction(tr("Очистить окно"));
     clear->setObjectName(QStringLiteral("ClearWindow"));
 
     m_memo = new QPlainTextEdit(this);
@@ -60,7 +60,7 @@ QString TLogErrForm::chooseFile()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(QDir::currentPath());
     dialog.selectFile(QStringLiteral("LogError.txt"));
-    dialog.setNameFilter(QStringLiteral("Текстовый файл (*.txt);;Все файлы (*)"));
+    dialog.setNameFilter(tr("Текстовый файл (*.txt);;Все файлы (*)"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -74,8 +74,7 @@ void TLogErrForm::SaveToFileClick()
         return;
     QString error;
     if (!m_journal.save(path, &error) && m_prompter)
-        m_prompter->warn(QStringLiteral("Внимание!"),
-                         QStringLiteral("Невозможно сохранить файл!\n") + error);
+        m_prompter->warn(tr("Внимание!"), tr("Невозможно сохранить файл!\n%1").arg(error));
 }
 
 } // namespace tk

@@ -47,19 +47,18 @@ TLogForm::TLogForm(LogStream &stream, QWidget *parent)
     m_logButton = toolButton("LOGButton", m_stream.LOGButtonCaption(), bar);
     bar->addWidget(m_logButton);
     bar->addSeparator();
-    QToolButton *save = toolButton("SaveLOGButton", QStringLiteral("Сохранить в файл"), bar);
+    QToolButton *save = toolButton("SaveLOGButton", tr("Сохранить в файл"), bar);
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     bar->addWidget(save);
-    QToolButton *clear = toolButton("RzBitBtn1", QStringLiteral("Очистить LOG"), bar);
+    QToolButton *clear = toolButton("RzBitBtn1", tr("Очистить LOG"), bar);
     clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     bar->addWidget(clear);
 
     // The terminal's output choices are not offered yet: kept, but hidden.
-    QToolButton *parameters =
-        toolButton("RzMenuButton1", QStringLiteral("Выдаваемые параметры"), bar);
+    QToolButton *parameters = toolButton("RzMenuButton1", tr("Выдаваемые параметры"), bar);
     auto *parameterMenu = new QMenu(parameters);
     for (int i = 1; i <= 5; ++i)
-        parameterMenu->addAction(QStringLiteral("Параметр %1").arg(i));
+        parameterMenu->addAction(tr("Параметр %1").arg(i));
     parameters->setMenu(parameterMenu);
     parameters->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(parameters)->setVisible(false);
@@ -132,11 +131,10 @@ void TLogForm::flushLines()
 void TLogForm::showCount()
 {
     const LogLineStore &store = m_stream.store();
-    QString text = QStringLiteral("Строк: %1").arg(QLocale().toString(store.size()));
-    if (store.dropped() > 0)
-        text += QStringLiteral(" (последние %1, более ранние удалены)")
-                    .arg(QLocale().toString(store.capacity()));
-    m_count->setText(text);
+    const QString lines = QLocale().toString(store.size());
+    m_count->setText(store.dropped() > 0 ? tr("Строк: %1 (последние %2, более ранние удалены)")
+                                               .arg(lines, QLocale().toString(store.capacity()))
+                                         : tr("Строк: %1").arg(lines));
 }
 
 QString TLogForm::chooseFile()
@@ -146,7 +144,7 @@ QString TLogForm::chooseFile()
     dialog.setDirectory(QDir::currentPath());
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.selectFile(QStringLiteral("Log_data"));
-    dialog.setNameFilter(QStringLiteral("Текстовый файл (*.txt)"));
+    dialog.setNameFilter(tr("Текстовый файл (*.txt)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -159,8 +157,7 @@ void TLogForm::SaveLOGButtonClick()
         return;
     QString error;
     if (!m_stream.save(path, &error) && m_prompter)
-        m_prompter->warn(QStringLiteral("Внимание!"),
-                         QStringLiteral("Невозможно сохранить файл!\n") + error);
+        m_prompter->warn(tr("Внимание!"), tr("Невозможно сохранить файл!\n%1").arg(error));
 }
 
 void TLogForm::showEvent(QShowEvent *event)

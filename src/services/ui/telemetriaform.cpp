@@ -4,6 +4,7 @@
 #include "services/ui/historyplot.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -49,14 +50,14 @@ constexpr int OneWireValueX = 236;
 constexpr int OneWireRowHeight = 22;
 
 constexpr const char *ParameterCaptions[] = {
-    "Использование АКБ",
-    "Использовать диффпоправки",
-    "Использовать assisted",
-    "Чтение данных датчика 1 по RS485",
-    "Чтение данных датчика 2 по RS485",
-    "Чтение данных датчика 3 по RS485",
-    "Чтение данных датчика RS232",
-    "Сформировать  МНД ",
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Использование АКБ"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Использовать диффпоправки"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Использовать assisted"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Чтение данных датчика 1 по RS485"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Чтение данных датчика 2 по RS485"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Чтение данных датчика 3 по RS485"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Чтение данных датчика RS232"),
+    QT_TRANSLATE_NOOP("TTelemetriaForm", "Сформировать  МНД "),
 };
 
 QGroupBox *group(const QString &title, QWidget *parent)
@@ -66,9 +67,9 @@ QGroupBox *group(const QString &title, QWidget *parent)
     return box;
 }
 
-QLabel *staticLabel(const char *text, QWidget *parent)
+QLabel *staticLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -82,14 +83,14 @@ TTelemetriaForm::TTelemetriaForm(TelemetryMonitor &monitor, DeviceCommands &comm
     , m_commands(commands)
 {
     setObjectName(QStringLiteral("TelemetriaForm"));
-    setWindowTitle(QStringLiteral("Телеметрия"));
+    setWindowTitle(tr("Телеметрия"));
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("TelemetryPages"));
     auto *current = new QWidget(m_pages);
     auto *currentLayout = new QVBoxLayout(current);
     currentLayout->addWidget(buildDataPanel(), 1);
-    m_pages->addTab(current, QStringLiteral("Текущие данные"));
-    m_pages->addTab(buildHistory(), QStringLiteral("История"));
+    m_pages->addTab(current, tr("Текущие данные"));
+    m_pages->addTab(buildHistory(), tr("История"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_pages);
@@ -115,10 +116,10 @@ void TTelemetriaForm::addValueRows(QGridLayout *grid, int firstRow,
                                    std::span<const L::CaptionedValue> rows, QWidget *parent)
 {
     for (const L::CaptionedValue &row : rows) {
-        QLabel *caption =
-            row.caption ? makeLabel(row.caption, parent) : staticLabel(row.captionText, parent);
+        const QString text = QCoreApplication::translate("TelemetryLabels", row.captionText);
+        QLabel *caption = row.caption ? makeLabel(row.caption, parent) : staticLabel(text, parent);
         if (row.caption)
-            caption->setText(QString::fromUtf8(row.captionText));
+            caption->setText(text);
         QLabel *value = makeLabel(row.value, parent);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(caption, firstRow, 0);
@@ -163,7 +164,7 @@ QWidget *TTelemetriaForm::buildDataPanel()
 
 QGroupBox *TTelemetriaForm::buildPower()
 {
-    QGroupBox *box = group(QStringLiteral("Питание"), m_dataPanel);
+    QGroupBox *box = group(tr("Питание"), m_dataPanel);
     auto *grid = new QGridLayout(box);
     addValueRows(grid, 0, L::Power, box);
     auto *flags = new QHBoxLayout;
@@ -201,7 +202,7 @@ QGroupBox *TTelemetriaForm::buildGnss()
 
 QGroupBox *TTelemetriaForm::buildMotion()
 {
-    QGroupBox *box = group(QStringLiteral("Акселерометр"), m_dataPanel);
+    QGroupBox *box = group(tr("Акселерометр"), m_dataPanel);
     auto *grid = new QGridLayout(box);
     int row = 0;
     for (const L::CaptionedValue &axis : L::Acceleration) {
@@ -216,10 +217,12 @@ QGroupBox *TTelemetriaForm::buildMotion()
         square->setAlignment(Qt::AlignTop);
         value->addWidget(square, 0, Qt::AlignTop);
         value->addStretch();
-        grid->addWidget(staticLabel(axis.captionText, box), row, 0);
+        grid->addWidget(
+            staticLabel(QCoreApplication::translate("TelemetryLabels", axis.captionText), box), row,
+            0);
         grid->addLayout(value, row++, 1);
     }
-    grid->addWidget(staticLabel("Состояние ТС", box), row, 0);
+    grid->addWidget(staticLabel(tr("Состояние ТС"), box), row, 0);
     grid->addWidget(makeLabel(L::VehicleState, box), row, 1);
     grid->setColumnStretch(1, 1);
     return box;
@@ -240,7 +243,7 @@ QGroupBox *TTelemetriaForm::buildGsm()
 
 QGroupBox *TTelemetriaForm::buildInputs()
 {
-    QGroupBox *box = group(QStringLiteral("Дискретные входы и выходы"), m_dataPanel);
+    QGroupBox *box = group(tr("Дискретные входы и выходы"), m_dataPanel);
     auto *grid = new QGridLayout(box);
     for (int i = 0; i < int(std::size(L::Inputs)); ++i)
         grid->addWidget(makeLabel(L::Inputs[i], box), i / 4, i % 4);
@@ -254,7 +257,7 @@ QGroupBox *TTelemetriaForm::buildInputs()
 
 QGroupBox *TTelemetriaForm::buildAnalog()
 {
-    QGroupBox *box = group(QStringLiteral("Аналоговые входы"), m_dataPanel);
+    QGroupBox *box = group(tr("Аналоговые входы"), m_dataPanel);
     auto *grid = new QGridLayout(box);
     addValueRows(grid, 0, L::Analog, box);
     grid->setColumnStretch(1, 1);
@@ -283,7 +286,7 @@ QGroupBox *TTelemetriaForm::buildSerial()
 {
     QGroupBox *box = group(QStringLiteral(" RS232/RS485 "), m_dataPanel);
     auto *grid = new QGridLayout(box);
-    grid->addWidget(staticLabel("RS232", box), 0, 0);
+    grid->addWidget(staticLabel(QStringLiteral("RS232"), box), 0, 0);
     grid->addWidget(makeLabel(L::Rs232Data, box), 0, 1);
     grid->addWidget(makeLabel(L::Rs232Sensor, box), 0, 2);
     grid->addWidget(makeLabel(L::Rs232Value, box), 0, 3);
@@ -307,11 +310,14 @@ QWidget *TTelemetriaForm::buildCommands()
         DeviceCommands::Command command;
     };
     static constexpr Button Buttons[] = {
-        {"RebootButton", "reboot GNSS", "Перезапустить приемник GNSS",
+        {"RebootButton", "reboot GNSS",
+         QT_TRANSLATE_NOOP("TTelemetriaForm", "Перезапустить приемник GNSS"),
          DeviceCommands::Command::RestartGnss},
-        {"FormatButton", "format FLASH", "Форматировать flash память",
+        {"FormatButton", "format FLASH",
+         QT_TRANSLATE_NOOP("TTelemetriaForm", "Форматировать flash память"),
          DeviceCommands::Command::Format},
-        {"ShutdownButton", "reboot", "Выключить устройство", DeviceCommands::Command::SwitchOff},
+        {"ShutdownButton", "reboot", QT_TRANSLATE_NOOP("TTelemetriaForm", "Выключить устройство"),
+         DeviceCommands::Command::SwitchOff},
     };
     auto *row = new QWidget(m_dataPanel);
     auto *layout = new QHBoxLayout(row);
@@ -319,7 +325,7 @@ QWidget *TTelemetriaForm::buildCommands()
     for (const Button &b : Buttons) {
         auto *button = new QPushButton(QString::fromUtf8(b.caption), row);
         button->setObjectName(QLatin1String(b.name));
-        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setToolTip(QCoreApplication::translate("TTelemetriaForm", b.tip));
         button->setMinimumWidth(110);
         connect(button, &QPushButton::clicked, this,
                 [this, command = b.command] { m_commands.run(command); });
@@ -336,13 +342,14 @@ QWidget *TTelemetriaForm::buildParameterPanel()
     panel->setObjectName(QStringLiteral("ParameterPanel"));
     auto *layout = new QGridLayout(panel);
     for (int i = 0; i < int(std::size(ParameterCaptions)); ++i) {
-        auto *box = new QCheckBox(QString::fromUtf8(ParameterCaptions[i]), panel);
+        auto *box = new QCheckBox(
+            QCoreApplication::translate("TTelemetriaForm", ParameterCaptions[i]), panel);
         box->setObjectName(QStringLiteral("CB%1").arg(i));
         box->setChecked(i == 0);
         layout->addWidget(box, i / 2, i % 2);
         m_parameterBoxes << box;
     }
-    auto *apply = new QPushButton(QStringLiteral("Изменить параметры"), panel);
+    auto *apply = new QPushButton(tr("Изменить параметры"), panel);
     apply->setObjectName(QStringLiteral("ParametrWork"));
     connect(apply, &QPushButton::clicked, this, &TTelemetriaForm::sendParameters);
     layout->addWidget(apply, 4, 0);
@@ -365,18 +372,18 @@ QWidget *TTelemetriaForm::buildHistory()
     m_plot = new HistoryPlot(m_monitor.history(), page);
     layout->addWidget(m_plot, 1);
     auto *buttons = new QHBoxLayout;
-    const auto addButton = [&](const char *name, const char *caption, auto handler) {
-        auto *button = new QPushButton(QString::fromUtf8(caption), page);
+    const auto addButton = [&](const char *name, const QString &caption, auto handler) {
+        auto *button = new QPushButton(caption, page);
         button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, handler);
         buttons->addWidget(button);
     };
-    addButton("ExportCsvButton", "Сохранить в CSV...", [this] {
+    addButton("ExportCsvButton", tr("Сохранить в CSV..."), [this] {
         chooseExport(QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), false);
     });
-    addButton("ExportGpxButton", "Сохранить трек GPX...",
+    addButton("ExportGpxButton", tr("Сохранить трек GPX..."),
               [this] { chooseExport(QStringLiteral("GPX (*.gpx)"), QStringLiteral("gpx"), true); });
-    addButton("ClearHistoryButton", "Очистить", [this] {
+    addButton("ClearHistoryButton", tr("Очистить"), [this] {
         m_monitor.clearHistory();
         m_plot->refresh();
     });
@@ -514,28 +521,27 @@ void TTelemetriaForm::chooseExport(const QString &filter, const QString &suffix,
 }
 
 bool TTelemetriaForm::saveExport(const QString &path, const QByteArray &contents,
-                                 const QString &what)
+                                 const QString &saved)
 {
     QString error;
     if (!SaveExport(path, contents, &error)) {
         if (m_prompter)
-            m_prompter->warn(QStringLiteral("Внимание!"),
-                             QStringLiteral("Невозможно сохранить файл!\n") + error);
+            m_prompter->warn(tr("Внимание!"), tr("Невозможно сохранить файл!\n%1").arg(error));
         return false;
     }
-    emit logLine(what + QStringLiteral(" сохранена: ") + QDir::toNativeSeparators(path));
+    emit logLine(saved.arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
 bool TTelemetriaForm::exportCsv(const QString &path)
 {
     return saveExport(path, HistoryCsv(m_monitor.history(), m_monitor.distanceInHundreds()),
-                      QStringLiteral("история телеметрии"));
+                      tr("история телеметрии сохранена: %1"));
 }
 
 bool TTelemetriaForm::exportGpx(const QString &path)
 {
-    return saveExport(path, HistoryGpx(m_monitor.history()), QStringLiteral("трасса"));
+    return saveExport(path, HistoryGpx(m_monitor.history()), tr("трасса сохранена: %1"));
 }
 
 } // namespace tk

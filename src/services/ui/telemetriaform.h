@@ -72,7 +72,8 @@ private:
     void showFormatStage(DeviceCommands::FormatStage stage, const QString &text);
     void centreProgressLabel();
     void placeProgressPanel();
-    bool saveExport(const QString &path, const QByteArray &contents, const QString &what);
+    // `saved` is the log line, with %1 for the file.
+    bool saveExport(const QString &path, const QByteArray &contents, const QString &saved);
     void chooseExport(const QString &filter, const QString &suffix, bool gpx);
     void sendParameters();
 

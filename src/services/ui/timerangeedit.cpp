@@ -1,6 +1,7 @@
 #include "services/ui/timerangeedit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -11,8 +12,13 @@ namespace tk {
 
 namespace {
 
-constexpr const char *Months[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                  "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
+constexpr const char *Months[] = {
+    QT_TRANSLATE_NOOP("TimeRangeEdit", "январь"),   QT_TRANSLATE_NOOP("TimeRangeEdit", "февраль"),
+    QT_TRANSLATE_NOOP("TimeRangeEdit", "март"),     QT_TRANSLATE_NOOP("TimeRangeEdit", "апрель"),
+    QT_TRANSLATE_NOOP("TimeRangeEdit", "май"),      QT_TRANSLATE_NOOP("TimeRangeEdit", "июнь"),
+    QT_TRANSLATE_NOOP("TimeRangeEdit", "июль"),     QT_TRANSLATE_NOOP("TimeRangeEdit", "август"),
+    QT_TRANSLATE_NOOP("TimeRangeEdit", "сентябрь"), QT_TRANSLATE_NOOP("TimeRangeEdit", "октябрь"),
+    QT_TRANSLATE_NOOP("TimeRangeEdit", "ноябрь"),   QT_TRANSLATE_NOOP("TimeRangeEdit", "декабрь")};
 
 // A value one past the arrows' end may be typed (24 hours, 60 minutes); more
 // is cut to it. The arrows stop at the designed end.
@@ -61,24 +67,25 @@ TimeRangeEdit::TimeRangeEdit(QWidget *parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    constexpr const char *Headings[] = {"день", "месяц", "год", "часы", "минуты", "секунды"};
+    const QString headings[] = {tr("день"), tr("месяц"),  tr("год"),
+                                tr("часы"), tr("минуты"), tr("секунды")};
     for (int c = 0; c < 6; ++c) {
-        auto *heading = new QLabel(QString::fromUtf8(Headings[c]), this);
+        auto *heading = new QLabel(headings[c], this);
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, c + 1);
     }
     m_from = makeEnd(QStringLiteral("From"));
     m_to = makeEnd(QStringLiteral("To"));
     int row = 1;
-    for (const auto &[caption, end] : {std::pair{"от", m_from}, std::pair{"до", m_to}}) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+    for (const auto &[caption, end] : {std::pair{tr("от"), m_from}, std::pair{tr("до"), m_to}}) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
         const QList<QWidget *> cells = {end.day,  end.month,  end.year,
                                         end.hour, end.minute, end.second};
         for (int c = 0; c < cells.size(); ++c)
             grid->addWidget(cells[c], row, c + 1);
         ++row;
     }
-    auto *utc = new QLabel(QStringLiteral("(время вводится в UTC стандарте)"), this);
+    auto *utc = new QLabel(tr("(время вводится в UTC стандарте)"), this);
     grid->addWidget(utc, row, 1, 1, 6, Qt::AlignCenter);
     setNow();
 }
@@ -93,7 +100,7 @@ TimeRangeEdit::End TimeRangeEdit::makeEnd(const QString &suffix)
     end.month = new QComboBox(this);
     end.month->setObjectName(QStringLiteral("ComboBox_Mounth") + suffix);
     for (const char *m : Months)
-        end.month->addItem(QString::fromUtf8(m));
+        end.month->addItem(QCoreApplication::translate("TimeRangeEdit", m));
     const auto spin = [&](const QString &name, int stepMax, int typedMax) {
         auto *box = new RangeSpinBox(stepMax, typedMax, this);
         box->setObjectName(name);
