@@ -47,13 +47,23 @@ namespace {
 
 // Beside each caption, the value label of the same place in DeviceIdentity::LabelNames.
 constexpr const char *InfoCaptions[] = {
-    "Тип устройства",      "Идентификатор устройства", "Версия аппаратной платформы",
-    "Версия ПО терминала", "Версия ПО модуля GNSS",    "Версия ПО модуля GSM",
-    "Номер IMEI",          "Значение пробега ТС",
+    QT_TRANSLATE_NOOP("TMainForm", "Тип устройства"),
+    QT_TRANSLATE_NOOP("TMainForm", "Идентификатор устройства"),
+    QT_TRANSLATE_NOOP("TMainForm", "Версия аппаратной платформы"),
+    QT_TRANSLATE_NOOP("TMainForm", "Версия ПО терминала"),
+    QT_TRANSLATE_NOOP("TMainForm", "Версия ПО модуля GNSS"),
+    QT_TRANSLATE_NOOP("TMainForm", "Версия ПО модуля GSM"),
+    QT_TRANSLATE_NOOP("TMainForm", "Номер IMEI"),
+    QT_TRANSLATE_NOOP("TMainForm", "Значение пробега ТС"),
 };
 
-constexpr const char *TabCaptions[] = {"Общие",     "Ограничения",  "GSM",        "GNSS",
-                                       "Периферия", "Геозоны и КТ", "ЭРА ГЛОНАСС"};
+// The pages are built by these names; only the tabs show them translated.
+constexpr const char *TabCaptions[] = {
+    QT_TRANSLATE_NOOP("TMainForm", "Общие"),       QT_TRANSLATE_NOOP("TMainForm", "Ограничения"),
+    QT_TRANSLATE_NOOP("TMainForm", "GSM"),         QT_TRANSLATE_NOOP("TMainForm", "GNSS"),
+    QT_TRANSLATE_NOOP("TMainForm", "Периферия"),   QT_TRANSLATE_NOOP("TMainForm", "Геозоны и КТ"),
+    QT_TRANSLATE_NOOP("TMainForm", "ЭРА ГЛОНАСС"),
+};
 
 const QString NoValue = QStringLiteral("---");
 
@@ -186,8 +196,7 @@ void TMainForm::BundleButtonClick()
         return;
     // Both read the configuration over the one link.
     if (m_verifiedWrite.running()) {
-        m_prompter->inform(QStringLiteral("Внимание!"),
-                           QStringLiteral("Дождитесь окончания записи конфигурации."));
+        m_prompter->inform(tr("Внимание!"), tr("Дождитесь окончания записи конфигурации."));
         return;
     }
     QFileDialog dialog(this);
@@ -196,7 +205,7 @@ void TMainForm::BundleButtonClick()
     dialog.setDefaultSuffix(QStringLiteral("zip"));
     dialog.selectFile(
         ServiceBundle::defaultFileName(m_terminal.identity().imei, QDateTime::currentDateTime()));
-    dialog.setNameFilter(QStringLiteral("архив zip (*.zip)"));
+    dialog.setNameFilter(tr("архив zip (*.zip)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     startServiceBundle(dialog.selectedFiles().constFirst());
@@ -306,7 +315,8 @@ QWidget *TMainForm::buildInfoPanel()
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(3);
     for (int row = 0; row < int(std::size(InfoCaptions)); ++row) {
-        auto *caption = new QLabel(QString::fromUtf8(InfoCaptions[row]), m_infoPanel);
+        auto *caption =
+            new QLabel(QCoreApplication::translate("TMainForm", InfoCaptions[row]), m_infoPanel);
         auto *value = new QLabel(NoValue, m_infoPanel);
         value->setObjectName(QLatin1String(DeviceIdentity::LabelNames[row]));
         value->setTextFormat(Qt::PlainText); // texts from the terminal
@@ -326,9 +336,9 @@ QWidget *TMainForm::buildPageControl()
     m_pages->setObjectName(QStringLiteral("MainPageControl"));
     ConfigPages builder(m_config, m_binder);
     for (const char *caption : TabCaptions) {
-        const QString tab = QString::fromUtf8(caption);
-        QWidget *page = builder.buildTab(tab, m_pages);
-        m_pages->addTab(page ? page : new QWidget(m_pages), tab);
+        QWidget *page = builder.buildTab(QString::fromUtf8(caption), m_pages);
+        m_pages->addTab(page ? page : new QWidget(m_pages),
+                        QCoreApplication::translate("TMainForm", caption));
     }
     ConfigPages::connectTabHandlers(m_pages);
     // Room for a few lines of a page; the pages scroll on a short screen.
@@ -353,8 +363,7 @@ void TMainForm::buildMenu()
     handlers.insert(QStringLiteral("NSave"), [this] { NSaveClick(); });
     handlers.insert(QStringLiteral("ToDevice"), [this] {
         if (m_bundle.running())
-            m_prompter->inform(QStringLiteral("Внимание!"),
-                               QStringLiteral("Дождитесь окончания сбора сервисного пакета."));
+            m_prompter->inform(tr("Внимание!"), tr("Дождитесь окончания сбора сервисного пакета."));
         else
             startCheckedWrite();
     });
@@ -388,9 +397,8 @@ void TMainForm::buildMenu()
 
 void TMainForm::DefaultButtonClick()
 {
-    if (m_prompter->confirm(
-            QStringLiteral("Внимание!"),
-            QStringLiteral("Сбросить значение параметров во вкладках по умолчанию?")))
+    if (m_prompter->confirm(tr("Внимание!"),
+                            tr("Сбросить значение параметров во вкладках по умолчанию?")))
         ResetConfigDefaults(m_config);
 }
 
@@ -405,7 +413,7 @@ void TMainForm::useFolderOf(const QString &path)
 void TMainForm::NLoadClick()
 {
     const QString path = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath(),
-                                                      QStringLiteral("файл конфигурации (*.cfg)"));
+                                                      tr("файл конфигурации (*.cfg)"));
     if (path.isEmpty())
         return;
     useFolderOf(path);
@@ -416,7 +424,7 @@ bool TMainForm::openConfigFile(const QString &path)
 {
     const ConfigFileOpenResult result = OpenConfigIntoModel(path, m_config);
     if (!result.ok()) {
-        m_prompter->warn(QStringLiteral("Внимание!"), result.message);
+        m_prompter->warn(tr("Внимание!"), result.message);
         return false;
     }
     // The records of the writes that follow name the file the form came from.
@@ -437,7 +445,7 @@ void TMainForm::NSaveClick()
     dialog.setDirectory(QDir::currentPath());
     dialog.setDefaultSuffix(QStringLiteral("cfg"));
     dialog.selectFile(QStringLiteral("fileConf"));
-    dialog.setNameFilter(QStringLiteral("файл конфигурации (*.cfg)"));
+    dialog.setNameFilter(tr("файл конфигурации (*.cfg)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -449,7 +457,7 @@ bool TMainForm::saveConfigFile(const QString &path)
 {
     QString error;
     if (!SaveModelToConfigFile(m_config, path, &error)) {
-        m_prompter->warn(QStringLiteral("Внимание!"), error);
+        m_prompter->warn(tr("Внимание!"), error);
         return false;
     }
     return true;
@@ -506,9 +514,9 @@ void TMainForm::applyMode(bool interactive)
         m_config.AdaptToDeviceType(IoVariant::Standard);
     }
     m_menu.applyMode(interactive, m_dataMenuBlocked);
-    setWindowTitle(ProgramVersion::windowTitle() +
-                   (interactive ? QStringLiteral(" - Интерактивный режим работы")
-                                : QStringLiteral(" - Автономный режим работы")));
+    setWindowTitle(interactive
+                       ? tr("%1 - Интерактивный режим работы").arg(ProgramVersion::windowTitle())
+                       : tr("%1 - Автономный режим работы").arg(ProgramVersion::windowTitle()));
 }
 
 void TMainForm::showIdentity(const QStringList &texts)
@@ -521,8 +529,7 @@ void TMainForm::showIdentity(const QStringList &texts)
 
 void TMainForm::showConnectButton(bool connected)
 {
-    m_startButton->setText(connected ? QStringLiteral("Отключить устройство")
-                                     : QStringLiteral("Подключить устройство"));
+    m_startButton->setText(connected ? tr("Отключить устройство") : tr("Подключить устройство"));
     m_startButton->setStyleSheet(connected ? QStringLiteral("color: #c00000; font-weight: bold;")
                                            : QStringLiteral("color: #0000c0; font-weight: bold;"));
 }
@@ -561,9 +568,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     // A fleet write under way is finished, never cut off half-written.
     if (m_registryWindows->provisioning()) {
-        m_prompter->inform(QStringLiteral("Внимание!"),
-                           QStringLiteral("Идёт массовая настройка. Остановите её в окне "
-                                          "«Массовая настройка» и дождитесь окончания."));
+        m_prompter->inform(tr("Внимание!"), tr("Идёт массовая настройка. Остановите её в окне "
+                                               "«Массовая настройка» и дождитесь окончания."));
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/mainmenu.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -8,40 +9,66 @@ namespace tk {
 namespace {
 
 constexpr MenuItemDecl MenuTable[] = {
-    {"FileConfig", "Конфигурация", nullptr, MenuRule::Always},
-    {"ToDevice", "Загрузить в терминал", "FileConfig", MenuRule::Interactive},
-    {"FromDevice", "Считать из терминала", "FileConfig", MenuRule::Interactive},
-    {"NLoad", "Открыть", "FileConfig", MenuRule::Always},
-    {"NSave", "Сохранить", "FileConfig", MenuRule::Always},
-    {"DefaultButton", "Значения по умолчанию", "FileConfig", MenuRule::Always},
-    {"ProvisionButton", "Массовая настройка", "FileConfig", MenuRule::Always},
-    {"HistoryButton", "История настройки", "FileConfig", MenuRule::Always},
-    {"LoadFileTerminal", "Данные", nullptr, MenuRule::InteractiveNoWait},
-    {"LogErrButton", "Журнал ошибок", "LoadFileTerminal", MenuRule::Inherit},
-    {"BlackBoxButton", "Файл черного ящика", "LoadFileTerminal", MenuRule::Inherit},
-    {"AccelerationButton", "Профиль ускорения", "LoadFileTerminal", MenuRule::Inherit},
-    {"TrajectoryButton", "Профиль траектории", "LoadFileTerminal", MenuRule::Disabled},
-    {"sirie_izm", "Файл raw measurements", "LoadFileTerminal", MenuRule::Disabled},
-    {"RequestFileImageButton", "Изображения", "LoadFileTerminal", MenuRule::Inherit},
-    {"RequestFileBlackBoxButton", "Файлы черного ящика", "LoadFileTerminal", MenuRule::Hidden},
-    {"RequestFileAccelerButton", "Профиль ускорения", "LoadFileTerminal", MenuRule::Hidden},
-    {"RequestFileTrajectButton", "Профиль траектории", "LoadFileTerminal", MenuRule::Hidden},
-    {"RequestFileRAWButton", "Файл raw measurements", "LoadFileTerminal", MenuRule::Hidden},
-    {"FunctionButton", "Функции", nullptr, MenuRule::Interactive},
-    {"TelemetriaButton", "Телеметрия", "FunctionButton", MenuRule::Inherit},
-    {"updateButton", "обновление ПО", "FunctionButton", MenuRule::Inherit},
-    {"updateTermin", "обновление ПО терминала", "updateButton", MenuRule::Inherit},
-    {"updateRecive", "обновление ПО модуля GNSS", "updateButton", MenuRule::Inherit},
-    {"RequestButton", "Запрос счета", "FunctionButton", MenuRule::Inherit},
-    {"N8", "Формат системы", "FunctionButton", MenuRule::Hidden},
-    {"veiwLOG1", "veiw LOG", "FunctionButton", MenuRule::Inherit},
-    {"BundleButton", "Сервисный пакет", "FunctionButton", MenuRule::Inherit},
-    {"CSDButton", "CSD", nullptr, MenuRule::Always},
-    {"SettingsButton", "Настройки", nullptr, MenuRule::Always},
-    {"UpdateSetButton", "Обновления", "SettingsButton", MenuRule::Inherit},
-    {"ProxyServerButton", "Прокси-сервер", "SettingsButton", MenuRule::Inherit},
-    {"PortDoctorButton", "Диагностика порта", "SettingsButton", MenuRule::Inherit},
-    {"RegistrySetButton", "Реестр настройки", "SettingsButton", MenuRule::Inherit},
+    {"FileConfig", QT_TRANSLATE_NOOP("MainMenu", "Конфигурация"), nullptr, MenuRule::Always},
+    {"ToDevice", QT_TRANSLATE_NOOP("MainMenu", "Загрузить в терминал"), "FileConfig",
+     MenuRule::Interactive},
+    {"FromDevice", QT_TRANSLATE_NOOP("MainMenu", "Считать из терминала"), "FileConfig",
+     MenuRule::Interactive},
+    {"NLoad", QT_TRANSLATE_NOOP("MainMenu", "Открыть"), "FileConfig", MenuRule::Always},
+    {"NSave", QT_TRANSLATE_NOOP("MainMenu", "Сохранить"), "FileConfig", MenuRule::Always},
+    {"DefaultButton", QT_TRANSLATE_NOOP("MainMenu", "Значения по умолчанию"), "FileConfig",
+     MenuRule::Always},
+    {"ProvisionButton", QT_TRANSLATE_NOOP("MainMenu", "Массовая настройка"), "FileConfig",
+     MenuRule::Always},
+    {"HistoryButton", QT_TRANSLATE_NOOP("MainMenu", "История настройки"), "FileConfig",
+     MenuRule::Always},
+    {"LoadFileTerminal", QT_TRANSLATE_NOOP("MainMenu", "Данные"), nullptr,
+     MenuRule::InteractiveNoWait},
+    {"LogErrButton", QT_TRANSLATE_NOOP("MainMenu", "Журнал ошибок"), "LoadFileTerminal",
+     MenuRule::Inherit},
+    {"BlackBoxButton", QT_TRANSLATE_NOOP("MainMenu", "Файл черного ящика"), "LoadFileTerminal",
+     MenuRule::Inherit},
+    {"AccelerationButton", QT_TRANSLATE_NOOP("MainMenu", "Профиль ускорения"), "LoadFileTerminal",
+     MenuRule::Inherit},
+    {"TrajectoryButton", QT_TRANSLATE_NOOP("MainMenu", "Профиль траектории"), "LoadFileTerminal",
+     MenuRule::Disabled},
+    {"sirie_izm", QT_TRANSLATE_NOOP("MainMenu", "Файл raw measurements"), "LoadFileTerminal",
+     MenuRule::Disabled},
+    {"RequestFileImageButton", QT_TRANSLATE_NOOP("MainMenu", "Изображения"), "LoadFileTerminal",
+     MenuRule::Inherit},
+    {"RequestFileBlackBoxButton", QT_TRANSLATE_NOOP("MainMenu", "Файлы черного ящика"),
+     "LoadFileTerminal", MenuRule::Hidden},
+    {"RequestFileAccelerButton", QT_TRANSLATE_NOOP("MainMenu", "Профиль ускорения"),
+     "LoadFileTerminal", MenuRule::Hidden},
+    {"RequestFileTrajectButton", QT_TRANSLATE_NOOP("MainMenu", "Профиль траектории"),
+     "LoadFileTerminal", MenuRule::Hidden},
+    {"RequestFileRAWButton", QT_TRANSLATE_NOOP("MainMenu", "Файл raw measurements"),
+     "LoadFileTerminal", MenuRule::Hidden},
+    {"FunctionButton", QT_TRANSLATE_NOOP("MainMenu", "Функции"), nullptr, MenuRule::Interactive},
+    {"TelemetriaButton", QT_TRANSLATE_NOOP("MainMenu", "Телеметрия"), "FunctionButton",
+     MenuRule::Inherit},
+    {"updateButton", QT_TRANSLATE_NOOP("MainMenu", "обновление ПО"), "FunctionButton",
+     MenuRule::Inherit},
+    {"updateTermin", QT_TRANSLATE_NOOP("MainMenu", "обновление ПО терминала"), "updateButton",
+     MenuRule::Inherit},
+    {"updateRecive", QT_TRANSLATE_NOOP("MainMenu", "обновление ПО модуля GNSS"), "updateButton",
+     MenuRule::Inherit},
+    {"RequestButton", QT_TRANSLATE_NOOP("MainMenu", "Запрос счета"), "FunctionButton",
+     MenuRule::Inherit},
+    {"N8", QT_TRANSLATE_NOOP("MainMenu", "Формат системы"), "FunctionButton", MenuRule::Hidden},
+    {"veiwLOG1", QT_TRANSLATE_NOOP("MainMenu", "veiw LOG"), "FunctionButton", MenuRule::Inherit},
+    {"BundleButton", QT_TRANSLATE_NOOP("MainMenu", "Сервисный пакет"), "FunctionButton",
+     MenuRule::Inherit},
+    {"CSDButton", QT_TRANSLATE_NOOP("MainMenu", "CSD"), nullptr, MenuRule::Always},
+    {"SettingsButton", QT_TRANSLATE_NOOP("MainMenu", "Настройки"), nullptr, MenuRule::Always},
+    {"UpdateSetButton", QT_TRANSLATE_NOOP("MainMenu", "Обновления"), "SettingsButton",
+     MenuRule::Inherit},
+    {"ProxyServerButton", QT_TRANSLATE_NOOP("MainMenu", "Прокси-сервер"), "SettingsButton",
+     MenuRule::Inherit},
+    {"PortDoctorButton", QT_TRANSLATE_NOOP("MainMenu", "Диагностика порта"), "SettingsButton",
+     MenuRule::Inherit},
+    {"RegistrySetButton", QT_TRANSLATE_NOOP("MainMenu", "Реестр настройки"), "SettingsButton",
+     MenuRule::Inherit},
 };
 
 bool hasChildren(const char *name)
@@ -61,7 +88,7 @@ void MainMenu::build(QMenuBar *bar, const QHash<QString, Handler> &handlers)
     QHash<QString, QMenu *> menus;
     for (const MenuItemDecl &item : MenuTable) {
         const QString name = QLatin1String(item.name);
-        const QString caption = QString::fromUtf8(item.caption);
+        const QString caption = QCoreApplication::translate("MainMenu", item.caption);
         QAction *action = nullptr;
         QMenu *parentMenu = item.parent ? menus.value(QLatin1String(item.parent)) : nullptr;
         if (hasChildren(item.name)) {

@@ -39,7 +39,7 @@ Registry *RegistryWindows::registry()
     QString error;
     m_registry = Registry::open(m_settings->location(), &error);
     if (!m_registry)
-        emit logLine(QStringLiteral("реестр настройки недоступен: ") + error);
+        emit logLine(tr("реестр настройки недоступен: %1").arg(error));
     return m_registry.get();
 }
 
@@ -94,8 +94,7 @@ void RegistryWindows::showSettings()
     // A running fleet write keeps the registry it began with.
     if (provisioning()) {
         if (m_prompter)
-            m_prompter->inform(QStringLiteral("Внимание!"),
-                               QStringLiteral("Дождитесь окончания массовой настройки."));
+            m_prompter->inform(tr("Внимание!"), tr("Дождитесь окончания массовой настройки."));
         return;
     }
     if (!m_settings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace tk {
@@ -13,7 +14,11 @@ struct ProgramVersion
     static constexpr int Release = TK_VERSION_PATCH;
 
     static QString text() { return QStringLiteral("v%1.%2.%3").arg(Major).arg(Minor).arg(Release); }
-    static QString windowTitle() { return QStringLiteral("Программа конфигуратора ") + text(); }
+    static QString windowTitle()
+    {
+        return QCoreApplication::translate("ProgramVersion", "Программа конфигуратора %1")
+            .arg(text());
+    }
 };
 
 } // namespace tk

@@ -112,7 +112,7 @@ void ConfigWriter::tick()
     ++m_totalResends;
     sendChunk();
     if (m_resends >= ResendLimit) {
-        emit logLine(QStringLiteral("ошибка перед. файла конфиг."));
+        emit logLine(tr("ошибка перед. файла конфиг."));
         end(WriteEnd::Unacknowledged);
     }
 }

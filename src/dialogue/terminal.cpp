@@ -8,7 +8,6 @@
 namespace tk {
 
 namespace {
-const QString Attention = QStringLiteral("Внимание!");
 const QByteArray ModuleInfoRequest = QByteArray::fromHex("0183010000");
 const QByteArray TelemetryRequest = QByteArray::fromHex("0184010000");
 } // namespace
@@ -157,9 +156,9 @@ void Terminal::dispatchResult(QByteArrayView body)
         dispatchFileWriteResult(result);
     } else if (requestClass == ReqDeviceCommand) {
         if (m_formatProgressVisible && result == 0)
-            emit formatResult(QStringLiteral("Flash отформатирована успешно"));
+            emit formatResult(tr("Flash отформатирована успешно"));
         else if (m_formatProgressVisible && result == 4)
-            emit formatResult(QStringLiteral("Ошибка форматирования"));
+            emit formatResult(tr("Ошибка форматирования"));
         emit deviceCommandResult(result);
     }
 }
@@ -168,11 +167,11 @@ void Terminal::dispatchFileWriteResult(int result)
 {
     switch (result) {
     case 1:
-        emit logLine(QStringLiteral("некорректные входящие данные"));
+        emit logLine(tr("некорректные входящие данные"));
         m_linkIdle = true;
         break;
     case 2:
-        emit logLine(QStringLiteral("недостаточно места для записи файла"));
+        emit logLine(tr("недостаточно места для записи файла"));
         m_linkIdle = true;
         break;
     default:
@@ -234,8 +233,7 @@ void Terminal::dispatchBalance(QByteArrayView body)
     const bool wasRunning = m_timer.isActive();
     stopMainTimer();
     if (m_prompter)
-        m_prompter->inform(QStringLiteral("Соостояние счета!"),
-                           QStringLiteral("Баланс счета: ") + amount + QStringLiteral("  ") + text);
+        m_prompter->inform(tr("Соостояние счета!"), tr("Баланс счета: %1  %2").arg(amount, text));
     if (wasRunning)
         startMainTimer();
 }
@@ -352,13 +350,13 @@ void Terminal::endLink(const LinkEnd &how)
     if (m_viaCall)
         leaveCall(how.hangUp);
     if (how.logged)
-        emit logLine(QStringLiteral("устройство отключено"));
+        emit logLine(tr("устройство отключено"));
     setConnected(false);
 }
 
 void Terminal::endLinkAfterWrite()
 {
-    emit logLine(QStringLiteral("файл конфигурации записан"));
+    emit logLine(tr("файл конфигурации записан"));
     endLink({.lastWords = false,
              .stopTimer = true,
              .closeWindows = true,
@@ -431,7 +429,7 @@ bool Terminal::connectToPort(const QString &port)
 void Terminal::beginSession()
 {
     setConnected(true);
-    emit logLine(QStringLiteral("устройство подключено"));
+    emit logLine(tr("устройство подключено"));
     SendFrame(identityRequest());
     enterInteractiveMode();
     m_keepAliveTicks = m_noAnswerTicks = 0;
@@ -455,7 +453,7 @@ bool Terminal::leaveSearch(const std::optional<QString> &chosenPort)
         if (connectToPort(*chosenPort))
             return true;
         if (m_prompter)
-            m_prompter->warn(Attention, QStringLiteral("Не удается подключиться к устройству!"));
+            m_prompter->warn(tr("Внимание!"), tr("Не удается подключиться к устройству!"));
     }
     cancelSearch();
     return false;
@@ -463,7 +461,7 @@ bool Terminal::leaveSearch(const std::optional<QString> &chosenPort)
 
 void Terminal::requestBalance()
 {
-    emit logLine(QStringLiteral("запрос лицевого счета"));
+    emit logLine(tr("запрос лицевого счета"));
     m_balanceWaitTicks = 0;
     m_balanceAwaited = true;
     SendFrame(QByteArray::fromHex("0187010000"));

@@ -45,7 +45,7 @@ TransferEngine::TransferEngine(Terminal &terminal, ConfigCodec &codec, QObject *
     connect(&m_writer, &ConfigWriter::logLine, this, &TransferEngine::logLine);
     connect(&m_writer, &ConfigWriter::finished, this, [this](WriteEnd end) {
         if (end == WriteEnd::VersionRefused)
-            warn(QStringLiteral("Неправильная версия файла конфигурации!"));
+            warn(tr("Неправильная версия файла конфигурации!"));
     });
     connect(&terminal, &Terminal::fileChunk, this, &TransferEngine::fileChunk);
     connect(&terminal, &Terminal::accelProfileStep, this, [this] {
@@ -84,7 +84,7 @@ QString TransferEngine::errorLogPath() const
 void TransferEngine::warn(const QString &text)
 {
     if (m_prompter)
-        m_prompter->warn(QStringLiteral("Внимание!"), text);
+        m_prompter->warn(tr("Внимание!"), text);
 }
 
 QByteArray TransferEngine::chunkData(std::uint8_t code, int header) const
@@ -164,10 +164,12 @@ void TransferEngine::configReadStep()
     if (n == 1) {
         m_readTotal = 0;
         if (!ConfigBlock::hasSignature(data)) {
-            const QString why = QStringLiteral("неправильный файл конфигурации!");
-            emit logLine(why);
+            // A run's reason goes into reports and bundles untranslated; the log shows it
+            // in the window's language.
+            const char *why = QT_TR_NOOP("неправильный файл конфигурации!");
+            emit logLine(tr(why));
             m_terminal.releaseLink();
-            endRead(RunResult::failed(why));
+            endRead(RunResult::failed(QString::fromUtf8(why)));
             return;
         }
         m_readBlock.fill('\0', ConfigBlock::Size);
@@ -185,11 +187,11 @@ void TransferEngine::configReadStep()
     if (id != (ConfigFileId | LastChunk))
         return;
     if (m_readTotal != ConfigBlock::Size) {
-        const QString why = QStringLiteral("ошибка размера файла");
-        emit logLine(why);
+        const char *why = QT_TR_NOOP("ошибка размера файла");
+        emit logLine(tr(why));
         m_terminal.releaseLink();
         m_readChunk = 0;
-        endRead(RunResult::failed(why));
+        endRead(RunResult::failed(QString::fromUtf8(why)));
         return;
     }
     if (const QString mismatch = ConfigBlock::versionMismatch(m_readBlock); !mismatch.isEmpty()) {
@@ -199,17 +201,17 @@ void TransferEngine::configReadStep()
         return;
     }
     if (!ConfigBlock::checksumMatches(m_readBlock)) {
-        const QString why = QStringLiteral("ошибка CRC");
-        emit logLine(why);
+        const char *why = QT_TR_NOOP("ошибка CRC");
+        emit logLine(tr(why));
         m_terminal.releaseLink();
-        endRead(RunResult::failed(why));
+        endRead(RunResult::failed(QString::fromUtf8(why)));
         return;
     }
     if (m_readInto == ReadInto::Form)
         m_codec.decode(m_readBlock);
     m_readActive = false;
     m_terminal.releaseLink();
-    emit logLine(QStringLiteral("файл конфигурации считан"));
+    emit logLine(tr("файл конфигурации считан"));
     endRead(RunResult::done());
 }
 
@@ -243,13 +245,13 @@ void TransferEngine::errorLogStep(quint8 id)
     }
     // The terminal's bytes go to the file unchanged, line ends included.
     if (!appendToFile(path, chunkData(RespFileData, 1))) {
-        const QString why = QStringLiteral("Невозможно сохранить файл!");
-        endErrorLog(RunResult::failed(why));
-        warn(why);
+        const char *why = QT_TR_NOOP("Невозможно сохранить файл!");
+        endErrorLog(RunResult::failed(QString::fromUtf8(why)));
+        warn(tr(why));
         return;
     }
     if (id == (ErrorLogFileId | LastChunk)) {
-        emit logLine(QStringLiteral("считан \"лог ошибок\""));
+        emit logLine(tr("считан \"лог ошибок\""));
         emit errorLogReceived(path);
         endErrorLog(RunResult::done());
     } else {
@@ -274,22 +276,22 @@ void TransferEngine::endErrorLog(const RunResult &result)
 void TransferEngine::TimerAnswTimer()
 {
     if (errorLogRunning()) {
-        const QString why = QStringLiteral("Ошибка при получении файла \"журнал ошибок\"!");
-        endErrorLog(RunResult::failed(why));
-        warn(why);
+        const char *why = QT_TR_NOOP("Ошибка при получении файла \"журнал ошибок\"!");
+        endErrorLog(RunResult::failed(QString::fromUtf8(why)));
+        warn(tr(why));
     }
     // An abandoned configuration transfer hands the link back to the keep-alive.
     if (m_writer.active()) {
         m_writer.abandon();
         m_terminal.releaseLink();
-        warn(QStringLiteral("Ошибка при записи файла конфигурации!"));
+        warn(tr("Ошибка при записи файла конфигурации!"));
     }
     if (m_readActive) {
-        const QString why = QStringLiteral("Ошибка при получении файла конфигурации!");
+        const char *why = QT_TR_NOOP("Ошибка при получении файла конфигурации!");
         m_readActive = false;
         m_terminal.releaseLink();
-        warn(why);
-        endRead(RunResult::failed(why));
+        warn(tr(why));
+        endRead(RunResult::failed(QString::fromUtf8(why)));
     }
     m_timerAnsw.stop();
 }
@@ -343,9 +345,9 @@ void TransferEngine::profileStep(const QString &folderSuffix, const QString &ext
                       chunkData(RespProfileData, 2)))
         return;
     if (trajectory) {
-        emit logLine(QStringLiteral("считан профиль траектории №") + number);
+        emit logLine(tr("считан профиль траектории №%1").arg(number));
     } else if (number != m_lastProfileLogged) {
-        emit logLine(QStringLiteral("считан проф.ускор. №") + number);
+        emit logLine(tr("считан проф.ускор. №%1").arg(number));
         m_lastProfileLogged = number;
     }
 }
@@ -384,7 +386,7 @@ void TransferEngine::profileWait()
     // The keep-alive and the silence watch take over again.
     m_terminal.releaseLink();
     if (result == ProfileResult::NoData)
-        warn(QStringLiteral("Ошибка при получении файла данных!"));
+        warn(tr("Ошибка при получении файла данных!"));
     emit dataMenuEnabled(true);
     emit profileEnded(result);
 }

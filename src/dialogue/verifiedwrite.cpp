@@ -15,8 +15,6 @@ namespace tk {
 
 namespace {
 
-const QString Attention = QStringLiteral("Внимание!");
-
 bool acknowledged(WriteEnd end)
 {
     return end == WriteEnd::Acknowledged || end == WriteEnd::AcknowledgedAfterResend;
@@ -67,7 +65,7 @@ bool VerifiedWrite::start()
         return true;
     }
     setStage(Stage::BackingUp);
-    emit logLine(QStringLiteral("резервная копия: считывание конфигурации терминала"));
+    emit logLine(tr("резервная копия: считывание конфигурации терминала"));
     m_readTries = 0;
     startRead();
     return true;
@@ -77,7 +75,7 @@ void VerifiedWrite::cancel()
 {
     if (!running())
         return;
-    emit logLine(QStringLiteral("проверка записи прервана"));
+    emit logLine(tr("проверка записи прервана"));
     if (m_engine.writer().active())
         m_engine.writer().abandon();
     finish(WriteVerdict::Cancelled);
@@ -140,15 +138,15 @@ void VerifiedWrite::backingUpTick()
         return;
     }
     if (m_terminal.connected() && m_readTries++ < m_options.retries) {
-        emit logLine(QStringLiteral("повторное считывание конфигурации (%1 из %2)")
+        emit logLine(tr("повторное считывание конфигурации (%1 из %2)")
                          .arg(m_readTries)
                          .arg(m_options.retries));
         startRead();
         return;
     }
     fail(WriteFailure::Backup,
-         QStringLiteral("Не удалось считать конфигурацию терминала для резервной копии. "
-                        "Конфигурация не записана."));
+         QT_TR_NOOP("Не удалось считать конфигурацию терминала для резервной копии. "
+                    "Конфигурация не записана."));
 }
 
 bool VerifiedWrite::saveBackup()
@@ -158,13 +156,12 @@ bool VerifiedWrite::saveBackup()
     m_backup = ConfigBackups(m_backupRoot)
                    .save(m_identity.imei, m_heldBefore, QDateTime::currentDateTimeUtc(), &error);
     if (m_backup.isEmpty()) {
-        fail(WriteFailure::Backup,
-             QStringLiteral("Не удалось сохранить резервную копию конфигурации: %1. "
-                            "Конфигурация не записана.")
-                 .arg(error));
+        const char *text = QT_TR_NOOP("Не удалось сохранить резервную копию конфигурации: %1. "
+                                      "Конфигурация не записана.");
+        fail(WriteFailure::Backup, QString::fromUtf8(text).arg(error), tr(text).arg(error));
         return false;
     }
-    emit logLine(QStringLiteral("резервная копия сохранена: ") + m_backup);
+    emit logLine(tr("резервная копия сохранена: %1").arg(m_backup));
     emit backedUp(m_backup);
     return true;
 }
@@ -188,14 +185,13 @@ void VerifiedWrite::writeEnded(WriteEnd end)
         } else if (end == WriteEnd::AcknowledgedAfterResend) {
             // Taken, by its acknowledgements; but a resend leaves that unproven.
             m_failure = WriteFailure::NotVerified;
-            const QString text =
-                QStringLiteral("Конфигурация записана с повторами и не проверена.");
-            emit logLine(text);
-            finish(WriteVerdict::WrittenNotVerified, text);
+            const char *text = QT_TR_NOOP("Конфигурация записана с повторами и не проверена.");
+            emit logLine(tr(text));
+            finish(WriteVerdict::WrittenNotVerified, QString::fromUtf8(text));
         } else {
             fail(WriteFailure::NotVerified,
-                 QStringLiteral("Запись прошла не гладко и не проверена: конфигурация терминала "
-                                "не подтверждена."));
+                 QT_TR_NOOP("Запись прошла не гладко и не проверена: конфигурация терминала "
+                            "не подтверждена."));
         }
         return;
     }
@@ -223,7 +219,7 @@ void VerifiedWrite::startReturning()
         m_return.clearDialler();
     m_returned = false;
     m_return.start(m_port, m_identity);
-    emit logLine(QStringLiteral("ожидание терминала для проверки записи"));
+    emit logLine(tr("ожидание терминала для проверки записи"));
 }
 
 void VerifiedWrite::returningTick()
@@ -233,9 +229,10 @@ void VerifiedWrite::returningTick()
         return;
     }
     if (!m_terminal.connected() && !m_return.dialling() && m_ticks >= ticksOf(ReturnLimit)) {
-        fail(WriteFailure::NoReturn,
-             QStringLiteral("Терминал не ответил после записи за %1 с: конфигурация не проверена.")
-                 .arg(ReturnLimit.count() / 1000));
+        const char *text =
+            QT_TR_NOOP("Терминал не ответил после записи за %1 с: конфигурация не проверена.");
+        const auto seconds = ReturnLimit.count() / 1000;
+        fail(WriteFailure::NoReturn, QString::fromUtf8(text).arg(seconds), tr(text).arg(seconds));
         return;
     }
     m_return.step(m_ticks * Tick);
@@ -257,7 +254,7 @@ void VerifiedWrite::readingBackTick()
         return;
     }
     if (m_readTries++ < m_options.retries) {
-        emit logLine(QStringLiteral("повторное считывание конфигурации (%1 из %2)")
+        emit logLine(tr("повторное считывание конфигурации (%1 из %2)")
                          .arg(m_readTries)
                          .arg(m_options.retries));
         if (m_terminal.connected()) {
@@ -269,11 +266,11 @@ void VerifiedWrite::readingBackTick()
     }
     if (acknowledged(m_lastEnd))
         fail(WriteFailure::NoReadBack,
-             QStringLiteral("Конфигурация записана, но не считана для проверки."));
+             QT_TR_NOOP("Конфигурация записана, но не считана для проверки."));
     else
         fail(WriteFailure::Unknown,
-             QStringLiteral("Запись не подтверждена, и конфигурация не считана для проверки: "
-                            "что хранит терминал, неизвестно."));
+             QT_TR_NOOP("Запись не подтверждена, и конфигурация не считана для проверки: "
+                        "что хранит терминал, неизвестно."));
 }
 
 void VerifiedWrite::compare()
@@ -281,37 +278,43 @@ void VerifiedWrite::compare()
     const QByteArray held = m_engine.readBlock();
     if (held == m_written) {
         if (!m_cleanSoFar)
-            emit logLine(QStringLiteral("подтверждения терминала терялись, но конфигурация "
-                                        "записана"));
-        emit logLine(QStringLiteral("конфигурация проверена"));
+            emit logLine(tr("подтверждения терминала терялись, но конфигурация записана"));
+        emit logLine(tr("конфигурация проверена"));
         finish(WriteVerdict::Verified);
         return;
     }
     m_differences = BlockDifferences(m_written, held, m_identity.formType());
     const bool writeAgain = m_lastEnd != WriteEnd::VersionRefused && m_attempt <= m_options.retries;
     if (writeAgain && m_terminal.connected()) {
-        emit logLine(QStringLiteral("терминал не принял конфигурацию: повторная запись (%1 из %2)")
+        emit logLine(tr("терминал не принял конфигурацию: повторная запись (%1 из %2)")
                          .arg(m_attempt)
                          .arg(m_options.retries));
         startWrite();
         return;
     }
-    if (acknowledged(m_lastEnd))
-        fail(WriteFailure::Differs,
-             QStringLiteral("Терминал хранит не ту конфигурацию, что записана. Отличаются: ") +
-                 m_differences.join(QStringLiteral(", ")));
-    else
+    if (acknowledged(m_lastEnd)) {
+        const char *text =
+            QT_TR_NOOP("Терминал хранит не ту конфигурацию, что записана. Отличаются: %1");
+        const QString names = m_differences.join(QStringLiteral(", "));
+        fail(WriteFailure::Differs, QString::fromUtf8(text).arg(names), tr(text).arg(names));
+    } else {
         fail(WriteFailure::NotTaken,
-             QStringLiteral("Конфигурация не записана: терминал хранит прежнюю или другую."));
+             QT_TR_NOOP("Конфигурация не записана: терминал хранит прежнюю или другую."));
+    }
 }
 
-void VerifiedWrite::fail(WriteFailure failure, const QString &text)
+void VerifiedWrite::fail(WriteFailure failure, const char *text)
+{
+    fail(failure, QString::fromUtf8(text), tr(text));
+}
+
+void VerifiedWrite::fail(WriteFailure failure, const QString &reason, const QString &shown)
 {
     m_failure = failure;
-    emit logLine(text);
-    finish(WriteVerdict::Failed, text);
+    emit logLine(shown);
+    finish(WriteVerdict::Failed, reason);
     if (m_prompter)
-        m_prompter->warn(Attention, text);
+        m_prompter->warn(tr("Внимание!"), shown);
 }
 
 void VerifiedWrite::finish(WriteVerdict verdict, const QString &reason)

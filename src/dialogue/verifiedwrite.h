@@ -145,7 +145,11 @@ private:
     void startReturning();
     void readBack();
     void compare();
-    void fail(WriteFailure failure, const QString &text);
+    // `text` as marked for translation, kept untranslated as the reason.
+    void fail(WriteFailure failure, const char *text);
+    // The reason goes into the registry and the reports as it is; the log and
+    // the message show `shown`, in the window's language.
+    void fail(WriteFailure failure, const QString &reason, const QString &shown);
     void finish(WriteVerdict verdict, const QString &reason = {});
     static constexpr int ticksOf(std::chrono::milliseconds d) { return int(d / Tick); }
 

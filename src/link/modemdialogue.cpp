@@ -63,11 +63,11 @@ bool ModemDialogue::ConnectButtonClick(const QString &port, qint32 baudRate, con
         m_port.SetPort(port);
         m_port.SetBaudRate(baudRate);
         if (!m_port.Open()) {
-            emit memoLine(QStringLiteral("Не открывется порт модема..."));
+            emit memoLine(tr("Не открывется порт модема..."));
             return true;
         }
     }
-    emit memoLine(QStringLiteral("Подключение..."));
+    emit memoLine(tr("Подключение..."));
     command(Stage::At, AtCommand);
     return true;
 }
@@ -141,7 +141,7 @@ void ModemDialogue::examineReply()
         break;
     case Stage::Flo:
         if (replyHas("AT+flo=0\r") && replyHas("OK\r")) {
-            emit memoLine(QStringLiteral("-> Звонок..."));
+            emit memoLine(tr("-> Звонок..."));
             command(Stage::Dialling, m_dial);
         }
         break;
@@ -173,7 +173,7 @@ void ModemDialogue::examineDialReply()
     if (replyHas("CONNECT") && replyHas("9600")) {
         setStage(Stage::CallUp);
         m_timer.stop();
-        emit memoLine(QStringLiteral("Соединение установлено"));
+        emit memoLine(tr("Соединение установлено"));
         emit callStarted();
         return;
     }
@@ -187,14 +187,14 @@ void ModemDialogue::examineDialReply()
 
 void ModemDialogue::dialFailed()
 {
-    emit memoLine(QStringLiteral("     Занято"));
+    emit memoLine(tr("     Занято"));
     ++m_attempts;
     if (m_attempts == m_attemptLimit) {
-        emit memoLine(QStringLiteral("Нету ответа"));
+        emit memoLine(tr("Нету ответа"));
         closePort();
         return;
     }
-    emit memoLine(QStringLiteral("-> Звонок..."));
+    emit memoLine(tr("-> Звонок..."));
     command(Stage::Dialling, m_dial);
 }
 
@@ -205,16 +205,16 @@ void ModemDialogue::tick()
     const bool dialogue =
         m_stage == Stage::At || m_stage == Stage::Flo || m_stage == Stage::Dialling;
     if (dialogue && m_awaitingFirstBytes && ++m_silentTicks >= SilenceTicks)
-        return abandon(QStringLiteral("Модем не отвечает..."));
+        return abandon(tr("Модем не отвечает..."));
     switch (m_stage) {
     case Stage::At:
     case Stage::Flo:
         if (m_stageTicks >= CommandLimitTicks)
-            abandon(QStringLiteral("Модем не отвечает..."));
+            abandon(tr("Модем не отвечает..."));
         break;
     case Stage::Dialling:
         if (m_stageTicks >= DialLimitTicks) {
-            emit memoLine(QStringLiteral("Нету ответа"));
+            emit memoLine(tr("Нету ответа"));
             abandon({});
         }
         break;
@@ -271,7 +271,7 @@ void ModemDialogue::OffButtonClick()
     case Stage::HangingUp:
         return;
     case Stage::CallUp:
-        emit memoLine(QStringLiteral("Отключение..."));
+        emit memoLine(tr("Отключение..."));
         write(EndConnect);
         emit memoLine(QStringLiteral("+++"));
         setStage(Stage::Ending);
@@ -281,13 +281,13 @@ void ModemDialogue::OffButtonClick()
         return;
     case Stage::At:
     case Stage::Flo:
-        emit memoLine(QStringLiteral("Отключение..."));
+        emit memoLine(tr("Отключение..."));
         write(HangUpCommand);
         emit memoLine(QStringLiteral("ath"));
         closePort();
         return;
     case Stage::Dialling:
-        emit memoLine(QStringLiteral("Отключение..."));
+        emit memoLine(tr("Отключение..."));
         if (!m_reply.contains("CONNECT"))
             emit memoLine(QStringLiteral("ath"));
         stopDial();
@@ -316,7 +316,7 @@ void ModemDialogue::carrierLost()
 {
     if (m_stage == Stage::Idle)
         return;
-    emit memoLine(QStringLiteral("Соединение разорвано"));
+    emit memoLine(tr("Соединение разорвано"));
     closePort();
 }
 

@@ -3,6 +3,7 @@
 #include "link/portdoctorfacts.h"
 #include "link/portenumeration.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -12,8 +13,13 @@ namespace tk {
 namespace {
 
 const QString KernelMessages = QStringLiteral("sudo dmesg | tail -n 30");
-const QString KernelMessagesHint =
-    QStringLiteral(" Посмотрите сообщения ядра (или journalctl -k -n 30).");
+
+// Follows the finding it explains, in the same paragraph.
+QString kernelMessagesHint()
+{
+    return QCoreApplication::translate("PortDoctor",
+                                       " Посмотрите сообщения ядра (или journalctl -k -n 30).");
+}
 
 QString ids(const QString &vendorId, const QString &productId)
 {
@@ -45,11 +51,15 @@ bool isLookUp(const PortProblem &p)
 void appendProblems(QString &text, const QList<PortProblem> &problems)
 {
     for (const PortProblem &p : problems) {
-        text += QStringLiteral("    Проблема: ") + p.text + QLatin1Char('\n');
+        text += QStringLiteral("    ") +
+                QCoreApplication::translate("PortDoctor", "Проблема: %1").arg(p.text) +
+                QLatin1Char('\n');
         if (!p.fix.isEmpty())
-            text += (isLookUp(p) ? QStringLiteral("    Проверить: ")
-                                 : QStringLiteral("    Исправить: ")) +
-                    p.fix + QLatin1Char('\n');
+            text += QStringLiteral("    ") +
+                    (isLookUp(p) ? QCoreApplication::translate("PortDoctor", "Проверить: %1")
+                                 : QCoreApplication::translate("PortDoctor", "Исправить: %1"))
+                        .arg(p.fix) +
+                    QLatin1Char('\n');
     }
 }
 
@@ -64,12 +74,14 @@ PortProblem missingNode(const PortFacts &port)
 {
     const QString text =
         port.sysName.isEmpty()
-            ? QStringLiteral("Порта %1 нет: ни файла устройства, ни порта с таким именем в "
-                             "/sys/class/tty.")
+            ? QCoreApplication::translate("PortDoctor",
+                                          "Порта %1 нет: ни файла устройства, ни порта с таким "
+                                          "именем в /sys/class/tty.")
                   .arg(port.path)
-            : QStringLiteral("Ядро создало порт %1, но файла устройства %2 нет.")
+            : QCoreApplication::translate("PortDoctor",
+                                          "Ядро создало порт %1, но файла устройства %2 нет.")
                   .arg(port.sysName, port.path);
-    return {PortProblemKind::NodeMissing, text + KernelMessagesHint, KernelMessages};
+    return {PortProblemKind::NodeMissing, text + kernelMessagesHint(), KernelMessages};
 }
 
 // Judged from the mode, owner and group, so that it holds for the user the
@@ -95,28 +107,31 @@ std::optional<PortProblem> accessProblem(const PortFacts &port, const DoctorUser
     if (isSystemGroup(port))
         return PortProblem{
             PortProblemKind::Access,
-            QStringLiteral("Нет доступа к %1: его группа %2 — системная, в неё "
-                           "пользователей не добавляют. Порт можно передать "
-                           "пользователю %3 до следующего подключения.")
+            QCoreApplication::translate("PortDoctor",
+                                        "Нет доступа к %1: его группа %2 — системная, в неё "
+                                        "пользователей не добавляют. Порт можно передать "
+                                        "пользователю %3 до следующего подключения.")
                 .arg(port.path, port.groupName, user.name),
             QStringLiteral("sudo chown %1 %2").arg(ShellWord(user.name), ShellWord(port.path))};
     const bool groupMay = (port.mode & 060) == 060;
     const bool inGroup = user.groups.contains(port.groupId);
     const QString join = QStringLiteral("sudo usermod -aG %1 %2")
                              .arg(ShellWord(port.groupName), ShellWord(user.name));
-    const QString relogin = QStringLiteral(" После добавления в группу нужно выйти из системы и "
-                                           "войти снова.");
+    const QString relogin = QCoreApplication::translate(
+        "PortDoctor", " После добавления в группу нужно выйти из системы и войти снова.");
     if (groupMay && !inGroup)
         return PortProblem{PortProblemKind::Access,
-                           QStringLiteral("Нет доступа к %1: читать и писать его может группа "
-                                          "%2, а пользователь %3 в ней не состоит.")
+                           QCoreApplication::translate(
+                               "PortDoctor", "Нет доступа к %1: читать и писать его может группа "
+                                             "%2, а пользователь %3 в ней не состоит.")
                                    .arg(port.path, port.groupName, user.name) +
                                relogin,
                            join};
     QString fix = QStringLiteral("sudo chmod g+rw ") + ShellWord(port.path);
-    QString text = QStringLiteral("Нет доступа к %1: права %2 (группа %3) не дают пользователю "
-                                  "%4 читать и писать. Права вернутся к прежним при следующем "
-                                  "подключении.")
+    QString text = QCoreApplication::translate(
+                       "PortDoctor", "Нет доступа к %1: права %2 (группа %3) не дают пользователю "
+                                     "%4 читать и писать. Права вернутся к прежним при следующем "
+                                     "подключении.")
                        .arg(port.path, ModeText(port.mode), port.groupName, user.name);
     if (!inGroup) {
         fix += QLatin1String(" && ") + join;
@@ -157,8 +172,9 @@ DoctorPort judgePort(const PortFacts &port, const SystemFacts &facts, const Doct
             QString::number(holder.pid);
         out.problems << PortProblem{
             PortProblemKind::Busy,
-            QStringLiteral("Порт %1 занят: его держит процесс %2 (%3). Закройте эту программу "
-                           "или завершите процесс.")
+            QCoreApplication::translate("PortDoctor",
+                                        "Порт %1 занят: его держит процесс %2 (%3). Закройте эту "
+                                        "программу или завершите процесс.")
                 .arg(port.path)
                 .arg(holder.pid)
                 .arg(holder.name),
@@ -167,9 +183,11 @@ DoctorPort judgePort(const PortFacts &port, const SystemFacts &facts, const Doct
     if (probed)
         out.problems << PortProblem{
             PortProblemKind::ModemManager,
-            QStringLiteral("ModemManager опрашивает порт %1 (драйвер cdc_acm, udev не велит ему "
-                           "оставить этот порт): его AT-команды доходят до терминала и мешают "
-                           "связи. Поставьте правило udev для USB %2.")
+            QCoreApplication::translate(
+                "PortDoctor",
+                "ModemManager опрашивает порт %1 (драйвер cdc_acm, udev не велит ему оставить "
+                "этот порт): его AT-команды доходят до терминала и мешают связи. Поставьте "
+                "правило udev для USB %2.")
                 .arg(port.path, ids(port.vendorId, port.productId)),
             UdevRuleInstallCommand(port.path, port.vendorId, port.productId)};
     return out;
@@ -179,12 +197,14 @@ PortProblem lostInterface(const LostInterface &lost)
 {
     const QString text =
         lost.bound
-            ? QStringLiteral("USB-интерфейс %1 (USB %2) взят драйвером cdc_acm, но порт tty не "
-                             "появился.")
-            : QStringLiteral("Подключено USB-устройство с интерфейсом CDC ACM %1 (USB %2), но "
-                             "драйвер cdc_acm его не взял, и порта нет.");
+            ? QCoreApplication::translate("PortDoctor",
+                                          "USB-интерфейс %1 (USB %2) взят драйвером cdc_acm, но "
+                                          "порт tty не появился.")
+            : QCoreApplication::translate("PortDoctor",
+                                          "Подключено USB-устройство с интерфейсом CDC ACM %1 "
+                                          "(USB %2), но драйвер cdc_acm его не взял, и порта нет.");
     return {PortProblemKind::NodeMissing,
-            text.arg(lost.name, ids(lost.vendorId, lost.productId)) + KernelMessagesHint,
+            text.arg(lost.name, ids(lost.vendorId, lost.productId)) + kernelMessagesHint(),
             KernelMessages};
 }
 
@@ -230,13 +250,14 @@ QString DoctorPort::description() const
 QString DoctorPort::stateText() const
 {
     if (!problems.isEmpty())
-        return QStringLiteral("Проблем: %1").arg(problems.size());
+        return QCoreApplication::translate("PortDoctor", "Проблем: %1").arg(problems.size());
     if (holdersUnseen)
-        return QStringLiteral("Порт исправен, если его не держит программа другого "
-                              "пользователя: их открытые файлы видны только с sudo (sudo "
-                              "tk4816-cli doctor -p %1).")
+        return QCoreApplication::translate("PortDoctor",
+                                           "Порт исправен, если его не держит программа другого "
+                                           "пользователя: их открытые файлы видны только с sudo "
+                                           "(sudo tk4816-cli doctor -p %1).")
             .arg(ShellWord(path));
-    return QStringLiteral("Порт исправен.");
+    return QCoreApplication::translate("PortDoctor", "Порт исправен.");
 }
 
 bool DoctorReport::healthy() const
@@ -264,11 +285,14 @@ QString DoctorReport::text() const
         appendProblems(text, port.problems);
     }
     if (!problems.isEmpty()) {
-        text += QStringLiteral("Система\n");
+        text += QCoreApplication::translate("PortDoctor", "Система") + QLatin1Char('\n');
         appendProblems(text, problems);
     }
-    text += healthy() ? QStringLiteral("Проблем не найдено.\n")
-                      : QStringLiteral("Найдено проблем: %1.\n").arg(problemCount());
+    text +=
+        healthy()
+            ? QCoreApplication::translate("PortDoctor", "Проблем не найдено.")
+            : QCoreApplication::translate("PortDoctor", "Найдено проблем: %1.").arg(problemCount());
+    text += QLatin1Char('\n');
     return text;
 }
 
@@ -300,9 +324,10 @@ DoctorReport JudgePorts(const SystemFacts &facts, const DoctorUser &user)
     if (!facts.onePortAsked && facts.ports.isEmpty() && facts.lostInterfaces.isEmpty())
         report.problems << PortProblem{
             PortProblemKind::NoPort,
-            QStringLiteral("Последовательных портов USB нет: терминал не подключен, или система "
-                           "его не видит.") +
-                KernelMessagesHint,
+            QCoreApplication::translate("PortDoctor",
+                                        "Последовательных портов USB нет: терминал не подключен, "
+                                        "или система его не видит.") +
+                kernelMessagesHint(),
             KernelMessages};
     return report;
 }

@@ -80,7 +80,8 @@ struct DoctorReport
 
     bool healthy() const;
     int problemCount() const;
-    // Readable lines in Russian, as the window's "Копировать" and the CLI give them.
+    // Readable lines, as the window's "Копировать" and the CLI give them (the
+    // CLI has no translator: its lines stay Russian).
     QString text() const;
     QJsonObject toJson() const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMetaType>
 #include <QString>
 #include <QUrl>
@@ -31,9 +32,10 @@ struct UpdateResult
 inline QString UpdateHeadline(const UpdateResult &result)
 {
     if (result.anyUpdate())
-        return QStringLiteral("Доступно обновление!");
-    return result.ServerReachable ? QStringLiteral("Обновления отсутствуют!")
-                                  : QStringLiteral("Ошибка обновления!");
+        return QCoreApplication::translate("UpdateResult", "Доступно обновление!");
+    return result.ServerReachable
+               ? QCoreApplication::translate("UpdateResult", "Обновления отсутствуют!")
+               : QCoreApplication::translate("UpdateResult", "Ошибка обновления!");
 }
 
 } // namespace tk

@@ -116,8 +116,8 @@ bool UpdateService::StartUpdateCheck()
         if (m_UpdateCheckManual) {
             m_result.ServerReachable = false;
             m_result.FailureReason =
-                QStringLiteral("Сервер обновлений не задан: впишите его адрес в ключ UpdateServer "
-                               "раздела [Update] файла %1.")
+                tr("Сервер обновлений не задан: впишите его адрес в ключ UpdateServer "
+                   "раздела [Update] файла %1.")
                     .arg(QDir::toNativeSeparators(settingsPath()));
             emit showResult(m_result);
         }

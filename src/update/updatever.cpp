@@ -109,9 +109,9 @@ void UpdateVer::replyFinished()
         if (!ok) {
             const bool timedOut = m_ticks >= m_timeoutTicks;
             m_result.FailureReason =
-                QStringLiteral("Сервер обновлений %1 не ответил: %2")
+                tr("Сервер обновлений %1 не ответил: %2")
                     .arg(m_input.server.toDisplayString(),
-                         timedOut ? QStringLiteral("нет ответа за %1 с").arg(m_timeoutTicks)
+                         timedOut ? tr("нет ответа за %1 с").arg(m_timeoutTicks)
                                   : reply->errorString());
             finish(Outcome::ServerUnreachable);
             return;

@@ -9,6 +9,7 @@
 #include "link/ptypair.h"
 #include "link/sendframe.h"
 #include "link/ui/portdoctorform.h"
+#include "support/markingtranslator.h"
 #include "support/recordingprompter.h"
 #include "support/shots.h"
 #include "update/httptestserver.h"
@@ -75,6 +76,7 @@ private slots:
     void editsFollowTheFieldRules();
     void defaultsAskFirst();
     void everyControlIsOnItsPage();
+    void translatedTabsKeepTheirPages();
     void spinButtonsGoWithVisibleEdits();
     void fitsASmallScreen();
     void windowsOpenOverTheMainWindow();
@@ -331,6 +333,25 @@ void TstMainForm::everyControlIsOnItsPage()
             empty << box->title();
     }
     QVERIFY2(empty.isEmpty(), qPrintable(empty.join(", ")));
+}
+
+// The pages are found by their tabs' source names: a translated window still
+// has every control, under tabs and menus that show the translation.
+void TstMainForm::translatedTabsKeepTheirPages()
+{
+    const MarkingTranslator english({QStringLiteral("TMainForm"), QStringLiteral("MainMenu")});
+    Form window;
+    TMainForm &form = window.form;
+    const ConfigModel &model = form.config();
+    auto *pages = form.findChild<QTabWidget *>("MainPageControl");
+    for (const QString &name : model.controlNames()) {
+        if (model.declOf(name)->kind != ControlKind::Panel)
+            QVERIFY2(pages->findChild<QWidget *>(name), qPrintable(name));
+    }
+    QCOMPARE(pages->tabText(0), MarkingTranslator::Mark + "Общие");
+    QCOMPARE(pages->tabText(pages->count() - 1), MarkingTranslator::Mark + "ЭРА ГЛОНАСС");
+    QCOMPARE(form.mainMenu().item("PortDoctorButton")->text(),
+             MarkingTranslator::Mark + "Диагностика порта");
 }
 
 // The zone's editors follow its type; the list, its buttons and the group

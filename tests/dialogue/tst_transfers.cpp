@@ -2,6 +2,7 @@
 #include "dialogue/profileend.h"
 #include "dialogue/responsecodes.h"
 #include "dialogue/transferengine.h"
+#include "support/markingtranslator.h"
 #include "terminalfixture.h"
 
 #include <QDir>
@@ -104,6 +105,7 @@ private slots:
     void read_data();
     void read();
     void readTakesOnlyItsChunks();
+    void failedReadsAreShownTranslatedAndKeptAsTheyAre();
     void answerTimer_data();
     void answerTimer();
     void profileEnd_data();
@@ -325,6 +327,36 @@ void TstTransfers::readTakesOnlyItsChunks()
     QCOMPARE(progress.size(), 1);
     QCOMPARE(results.size(), 1);
     QVERIFY(f.codec.decoded.isEmpty());
+}
+
+// The window shows a failed read in its language; the run's reason, which
+// reports, bundles and the registry keep, stays the source text.
+void TstTransfers::failedReadsAreShownTranslatedAndKeptAsTheyAre()
+{
+    const MarkingTranslator english({QStringLiteral("tk::TransferEngine")});
+    QByteArray damaged = testBlock();
+    damaged[700] = char(damaged[700] ^ 0x10);
+    {
+        TransferFixture f;
+        QSignalSpy results(&f.engine, &TransferEngine::configReadFinished);
+        f.engine.startConfigRead();
+        for (const QByteArray &chunk : readChunks(damaged, {1000, 1000, 16}))
+            f.respond(chunk);
+        QCOMPARE(f.log, QStringList{MarkingTranslator::Mark + "ошибка CRC"});
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().first().value<RunResult>().reason, QStringLiteral("ошибка CRC"));
+    }
+    {
+        TransferFixture f;
+        QSignalSpy results(&f.engine, &TransferEngine::configReadFinished);
+        f.engine.startConfigRead();
+        f.engine.TimerAnswTimer();
+        const QString why = QStringLiteral("Ошибка при получении файла конфигурации!");
+        QCOMPARE(f.prompter.shown, QStringList{MarkingTranslator::Mark + "Внимание!|" +
+                                               MarkingTranslator::Mark + why});
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().first().value<RunResult>().reason, why);
+    }
 }
 
 // Steps: "write", "read", "errorlog", or "chunk:<hex id>" for an error-log chunk.

@@ -35,14 +35,14 @@ TStartForm::TStartForm(Terminal &terminal, DeviceSearch &search, QWidget *parent
     , m_search(&search)
 {
     setObjectName(QStringLiteral("StartForm"));
-    setWindowTitle(QStringLiteral("Найденные устройства"));
+    setWindowTitle(tr("Найденные устройства"));
     m_mainPanel = new QFrame(this);
     m_mainPanel->setObjectName(QStringLiteral("MainPanel"));
     m_mainPanel->setFrameShape(QFrame::StyledPanel);
 
-    m_imeiLabel = boldLabel(QStringLiteral("IMEI устройства"), m_mainPanel);
+    m_imeiLabel = boldLabel(tr("IMEI устройства"), m_mainPanel);
     m_imeiLabel->setObjectName(QStringLiteral("IMEILabel"));
-    m_searchLabel = boldLabel(QStringLiteral("Поиск устройств"), m_mainPanel);
+    m_searchLabel = boldLabel(tr("Поиск устройств"), m_mainPanel);
     m_searchLabel->setObjectName(QStringLiteral("SearchLabel"));
 
     m_progress = new QProgressBar(m_mainPanel);
@@ -51,9 +51,9 @@ TStartForm::TStartForm(Terminal &terminal, DeviceSearch &search, QWidget *parent
     m_progress->setTextVisible(false);
     m_progress->setGeometry(16, 32, PanelWidth - 32, 22);
 
-    m_okButton = new QPushButton(QStringLiteral("Подключиться"), m_mainPanel);
+    m_okButton = new QPushButton(tr("Подключиться"), m_mainPanel);
     m_okButton->setObjectName(QStringLiteral("OkButton"));
-    m_cancelButton = new QPushButton(QStringLiteral("Отмена"), m_mainPanel);
+    m_cancelButton = new QPushButton(tr("Отмена"), m_mainPanel);
     m_cancelButton->setObjectName(QStringLiteral("ChancelButton"));
     connect(m_okButton, &QPushButton::clicked, this, [this] { buttonClick(true); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { buttonClick(false); });

@@ -61,7 +61,7 @@ TCSDForm::TCSDForm(ModemDialogue &modem, QWidget *parent)
     , m_modem(modem)
 {
     setObjectName(QStringLiteral("CSDForm"));
-    setWindowTitle(QStringLiteral("CSD Connect"));
+    setWindowTitle(tr("CSD Connect"));
 
     m_ports = new PortComboBox([this] { FillPortList(); }, this);
     m_ports->setObjectName(QStringLiteral("ComboBoxPortCSD"));
@@ -93,9 +93,9 @@ TCSDForm::TCSDForm(ModemDialogue &modem, QWidget *parent)
         }
     });
 
-    m_connect = new QPushButton(QStringLiteral("Подключить"), this);
+    m_connect = new QPushButton(tr("Подключить"), this);
     m_connect->setObjectName(QStringLiteral("ConnectButton"));
-    m_off = new QPushButton(QStringLiteral("Отключить"), this);
+    m_off = new QPushButton(tr("Отключить"), this);
     m_off->setObjectName(QStringLiteral("OffButton"));
     connect(m_connect, &QPushButton::clicked, this, &TCSDForm::ConnectButtonClick);
     connect(m_off, &QPushButton::clicked, &m_modem, &ModemDialogue::OffButtonClick);
@@ -107,10 +107,10 @@ TCSDForm::TCSDForm(ModemDialogue &modem, QWidget *parent)
     m_memo->setMinimumSize(260, 140);
 
     auto *form = new QFormLayout;
-    addRow(form, QStringLiteral("Номер СОМ порта"), m_ports);
-    addRow(form, QStringLiteral("Скорость порта"), m_baud);
-    addRow(form, QStringLiteral("Количество попыток дозвона"), m_attempts);
-    addRow(form, QStringLiteral("Телефоный номер"), m_number);
+    addRow(form, tr("Номер СОМ порта"), m_ports);
+    addRow(form, tr("Скорость порта"), m_baud);
+    addRow(form, tr("Количество попыток дозвона"), m_attempts);
+    addRow(form, tr("Телефоный номер"), m_number);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_connect);
@@ -148,8 +148,7 @@ void TCSDForm::FillPortList()
 void TCSDForm::ConnectButtonClick()
 {
     if (m_number->text().isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Внимание!"),
-                             QStringLiteral("Введите телефонный номер!"));
+        QMessageBox::warning(this, tr("Внимание!"), tr("Введите телефонный номер!"));
         return;
     }
     m_modem.ConnectButtonClick(m_ports->currentText(), m_baud->currentText().toInt(),

@@ -34,7 +34,7 @@ TPortDoctorForm::TPortDoctorForm(Examine examine, QWidget *parent)
     , m_examine(std::move(examine))
 {
     setObjectName(QStringLiteral("PortDoctorForm"));
-    setWindowTitle(QStringLiteral("Диагностика порта"));
+    setWindowTitle(tr("Диагностика порта"));
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("DoctorSummary"));
@@ -49,15 +49,15 @@ TPortDoctorForm::TPortDoctorForm(Examine examine, QWidget *parent)
     m_contentLayout = new QVBoxLayout(m_content);
     m_scroll->setWidget(m_content);
 
-    auto *recheckButton = new QPushButton(QStringLiteral("Проверить снова"), this);
+    auto *recheckButton = new QPushButton(tr("Проверить снова"), this);
     recheckButton->setObjectName(QStringLiteral("RecheckButton"));
     connect(recheckButton, &QPushButton::clicked, this, &TPortDoctorForm::recheck);
-    auto *copyButton = new QPushButton(QStringLiteral("Копировать"), this);
+    auto *copyButton = new QPushButton(tr("Копировать"), this);
     copyButton->setObjectName(QStringLiteral("CopyButton"));
-    copyButton->setToolTip(QStringLiteral("Весь отчет в буфер обмена"));
+    copyButton->setToolTip(tr("Весь отчет в буфер обмена"));
     connect(copyButton, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(m_report.text()); });
-    auto *closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto *closeButton = new QPushButton(tr("Закрыть"), this);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     auto *buttons = new QHBoxLayout;
@@ -113,12 +113,10 @@ void TPortDoctorForm::display(const DoctorReport &report)
         delete item->widget();
         delete item;
     }
-    m_summary->setText(report.healthy()
-                           ? QStringLiteral("Проблем не найдено.")
-                           : QStringLiteral("Найдено проблем: %1.").arg(report.problemCount()));
+    m_summary->setText(report.healthy() ? tr("Проблем не найдено.")
+                                        : tr("Найдено проблем: %1.").arg(report.problemCount()));
     if (!report.problems.isEmpty())
-        m_contentLayout->addWidget(
-            portBox(QStringLiteral("Система"), QString(), report.problems, QString()));
+        m_contentLayout->addWidget(portBox(tr("Система"), QString(), report.problems, QString()));
     for (const DoctorPort &port : report.ports)
         m_contentLayout->addWidget(
             portBox(port.path, port.description(), port.problems, port.stateText()));
@@ -175,7 +173,7 @@ QWidget *TPortDoctorForm::problemRow(const PortProblem &problem)
     fix->setFrameShape(QFrame::StyledPanel);
     fix->setMargin(4);
     fix->setStyleSheet(QStringLiteral("background: palette(base);"));
-    auto *copy = new QPushButton(QStringLiteral("Копировать команду"), row);
+    auto *copy = new QPushButton(tr("Копировать команду"), row);
     copy->setObjectName(QStringLiteral("CopyFixButton"));
     const QString command = problem.fix;
     connect(copy, &QPushButton::clicked, this,

@@ -68,7 +68,7 @@ TCheckUpdateForm::TCheckUpdateForm(UpdateService *service, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("CheckUpdateForm"));
-    setWindowTitle(QStringLiteral("Натсройка прокси"));
+    setWindowTitle(tr("Натсройка прокси"));
     setWindowModality(Qt::WindowModal);
     buildUpdatePanel();
     buildProxyPanel();
@@ -79,17 +79,15 @@ TCheckUpdateForm::TCheckUpdateForm(UpdateService *service, QWidget *mainWindow)
 void TCheckUpdateForm::buildUpdatePanel()
 {
     AutoUpdatePanel = makePanel(this, QStringLiteral("AutoUpdatePanel"));
-    autoCheckUpdateCheckBox =
-        named(new QCheckBox(QStringLiteral("Проверять обновления автоматически")),
-              QStringLiteral("autoCheckUpdateCheckBox"));
+    autoCheckUpdateCheckBox = named(new QCheckBox(tr("Проверять обновления автоматически")),
+                                    QStringLiteral("autoCheckUpdateCheckBox"));
     autoCheckUpdateCheckBox->setChecked(true);
     TimeUpdateComboBox = named(new QComboBox, QStringLiteral("TimeUpdateComboBox"));
-    TimeUpdateComboBox->addItems({QStringLiteral("При каждом запуске"), QStringLiteral("Ежедневно"),
-                                  QStringLiteral("Еженедельно"), QStringLiteral("Ежемесячно")});
-    CheckUpdateButton = named(new QPushButton(QStringLiteral("Проверить обновление")),
-                              QStringLiteral("CheckUpdateButton"));
-    CloseButton1 =
-        named(new QPushButton(QStringLiteral("Закрыть")), QStringLiteral("CloseButton1"));
+    TimeUpdateComboBox->addItems(
+        {tr("При каждом запуске"), tr("Ежедневно"), tr("Еженедельно"), tr("Ежемесячно")});
+    CheckUpdateButton =
+        named(new QPushButton(tr("Проверить обновление")), QStringLiteral("CheckUpdateButton"));
+    CloseButton1 = named(new QPushButton(tr("Закрыть")), QStringLiteral("CloseButton1"));
 
     auto *layout = new QVBoxLayout(AutoUpdatePanel);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -113,30 +111,28 @@ void TCheckUpdateForm::buildUpdatePanel()
 void TCheckUpdateForm::buildProxyPanel()
 {
     ProxyServerPanel = makePanel(this, QStringLiteral("ProxyServerPanel"));
-    UseProxyCheckBox = named(new QCheckBox(QStringLiteral("Использовать прокси-сервер")),
-                             QStringLiteral("UseProxyCheckBox"));
+    UseProxyCheckBox =
+        named(new QCheckBox(tr("Использовать прокси-сервер")), QStringLiteral("UseProxyCheckBox"));
     IPproxyMaskEdit = named(new QLineEdit, QStringLiteral("IPproxyMaskEdit"));
     IPproxyMaskEdit->setInputMask(QStringLiteral("000.000.000.000; "));
     PortProxyMaskEdit = named(new QLineEdit, QStringLiteral("PortProxyMaskEdit"));
     PortProxyMaskEdit->setInputMask(QStringLiteral("00000; "));
     PortProxyMaskEdit->setMaximumWidth(80);
-    AuthorizationProxyCheckBox =
-        named(new QCheckBox(QStringLiteral("Прокси-сервер требует авторизации")),
-              QStringLiteral("AuthorizationProxyCheckBox"));
+    AuthorizationProxyCheckBox = named(new QCheckBox(tr("Прокси-сервер требует авторизации")),
+                                       QStringLiteral("AuthorizationProxyCheckBox"));
     LoginProxyEdit = named(new QLineEdit, QStringLiteral("LoginProxyEdit"));
     LoginProxyEdit->setMaxLength(15);
     ParolProxyEdit = named(new QLineEdit, QStringLiteral("ParolProxyEdit"));
     ParolProxyEdit->setMaxLength(15);
     ParolProxyEdit->setEchoMode(QLineEdit::Password);
-    CloseButton2 =
-        named(new QPushButton(QStringLiteral("Закрыть")), QStringLiteral("CloseButton2"));
+    CloseButton2 = named(new QPushButton(tr("Закрыть")), QStringLiteral("CloseButton2"));
     CloseButton2->setMinimumSize(100, 30);
 
     auto *address = new QGridLayout;
     address->setHorizontalSpacing(6);
     address->setVerticalSpacing(2);
-    address->addWidget(caption(QStringLiteral("Адрес сервера")), 0, 0);
-    address->addWidget(caption(QStringLiteral("Порт")), 0, 2);
+    address->addWidget(caption(tr("Адрес сервера")), 0, 0);
+    address->addWidget(caption(tr("Порт")), 0, 2);
     address->addWidget(IPproxyMaskEdit, 1, 0);
     address->addWidget(caption(QStringLiteral(":")), 1, 1);
     address->addWidget(PortProxyMaskEdit, 1, 2);
@@ -145,8 +141,8 @@ void TCheckUpdateForm::buildProxyPanel()
     auto *account = new QGridLayout;
     account->setHorizontalSpacing(8);
     account->setVerticalSpacing(2);
-    account->addWidget(caption(QStringLiteral("Имя пользователя")), 0, 0);
-    account->addWidget(caption(QStringLiteral("Пароль")), 0, 1);
+    account->addWidget(caption(tr("Имя пользователя")), 0, 0);
+    account->addWidget(caption(tr("Пароль")), 0, 1);
     account->addWidget(LoginProxyEdit, 1, 0);
     account->addWidget(ParolProxyEdit, 1, 1);
 

@@ -38,7 +38,7 @@ TShowLinkForm::TShowLinkForm(UpdateService *service, QWidget *mainWindow)
     setLineWidth(2);
     setWindowModality(Qt::WindowModal);
 
-    Label1 = plainLabel(this, QStringLiteral("Label1"), QStringLiteral("Доступно обновление!"));
+    Label1 = plainLabel(this, QStringLiteral("Label1"), tr("Доступно обновление!"));
     QFont headline = Label1->font();
     headline.setBold(true);
     headline.setPointSizeF(headline.pointSizeF() * 1.2);
@@ -49,12 +49,9 @@ TShowLinkForm::TShowLinkForm(UpdateService *service, QWidget *mainWindow)
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     Image1->setGeometry(16, 48, 48, 48);
 
-    Label2 = plainLabel(this, QStringLiteral("Label2"),
-                        QStringLiteral("Программа конфигуратора версия"));
-    Label3 = plainLabel(this, QStringLiteral("Label3"),
-                        QStringLiteral("Обновление ПО терминала версия"));
-    Label5 = plainLabel(this, QStringLiteral("Label5"),
-                        QStringLiteral("Обновление ПО приемника версия"));
+    Label2 = plainLabel(this, QStringLiteral("Label2"), tr("Программа конфигуратора версия"));
+    Label3 = plainLabel(this, QStringLiteral("Label3"), tr("Обновление ПО терминала версия"));
+    Label5 = plainLabel(this, QStringLiteral("Label5"), tr("Обновление ПО приемника версия"));
     Label4 = plainLabel(this, QStringLiteral("Label4"));
     Label6 = plainLabel(this, QStringLiteral("Label6"));
     Label7 = plainLabel(this, QStringLiteral("Label7"));
@@ -91,7 +88,7 @@ void TShowLinkForm::showRow(const Row &row, bool available, const QString &versi
 {
     row.version->setText(version);
     row.version->setVisible(available);
-    row.link->setText(available ? link.toString() : QStringLiteral("отсутствует"));
+    row.link->setText(available ? link.toString() : tr("отсутствует"));
     row.link->setLink(available ? link : QUrl());
     row.link->setEnabled(available);
 }
