@@ -21,6 +21,7 @@
 #include "update/ui/showlinkform.h"
 
 #include <algorithm>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -389,10 +390,37 @@ void TMainForm::buildMenu()
                     [this] { m_checkUpdateForm->showUpdateSettings(); });
     handlers.insert(QStringLiteral("ProxyServerButton"),
                     [this] { m_checkUpdateForm->showProxySettings(); });
+    handlers.insert(QStringLiteral("RussianLanguage"),
+                    [this] { chooseLanguage(UiLanguage::Russian); });
+    handlers.insert(QStringLiteral("EnglishLanguage"),
+                    [this] { chooseLanguage(UiLanguage::English); });
     m_menu.build(menuBar(), handlers);
+    buildLanguageItems();
     // Leaving the edit being typed in runs its exit handling before an item is chosen.
     if (auto *fileMenu = menuBar()->findChild<QMenu *>(QStringLiteral("FileConfig")))
         connect(fileMenu, &QMenu::aboutToShow, this, [this] { m_memo->setFocus(); });
+}
+
+// The language in use is the one ticked; a choice is kept for the next start.
+void TMainForm::buildLanguageItems()
+{
+    auto *choice = new QActionGroup(this);
+    const std::pair<const char *, UiLanguage> items[] = {{"RussianLanguage", UiLanguage::Russian},
+                                                         {"EnglishLanguage", UiLanguage::English}};
+    for (const auto &[name, language] : items) {
+        QAction *action = m_menu.item(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(language == ActiveUiLanguage());
+        choice->addAction(action);
+    }
+}
+
+void TMainForm::chooseLanguage(UiLanguage language)
+{
+    StoreUiLanguage(language);
+    if (language != ActiveUiLanguage())
+        m_prompter->inform(tr("Язык"), tr("Язык интерфейса сменится при следующем запуске "
+                                          "программы."));
 }
 
 void TMainForm::DefaultButtonClick()

@@ -2,6 +2,7 @@
 
 #include "app/mainmenu.h"
 #include "app/registrywindows.h"
+#include "common/uilanguage.h"
 #include "config/ui/configbinder.h"
 #include "dialogue/ui/messageboxprompter.h"
 #include "services/ui/loadfileform.h"
@@ -91,6 +92,8 @@ private:
     QWidget *buildPageControl();
     QSize openingSize() const;
     void buildMenu();
+    void buildLanguageItems();
+    void chooseLanguage(UiLanguage language);
     void firstShow();
     void applyMode(bool interactive);
     void showIdentity(const QStringList &texts);

@@ -69,6 +69,11 @@ constexpr MenuItemDecl MenuTable[] = {
      MenuRule::Inherit},
     {"RegistrySetButton", QT_TRANSLATE_NOOP("MainMenu", "Реестр настройки"), "SettingsButton",
      MenuRule::Inherit},
+    {"LanguageButton", QT_TRANSLATE_NOOP("MainMenu", "Язык"), "SettingsButton", MenuRule::Inherit},
+    {"RussianLanguage", QT_TRANSLATE_NOOP("MainMenu", "Русский"), "LanguageButton",
+     MenuRule::Inherit},
+    {"EnglishLanguage", QT_TRANSLATE_NOOP("MainMenu", "English"), "LanguageButton",
+     MenuRule::Inherit},
 };
 
 bool hasChildren(const char *name)

@@ -10,6 +10,7 @@ namespace tk {
 namespace {
 
 const QString LanguageKey = QStringLiteral("Ui/Language");
+UiLanguage active = UiLanguage::Russian;
 
 bool install(const QString &file, const QString &directory)
 {
@@ -61,10 +62,16 @@ bool InstallQtTranslations(const QLocale &locale)
 
 bool InstallUiTranslations(UiLanguage language)
 {
+    active = language;
     if (language == UiLanguage::Russian)
         return InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
     // Qt's own texts are English without a translation.
     return install(QStringLiteral("tk4816_en"), QStringLiteral(":/i18n"));
+}
+
+UiLanguage ActiveUiLanguage()
+{
+    return active;
 }
 
 } // namespace tk

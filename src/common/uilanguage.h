@@ -33,4 +33,7 @@ bool InstallQtTranslations(const QLocale &locale);
 // could not be loaded.
 bool InstallUiTranslations(UiLanguage language);
 
+// The language last installed: the one the windows speak.
+UiLanguage ActiveUiLanguage();
+
 } // namespace tk

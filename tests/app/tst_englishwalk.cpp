@@ -262,6 +262,17 @@ void TstEnglishWalk::offlineWindowsSpeakEnglish()
     walkMenuWindows(walk, form,
                     {"ProvisionButton", "HistoryButton", "CSDButton", "UpdateSetButton",
                      "ProxyServerButton", "PortDoctorButton", "RegistrySetButton"});
+    // The language in use is ticked; another is kept for the next start.
+    QAction *russian = form.mainMenu().item("RussianLanguage");
+    QAction *english = form.mainMenu().item("EnglishLanguage");
+    QVERIFY(english->isChecked() && !russian->isChecked());
+    russian->trigger();
+    QCOMPARE(StoredUiLanguage(), UiLanguage::Russian);
+    QVERIFY(russian->isChecked() && !english->isChecked());
+    QCOMPARE(prompter.shown.size(), 1); // the restart it needs is told
+    english->trigger();
+    QCOMPARE(StoredUiLanguage(), UiLanguage::English);
+    QCOMPARE(prompter.shown.size(), 1); // the one in use: nothing to wait for
     form.mainMenu().item("DefaultButton")->trigger(); // asks first
     walk.text("message", prompter.shown);
     QVERIFY2(!prompter.shown.isEmpty(), "the defaults asked nothing");
