@@ -1925,30 +1925,6 @@
 <context>
     <name>THistoryForm</name>
     <message>
-        <source>Не удалось считать конфигурацию терминала для резервной копии. Конфигурация не записана.</source>
-        <translation>Could not read the terminal&apos;s configuration for a backup. The configuration was not written.</translation>
-    </message>
-    <message>
-        <source>Конфигурация записана с повторами и не проверена.</source>
-        <translation>The configuration was written with resends and not checked.</translation>
-    </message>
-    <message>
-        <source>Запись прошла не гладко и не проверена: конфигурация терминала не подтверждена.</source>
-        <translation>The write did not go smoothly and was not checked: the terminal&apos;s configuration is not confirmed.</translation>
-    </message>
-    <message>
-        <source>Конфигурация записана, но не считана для проверки.</source>
-        <translation>The configuration was written but not read back for checking.</translation>
-    </message>
-    <message>
-        <source>Запись не подтверждена, и конфигурация не считана для проверки: что хранит терминал, неизвестно.</source>
-        <translation>The write was not confirmed and the configuration was not read back for checking: what the terminal holds is unknown.</translation>
-    </message>
-    <message>
-        <source>Конфигурация не записана: терминал хранит прежнюю или другую.</source>
-        <translation>The configuration was not written: the terminal holds the previous one or another.</translation>
-    </message>
-    <message>
         <source>проверено</source>
         <translation>checked</translation>
     </message>
@@ -2030,6 +2006,38 @@
     <message>
         <source> Прием сырых измерений </source>
         <translation> Raw Measurements Reception </translation>
+    </message>
+    <message>
+        <source>Запрос всех файлов</source>
+        <translation>Request All Files</translation>
+    </message>
+    <message>
+        <source>Запрос файлов</source>
+        <translation>Request Files</translation>
+    </message>
+    <message>
+        <source>Изображение</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Ожидание....</source>
+        <translation>Waiting....</translation>
+    </message>
+    <message>
+        <source>Прием данных...</source>
+        <translation>Receiving data...</translation>
+    </message>
+    <message>
+        <source>Данные успешно считаны</source>
+        <translation>Data read successfully</translation>
+    </message>
+    <message>
+        <source>Ошибка приема данных</source>
+        <translation>Data reception error</translation>
     </message>
 </context>
 <context>

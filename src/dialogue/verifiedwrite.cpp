@@ -1,4 +1,5 @@
 #include "dialogue/verifiedwrite.h"
+#include "common/writereasons.h"
 
 #include "common/prompter.h"
 #include "config/configbackups.h"
@@ -144,9 +145,7 @@ void VerifiedWrite::backingUpTick()
         startRead();
         return;
     }
-    fail(WriteFailure::Backup,
-         QT_TR_NOOP("Не удалось считать конфигурацию терминала для резервной копии. "
-                    "Конфигурация не записана."));
+    fail(WriteFailure::Backup, WriteReason::BackupNotRead);
 }
 
 bool VerifiedWrite::saveBackup()
@@ -156,9 +155,7 @@ bool VerifiedWrite::saveBackup()
     m_backup = ConfigBackups(m_backupRoot)
                    .save(m_identity.imei, m_heldBefore, QDateTime::currentDateTimeUtc(), &error);
     if (m_backup.isEmpty()) {
-        const char *text = QT_TR_NOOP("Не удалось сохранить резервную копию конфигурации: %1. "
-                                      "Конфигурация не записана.");
-        fail(WriteFailure::Backup, QString::fromUtf8(text).arg(error), tr(text).arg(error));
+        fail(WriteFailure::Backup, WriteReason::BackupNotSaved, error);
         return false;
     }
     emit logLine(tr("резервная копия сохранена: %1").arg(m_backup));
@@ -185,13 +182,10 @@ void VerifiedWrite::writeEnded(WriteEnd end)
         } else if (end == WriteEnd::AcknowledgedAfterResend) {
             // Taken, by its acknowledgements; but a resend leaves that unproven.
             m_failure = WriteFailure::NotVerified;
-            const char *text = QT_TR_NOOP("Конфигурация записана с повторами и не проверена.");
-            emit logLine(tr(text));
-            finish(WriteVerdict::WrittenNotVerified, QString::fromUtf8(text));
+            emit logLine(tr(WriteReason::Resent));
+            finish(WriteVerdict::WrittenNotVerified, QString::fromUtf8(WriteReason::Resent));
         } else {
-            fail(WriteFailure::NotVerified,
-                 QT_TR_NOOP("Запись прошла не гладко и не проверена: конфигурация терминала "
-                            "не подтверждена."));
+            fail(WriteFailure::NotVerified, WriteReason::NotAcknowledged);
         }
         return;
     }
@@ -229,10 +223,8 @@ void VerifiedWrite::returningTick()
         return;
     }
     if (!m_terminal.connected() && !m_return.dialling() && m_ticks >= ticksOf(ReturnLimit)) {
-        const char *text =
-            QT_TR_NOOP("Терминал не ответил после записи за %1 с: конфигурация не проверена.");
-        const auto seconds = ReturnLimit.count() / 1000;
-        fail(WriteFailure::NoReturn, QString::fromUtf8(text).arg(seconds), tr(text).arg(seconds));
+        fail(WriteFailure::NoReturn, WriteReason::NoReturn,
+             QString::number(ReturnLimit.count() / 1000));
         return;
     }
     m_return.step(m_ticks * Tick);
@@ -265,12 +257,9 @@ void VerifiedWrite::readingBackTick()
         return;
     }
     if (acknowledged(m_lastEnd))
-        fail(WriteFailure::NoReadBack,
-             QT_TR_NOOP("Конфигурация записана, но не считана для проверки."));
+        fail(WriteFailure::NoReadBack, WriteReason::NoReadBack);
     else
-        fail(WriteFailure::Unknown,
-             QT_TR_NOOP("Запись не подтверждена, и конфигурация не считана для проверки: "
-                        "что хранит терминал, неизвестно."));
+        fail(WriteFailure::Unknown, WriteReason::Unknown);
 }
 
 void VerifiedWrite::compare()
@@ -293,19 +282,19 @@ void VerifiedWrite::compare()
         return;
     }
     if (acknowledged(m_lastEnd)) {
-        const char *text =
-            QT_TR_NOOP("Терминал хранит не ту конфигурацию, что записана. Отличаются: %1");
-        const QString names = m_differences.join(QStringLiteral(", "));
-        fail(WriteFailure::Differs, QString::fromUtf8(text).arg(names), tr(text).arg(names));
+        fail(WriteFailure::Differs, WriteReason::Differs, m_differences.join(QStringLiteral(", ")));
     } else {
-        fail(WriteFailure::NotTaken,
-             QT_TR_NOOP("Конфигурация не записана: терминал хранит прежнюю или другую."));
+        fail(WriteFailure::NotTaken, WriteReason::NotTaken);
     }
 }
 
-void VerifiedWrite::fail(WriteFailure failure, const char *text)
+// The reason is kept as its source text, and shown translated.
+void VerifiedWrite::fail(WriteFailure failure, const char *reason, const QString &value)
 {
-    fail(failure, QString::fromUtf8(text), tr(text));
+    const QString kept = QString::fromUtf8(reason);
+    const QString shown = tr(reason);
+    fail(failure, value.isNull() ? kept : kept.arg(value),
+         value.isNull() ? shown : shown.arg(value));
 }
 
 void VerifiedWrite::fail(WriteFailure failure, const QString &reason, const QString &shown)

@@ -145,8 +145,8 @@ private:
     void startReturning();
     void readBack();
     void compare();
-    // `text` as marked for translation, kept untranslated as the reason.
-    void fail(WriteFailure failure, const char *text);
+    // A reason of WriteReason, with its value if it takes one.
+    void fail(WriteFailure failure, const char *reason, const QString &value = QString());
     // The reason goes into the registry and the reports as it is; the log and
     // the message show `shown`, in the window's language.
     void fail(WriteFailure failure, const QString &reason, const QString &shown);

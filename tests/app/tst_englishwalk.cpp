@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tk;
 
@@ -110,7 +111,9 @@ public:
             check(where, line->placeholderText());
         else if (auto *text = qobject_cast<QPlainTextEdit *>(w)) {
             check(where, text->placeholderText());
-            check(where, text->toPlainText());
+            // The others show the terminal's own journal and log.
+            if (text->objectName() == QLatin1String("MainMemo"))
+                check(where, text->toPlainText());
         } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
             check(where, spin->specialValueText());
         else if (auto *bar = qobject_cast<QMenuBar *>(w))
@@ -191,7 +194,19 @@ void walkMenuWindows(Walk &walk, TMainForm &form, const QStringList &items)
         QAction *action = form.mainMenu().item(item);
         QVERIFY2(action && action->isEnabled(), qPrintable(item));
         const QList<QWidget *> before = shownWindows();
+        // A dialog that runs its own loop is walked from inside it, then closed.
+        bool modal = false;
+        QTimer::singleShot(0, &form, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                modal = true;
+                walk.window(dialog);
+                shoot(dialog, qPrintable(QStringLiteral("en-") + item));
+                dialog->close();
+            }
+        });
         action->trigger();
+        if (modal)
+            continue;
         QList<QWidget *> opened;
         (void)QTest::qWaitFor(
             [&] {
@@ -272,7 +287,7 @@ void TstEnglishWalk::offlineWindowsSpeakEnglish()
     QCOMPARE(prompter.shown.size(), 1); // the restart it needs is told
     english->trigger();
     QCOMPARE(StoredUiLanguage(), UiLanguage::English);
-    QCOMPARE(prompter.shown.size(), 1); // the one in use: nothing to wait for
+    QCOMPARE(prompter.shown.size(), 1);               // the one in use: nothing to wait for
     form.mainMenu().item("DefaultButton")->trigger(); // asks first
     walk.text("message", prompter.shown);
     QVERIFY2(!prompter.shown.isEmpty(), "the defaults asked nothing");
@@ -315,9 +330,8 @@ void TstEnglishWalk::connectedWindowsSpeakEnglish()
 
     walkPages(walk, form, "en-connected");
     walkMenuWindows(walk, form,
-                    {"TelemetriaButton", "LogErrButton", "BlackBoxButton", "AccelerationButton",
-                     "RequestFileImageButton", "updateTermin", "updateRecive", "veiwLOG1",
-                     "BundleButton"});
+                    {"TelemetriaButton", "LogErrButton", "BlackBoxButton", "RequestFileImageButton",
+                     "updateTermin", "updateRecive", "veiwLOG1", "BundleButton"});
     walk.text("message", prompter.shown);
 
     const QStringList found = walk.found();

@@ -2,6 +2,8 @@
 #include "common/devicetime.h"
 #include "common/uilanguage.h"
 #include "common/windowplacement.h"
+#include "common/writereasons.h"
+#include "support/markingtranslator.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -20,6 +22,8 @@ private slots:
     void cp1251Unmappable();
     void cp1251Field();
     void qtTranslations();
+    void storedReasonsShown_data();
+    void storedReasonsShown();
     void placeOver_data();
     void placeOver();
 };
@@ -118,6 +122,37 @@ void TstCommon::qtTranslations()
     QVERIFY2(InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia)),
              "qtbase_ru.qm is missing: Debian's qt6-translations-l10n");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+}
+
+void TstCommon::storedReasonsShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    const QString mark = MarkingTranslator::Mark;
+    const QString differs = QString::fromUtf8(WriteReason::Differs);
+    QTest::newRow("plain") << QString::fromUtf8(WriteReason::NotTaken)
+                           << mark + QString::fromUtf8(WriteReason::NotTaken);
+    QTest::newRow("with a value") << differs.arg("OdometrEdit, ApnEdit")
+                                  << (mark + differs).arg("OdometrEdit, ApnEdit");
+    QTest::newRow("value in the middle")
+        << QString::fromUtf8(WriteReason::NoReturn).arg(40)
+        << (mark + QString::fromUtf8(WriteReason::NoReturn)).arg(40);
+    // Kept as they are: another reason, a known one cut short, a pattern's
+    // special characters taken literally.
+    QTest::newRow("unknown") << "link lost"
+                             << "link lost";
+    QTest::newRow("prefix only") << differs.left(20) << differs.left(20);
+    QTest::newRow("dot is literal") << QString::fromUtf8(WriteReason::NoReadBack).replace('.', 'x')
+                                    << QString::fromUtf8(WriteReason::NoReadBack).replace('.', 'x');
+}
+
+// What a record keeps stays as written; the window shows it translated.
+void TstCommon::storedReasonsShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    const MarkingTranslator english({QStringLiteral("tk::VerifiedWrite")});
+    QCOMPARE(ShownWriteReason(stored), shown);
 }
 
 QTEST_GUILESS_MAIN(TstCommon)

@@ -1,4 +1,5 @@
 #include "provision/ui/provisionform.h"
+#include "common/writereasons.h"
 
 #include "common/prompter.h"
 #include "provision/planinputs.h"
@@ -427,17 +428,18 @@ void TProvisionForm::showJob(int index)
         return;
     QTableWidgetItem *result = m_terminals->item(index, ResultColumn);
     result->setText(resultCaption(report.result));
-    result->setToolTip(report.reason);
+    result->setToolTip(ShownWriteReason(report.reason));
     result->setForeground(report.succeeded() ? palette().text() : QBrush(Qt::red));
     QTableWidgetItem *changed = m_terminals->item(index, ChangedColumn);
     changed->setText(QStringLiteral("%1").arg(report.changes.size()));
     changed->setToolTip(changedText(report));
     m_terminals->item(index, TimeColumn)
         ->setText(QString::number(report.elapsedMs / 1000.0, 'f', 1));
-    emit logLine(
-        QStringLiteral("%1 %2: %3%4")
-            .arg(report.port, report.imei, resultCaption(report.result),
-                 report.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(report.reason)));
+    emit logLine(QStringLiteral("%1 %2: %3%4")
+                     .arg(report.port, report.imei, resultCaption(report.result),
+                          report.reason.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (%1)").arg(ShownWriteReason(report.reason))));
 }
 
 void TProvisionForm::runFinished()

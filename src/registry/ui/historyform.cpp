@@ -1,4 +1,5 @@
 #include "registry/ui/historyform.h"
+#include "common/writereasons.h"
 
 #include "registry/registry.h"
 
@@ -50,31 +51,6 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
 {
     for (int column = 0; column < cells.size(); ++column)
         table->setItem(row, column, new QTableWidgetItem(cells[column]));
-}
-
-// The reasons a write keeps in the registry that hold no values: shown
-// translated, while the records keep them as they were written.
-constexpr const char *KnownReasons[] = {
-    QT_TRANSLATE_NOOP("THistoryForm", "Не удалось считать конфигурацию терминала для резервной "
-                                      "копии. Конфигурация не записана."),
-    QT_TRANSLATE_NOOP("THistoryForm", "Конфигурация записана с повторами и не проверена."),
-    QT_TRANSLATE_NOOP("THistoryForm", "Запись прошла не гладко и не проверена: конфигурация "
-                                      "терминала не подтверждена."),
-    QT_TRANSLATE_NOOP("THistoryForm", "Конфигурация записана, но не считана для проверки."),
-    QT_TRANSLATE_NOOP("THistoryForm", "Запись не подтверждена, и конфигурация не считана для "
-                                      "проверки: что хранит терминал, неизвестно."),
-    QT_TRANSLATE_NOOP("THistoryForm",
-                      "Конфигурация не записана: терминал хранит прежнюю или другую."),
-};
-
-QString shownReason(const QString &stored)
-{
-    const QByteArray text = stored.toUtf8();
-    for (const char *known : KnownReasons) {
-        if (text == known)
-            return QCoreApplication::translate("THistoryForm", known);
-    }
-    return stored;
 }
 
 } // namespace
@@ -193,7 +169,7 @@ void THistoryForm::refresh()
                 QDir::toNativeSeparators(r.port), ResultCaption(r.result), r.templateName,
                 r.station, QString::number(r.changes.size())});
         if (!r.reason.isEmpty())
-            m_table->item(row, ResultColumn)->setToolTip(shownReason(r.reason));
+            m_table->item(row, ResultColumn)->setToolTip(ShownWriteReason(r.reason));
         if (!r.backupPath.isEmpty())
             m_table->item(row, TimeColumn)
                 ->setToolTip(tr("Резервная копия: %1").arg(QDir::toNativeSeparators(r.backupPath)));

@@ -72,10 +72,11 @@ TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidge
     m_range = new TimeRangeEdit(m_requestBox);
     requestLayout->addWidget(m_range);
     auto *buttons = new QHBoxLayout;
-    m_all =
-        new QPushButton(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Запрос всех файлов")), m_requestBox);
+    m_all = new QPushButton(QCoreApplication::translate("TLoadFileForm", "Запрос всех файлов"),
+                            m_requestBox);
     m_all->setObjectName(QStringLiteral("ZaprosAllButton"));
-    m_some = new QPushButton(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Запрос файлов")), m_requestBox);
+    m_some = new QPushButton(QCoreApplication::translate("TLoadFileForm", "Запрос файлов"),
+                             m_requestBox);
     m_some->setObjectName(QStringLiteral("ZaprosButton"));
     buttons->addStretch();
     buttons->addWidget(m_all);
@@ -95,11 +96,11 @@ TLoadFileForm::TLoadFileForm(Terminal &terminal, ImageDownload &download, QWidge
     m_image = bar("ProgressBar1", m_answerBox);
     m_total = bar("ProgressBar2", m_answerBox);
     answer->addWidget(
-        new QLabel(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Изображение")), m_answerBox), 1, 0);
+        new QLabel(QCoreApplication::translate("TLoadFileForm", "Изображение"), m_answerBox), 1, 0);
     answer->addWidget(m_info, 1, 1);
     answer->addWidget(m_image, 2, 0, 1, 2);
-    answer->addWidget(new QLabel(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Всего")), m_answerBox), 3,
-                      0);
+    answer->addWidget(
+        new QLabel(QCoreApplication::translate("TLoadFileForm", "Всего"), m_answerBox), 3, 0);
     answer->addWidget(m_bytes, 3, 1);
     answer->addWidget(m_total, 4, 0, 1, 2);
     answer->setColumnStretch(1, 1);
@@ -140,21 +141,21 @@ void TLoadFileForm::showStage(ImageDownload::Stage stage)
     m_some->setEnabled(!running);
     switch (stage) {
     case Stage::Waiting:
-        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Ожидание....")));
+        m_status->setText(QCoreApplication::translate("TLoadFileForm", "Ожидание...."));
         break;
     case Stage::Receiving:
         m_answerBox->show();
         m_image->setRange(0, 100);
         m_total->setRange(0, 100);
         resize(width(), std::max(ReceivingHeight, sizeHint().height()));
-        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Прием данных...")));
+        m_status->setText(QCoreApplication::translate("TLoadFileForm", "Прием данных..."));
         break;
     case Stage::Done:
-        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Данные успешно считаны")));
+        m_status->setText(QCoreApplication::translate("TLoadFileForm", "Данные успешно считаны"));
         m_total->setValue(100);
         break;
     case Stage::Failed:
-        m_status->setText(tr(QT_TRANSLATE_NOOP("TLoadFileForm", "Ошибка приема данных")));
+        m_status->setText(QCoreApplication::translate("TLoadFileForm", "Ошибка приема данных"));
         m_image->setRange(0, 0);
         m_total->setRange(0, 0);
         break;
