@@ -195,8 +195,12 @@ void walkMenuWindows(Walk &walk, TMainForm &form, const QStringList &items)
         QVERIFY2(action && action->isEnabled(), qPrintable(item));
         const QList<QWidget *> before = shownWindows();
         // A dialog that runs its own loop is walked from inside it, then closed.
+        // The timer goes with this item: a window shown at once leaves it pending.
         bool modal = false;
-        QTimer::singleShot(0, &form, [&] {
+        QTimer inside;
+        inside.setSingleShot(true);
+        inside.start(0);
+        QObject::connect(&inside, &QTimer::timeout, &form, [&] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
                 modal = true;
                 walk.window(dialog);

@@ -257,10 +257,14 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     const QString caption = text(decl->place.caption);
     QWidget *widget = nullptr;
     switch (decl->kind) {
-    case ControlKind::ComboBox:
-        widget = new QComboBox(parent);
-        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    case ControlKind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // Its items change with the terminal type and the mode: it stays as wide as they are.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        widget = combo;
         break;
+    }
     case ControlKind::CheckBox:
         widget = new QCheckBox(FormText(caption), parent);
         break;
