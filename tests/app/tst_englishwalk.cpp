@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,10 +242,17 @@ private slots:
     void choiceIsRemembered();
     void offlineWindowsSpeakEnglish();
     void connectedWindowsSpeakEnglish();
+
+private:
+    QTemporaryDir m_home;
 };
 
 void TstEnglishWalk::initTestCase()
 {
+    // A home of its own: the registry and settings other tests leave hold
+    // their data, which is not the windows' text.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(InstallUiTranslations(UiLanguage::English),
              "the English translation is not in the program's resources");

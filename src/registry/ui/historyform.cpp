@@ -1,5 +1,6 @@
 #include "registry/ui/historyform.h"
 #include "common/writereasons.h"
+#include "config/formtext.h"
 
 #include "registry/registry.h"
 
@@ -189,7 +190,7 @@ void THistoryForm::showRecord(int row)
         const FieldChange &c = changes[i];
         setRow(m_changes, i,
                c.secret ? QStringList{c.name, QStringLiteral("—"), tr("изменено")}
-                        : QStringList{c.name, c.before, c.after});
+                        : QStringList{c.name, FormText(c.before), FormText(c.after)});
     }
 }
 
