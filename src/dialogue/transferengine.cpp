@@ -154,6 +154,15 @@ void TransferEngine::fileChunk(quint8 id)
         errorLogStep(id);
 }
 
+// A run's reason goes into reports and bundles untranslated; the log shows
+// it in the window's language.
+void TransferEngine::failRead(const char *why)
+{
+    emit logLine(tr(why));
+    m_terminal.releaseLink();
+    endRead(RunResult::failed(QString::fromUtf8(why)));
+}
+
 void TransferEngine::configReadStep()
 {
     const int n = ++m_readChunk;
@@ -164,12 +173,7 @@ void TransferEngine::configReadStep()
     if (n == 1) {
         m_readTotal = 0;
         if (!ConfigBlock::hasSignature(data)) {
-            // A run's reason goes into reports and bundles untranslated; the log shows it
-            // in the window's language.
-            const char *why = QT_TR_NOOP("неправильный файл конфигурации!");
-            emit logLine(tr(why));
-            m_terminal.releaseLink();
-            endRead(RunResult::failed(QString::fromUtf8(why)));
+            failRead(QT_TR_NOOP("неправильный файл конфигурации!"));
             return;
         }
         m_readBlock.fill('\0', ConfigBlock::Size);
@@ -187,11 +191,8 @@ void TransferEngine::configReadStep()
     if (id != (ConfigFileId | LastChunk))
         return;
     if (m_readTotal != ConfigBlock::Size) {
-        const char *why = QT_TR_NOOP("ошибка размера файла");
-        emit logLine(tr(why));
-        m_terminal.releaseLink();
         m_readChunk = 0;
-        endRead(RunResult::failed(QString::fromUtf8(why)));
+        failRead(QT_TR_NOOP("ошибка размера файла"));
         return;
     }
     if (const QString mismatch = ConfigBlock::versionMismatch(m_readBlock); !mismatch.isEmpty()) {
@@ -201,10 +202,7 @@ void TransferEngine::configReadStep()
         return;
     }
     if (!ConfigBlock::checksumMatches(m_readBlock)) {
-        const char *why = QT_TR_NOOP("ошибка CRC");
-        emit logLine(tr(why));
-        m_terminal.releaseLink();
-        endRead(RunResult::failed(QString::fromUtf8(why)));
+        failRead(QT_TR_NOOP("ошибка CRC"));
         return;
     }
     if (m_readInto == ReadInto::Form)

@@ -124,6 +124,7 @@ private:
     void fileChunk(quint8 id);
     void configReadStep();
     void endRead(const RunResult &result);
+    void failRead(const char *why);
     void errorLogStep(quint8 id);
     void profileStep(const QString &folderSuffix, const QString &extension, bool trajectory);
     void transferDuties();
