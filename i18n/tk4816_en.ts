@@ -1677,6 +1677,10 @@
         <source>Тип устройства 4816: %1 — «%2» вместо «%3»</source>
         <translation>Device type 4816: %1 — &quot;%2&quot; instead of &quot;%3&quot;</translation>
     </message>
+    <message>
+        <source>Тип устройства 4816: %1 — в конфигурации «%2» вместо «%3»</source>
+        <translation>Device type 4816: %1 — the configuration holds &quot;%2&quot; instead of &quot;%3&quot;</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>

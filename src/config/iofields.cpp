@@ -478,28 +478,58 @@ QString shownText(const QString &selected)
     return QCoreApplication::translate("Form", selected.toUtf8().constData()).trimmed();
 }
 
+// The item of an input's list that holds a code, as the list spells it.
+QString itemOfCode(const ConfigModel &m, int input, quint64 code)
+{
+    for (const QString &item : m.state(AssignmentCombo(input)).items) {
+        if (quint64(AssignmentCode(item)) == code)
+            return item;
+    }
+    return {};
+}
+
+// A selection the type "4816" requires, and the caption the log names it by.
+struct TypeRequirement
+{
+    QString control;
+    QString caption;
+    QString required;
+};
+
+// Read once the type's lists are shown.
+QList<TypeRequirement> requirementsOf4816(const ConfigModel &m)
+{
+    const auto input = [](int k) {
+        return QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(k);
+    };
+    const QString protocol = QStringLiteral("ProtokolComboBox");
+    return {{protocol,
+             QCoreApplication::translate("Form", "Протокол обмена с телематическим сервером"),
+             m.state(protocol).items.value(1)},
+            {AssignmentCombo(4), input(4), itemOfCode(m, 4, CountingInput1)},
+            {AssignmentCombo(5), input(5), itemOfCode(m, 5, CountingInput2)},
+            {AssignmentCombo(6), input(6), m.state(AssignmentCombo(6)).items.value(0)},
+            {AssignmentCombo(7), input(7), m.state(AssignmentCombo(7)).items.value(0)}};
+}
+
+void note4816(ConfigModel &m, const char *pattern, const TypeRequirement &r, const QString &shown,
+              const QString &other)
+{
+    m.note(QCoreApplication::translate("IoFields", pattern)
+               .arg(r.caption, shownText(shown), shownText(other)));
+}
+
 // The type "4816" requires its protocol and its counting inputs; what that
 // changes in the form is told.
 void adaptTo4816(ConfigModel &m)
 {
-    const std::pair<QString, QString> watched[] = {
-        {QStringLiteral("ProtokolComboBox"),
-         QCoreApplication::translate("Form", "Протокол обмена с телематическим сервером")},
-        {AssignmentCombo(4),
-         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(4)},
-        {AssignmentCombo(5),
-         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(5)},
-        {AssignmentCombo(6),
-         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(6)},
-        {AssignmentCombo(7),
-         QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(7)}};
+    const QString protocol = QStringLiteral("ProtokolComboBox");
     QStringList before;
-    for (const auto &[name, caption] : watched)
-        before << selectedText(m, name);
-    if (m.state(QStringLiteral("ProtokolComboBox")).index != 1 ||
-        m.state(QStringLiteral("ProtokolComboBox")).raw) {
+    for (const TypeRequirement &r : requirementsOf4816(m))
+        before << selectedText(m, r.control);
+    if (m.state(protocol).index != 1 || m.state(protocol).raw) {
         ApplyProtocolUnit(m, 1); // the distance keeps its metres in the new unit
-        m.setIndex(QStringLiteral("ProtokolComboBox"), 1);
+        m.setIndex(protocol, 1);
     }
     m.setIndex(AssignmentCombo(6), 0);
     m.setIndex(AssignmentCombo(7), 0);
@@ -507,12 +537,27 @@ void adaptTo4816(ConfigModel &m)
     m.setItems(AssignmentCombo(5), AssignmentItems(AssignmentList::Counting));
     ShowAssignmentCode(m, 4, CountingInput1);
     ShowAssignmentCode(m, 5, CountingInput2);
-    for (int i = 0; i < int(std::size(watched)); ++i) {
-        const QString now = selectedText(m, watched[i].first);
+    const QList<TypeRequirement> requirements = requirementsOf4816(m);
+    for (int i = 0; i < requirements.size(); ++i) {
+        const QString now = selectedText(m, requirements[i].control);
         if (now.trimmed() != before[i].trimmed())
-            m.note(QCoreApplication::translate("IoFields",
-                                               "Тип устройства 4816: %1 — «%2» вместо «%3»")
-                       .arg(watched[i].second, shownText(now), shownText(before[i])));
+            note4816(m, QT_TRANSLATE_NOOP("IoFields", "Тип устройства 4816: %1 — «%2» вместо «%3»"),
+                     requirements[i], now, before[i]);
+    }
+}
+
+// A block read or opened for this type is shown as it is; the log tells
+// where it leaves what the type requires, so that its last word on each
+// selection is what the form shows.
+void tellWhereTheBlockDeparts(ConfigModel &m)
+{
+    for (const TypeRequirement &r : requirementsOf4816(m)) {
+        const QString shown = selectedText(m, r.control);
+        if (shown.trimmed() != r.required.trimmed())
+            note4816(m,
+                     QT_TRANSLATE_NOOP("IoFields",
+                                       "Тип устройства 4816: %1 — в конфигурации «%2» вместо «%3»"),
+                     r, shown, r.required);
     }
 }
 
@@ -545,6 +590,8 @@ void afterDecode(ConfigModel &m)
     if (m.DeviceIoVariant() == IoVariant::Standard) {
         assignmentRule(m, 6);
         assignmentRule(m, 7);
+    } else {
+        tellWhereTheBlockDeparts(m);
     }
 }
 

@@ -229,6 +229,8 @@ private slots:
     void checkedWriteFailures();
     void anotherTerminalIsNotReadBack();
     void damagedBlockLeavesTheForm();
+    void readLogAgreesWithTheForm_data();
+    void readLogAgreesWithTheForm();
     void errorLogAndProfilesDownload();
     void telemetryShowsTheMovingVehicle();
     void deviceCommandsAndFormat();
@@ -477,6 +479,65 @@ void TstSimJourneys::damagedBlockLeavesTheForm()
     QVERIFY(tool.waitForLog("ошибка CRC"));
     QCOMPARE(config.state("OdometrEdit").text, QStringLiteral("777"));
     QVERIFY(!tool.log().contains("файл конфигурации считан"));
+}
+
+void TstSimJourneys::readLogAgreesWithTheForm_data()
+{
+    QTest::addColumn<bool>("blockOfTheType");
+    QTest::addColumn<QStringList>("toldAfterRead");
+    // The factory block counts on DIN6 and DIN7, which the type "4816" does not.
+    QTest::newRow("factory block")
+        << false
+        << QStringList{"Тип устройства 4816: Назначение входа DIN4 — в конфигурации «- не "
+                       "определено -» вместо «счетный вход 1»",
+                       "Тип устройства 4816: Назначение входа DIN5 — в конфигурации «- не "
+                       "определено -» вместо «счетный вход 2»",
+                       "Тип устройства 4816: Назначение входа DIN6 — в конфигурации «счетный "
+                       "вход 1» вместо «- не определено -»",
+                       "Тип устройства 4816: Назначение входа DIN7 — в конфигурации «счетный "
+                       "вход 2» вместо «- не определено -»"};
+    QTest::newRow("block of the type") << true << QStringList{};
+}
+
+// The log's last word on each selection the type requires is what the form
+// shows after the read.
+void TstSimJourneys::readLogAgreesWithTheForm()
+{
+    QFETCH(bool, blockOfTheType);
+    QFETCH(QStringList, toldAfterRead);
+    OneTerminal device;
+    if (blockOfTheType) {
+        ConfigModel model;
+        ResetConfigDefaults(model);
+        model.AdaptToDeviceType(IoVariant::Type4816);
+        QByteArray block;
+        QVERIFY(EncodeConfigBlock(model, block));
+        QFile file(QDir(device.state.path()).filePath("config.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(block) == block.size());
+    }
+    QVERIFY(device.start());
+    Tool tool;
+    QVERIFY(tool.searchAndConnect());
+    const qsizetype connected = tool.log().split('\n').size();
+    tool.form.mainMenu().item("FromDevice")->trigger();
+    QVERIFY(tool.waitForLog("файл конфигурации считан"));
+    const QStringList afterRead = tool.log().split('\n').mid(connected);
+    QCOMPARE(afterRead, toldAfterRead + QStringList{"файл конфигурации считан"});
+
+    const QStringList log = tool.log().split('\n');
+    const ConfigModel &config = tool.form.config();
+    for (int input = 4; input <= 7; ++input) {
+        const QString name = QStringLiteral("UseDigInComboBox%1").arg(input);
+        const QString caption = QStringLiteral("Назначение входа DIN%1 — ").arg(input);
+        const auto last = std::find_if(log.rbegin(), log.rend(),
+                                       [&](const QString &line) { return line.contains(caption); });
+        QVERIFY2(last != log.rend(), qPrintable(caption));
+        const ControlState &shown = config.state(name);
+        const QString selected = shown.items.value(shown.index).trimmed();
+        QVERIFY2(last->contains(caption + "«" + selected + "»") ||
+                     last->contains(caption + "в конфигурации «" + selected + "»"),
+                 qPrintable(*last + " / " + selected));
+    }
 }
 
 void TstSimJourneys::errorLogAndProfilesDownload()
