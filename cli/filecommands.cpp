@@ -5,6 +5,7 @@
 #include "config/configmodel.h"
 #include "config/controltext.h"
 #include "config/startupmodel.h"
+#include "config/toolsettings.h"
 #include "controledits.h"
 #include "outputtarget.h"
 
@@ -113,7 +114,7 @@ int RunNew(const CommandArgs &args, CliContext &cli)
     Form form(args, cli);
     // --reset is the Yes to "Сбросить значение параметров во вкладках по умолчанию?".
     if (args.reset)
-        ResetConfigDefaults(form.model);
+        ResetConfigDefaults(form.model, ResetParametersFromSettings());
     if (const int code = applyEdits(args.positional, form, cli); code != ExitOk)
         return code;
     return saveFile(form.model, args.output, cli);

@@ -427,7 +427,7 @@ void TMainForm::DefaultButtonClick()
 {
     if (m_prompter->confirm(tr("Внимание!"),
                             tr("Сбросить значение параметров во вкладках по умолчанию?")))
-        ResetConfigDefaults(m_config);
+        ResetConfigDefaults(m_config, ResetParametersFromSettings());
 }
 
 // A folder chosen in a file dialog is where later downloads go.
@@ -521,7 +521,6 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::firstShow()
 {
-    LoadToolSettings(m_config);
     m_pages->setCurrentIndex(0);
     m_terminal.enterOfflineMode();
     m_terminal.releaseLink();

@@ -371,15 +371,15 @@ void DecodeConfigBlock(ConfigModel &model, const QByteArray &block)
     }
 }
 
-void ResetConfigDefaults(ConfigModel &model)
+void ResetConfigDefaults(ConfigModel &model, const ResetParameters &parameters)
 {
     const ConfigModel::Batch batch(model);
     for (const Stretch &stretch : model.stretches()) {
         for (const ControlDecl &c : stretch.controls) {
             if (c.resetMode != ResetMode::ToDefault)
                 continue;
-            const QString value =
-                c.resetFor ? c.resetFor(model) : QString::fromUtf8(c.reset ? c.reset : c.form);
+            const QString value = c.resetFor ? c.resetFor(model, parameters)
+                                             : QString::fromUtf8(c.reset ? c.reset : c.form);
             model.assign(QString::fromUtf8(c.name), value);
         }
         for (const RecordTableDecl &t : stretch.tables)

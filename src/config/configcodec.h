@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/controldecl.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,9 @@ bool EncodeConfigBlock(const ConfigModel &model, QByteArray &block, QString *err
 // Fills the controls from a block whose size, version and check value passed.
 void DecodeConfigBlock(ConfigModel &model, const QByteArray &block);
 // Every control back to its default (reset value where one is given); the
-// emergency-call controls end switched off.
-void ResetConfigDefaults(ConfigModel &model);
+// emergency-call controls end switched off. The factory SIM PIN and SMS
+// password come from `parameters` (the tool's settings, ResetParametersFromSettings).
+void ResetConfigDefaults(ConfigModel &model, const ResetParameters &parameters = {});
 
 // What the form's rules changed in a block on its way in: one line per field
 // whose bytes the model would write otherwise ("CourseEdit: the block holds

@@ -788,16 +788,6 @@ void ConfigModel::resetTable(const QString &name)
 
 // --- The rest ---
 
-std::optional<quint64> ConfigModel::takeHeldBack(const QString &key)
-{
-    const auto it = m_heldBack.constFind(key);
-    if (it == m_heldBack.cend())
-        return std::nullopt;
-    const quint64 v = *it;
-    m_heldBack.erase(it);
-    return v;
-}
-
 void ConfigModel::warn(const QString &text)
 {
     if (m_prompter)

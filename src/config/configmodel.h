@@ -136,13 +136,6 @@ public:
     // controls off, then the layout of its device type.
     void setUpForDeviceType(const QString &deviceType);
 
-    // The four digits the reset writes as the SIM PIN (a setting of the tool).
-    QString factorySimPin() const { return m_factorySimPin; }
-    void setFactorySimPin(const QString &pin) { m_factorySimPin = pin; }
-    // The four digits the reset writes as the SMS password.
-    QString factorySmsPassword() const { return m_factorySmsPassword; }
-    void setFactorySmsPassword(const QString &password) { m_factorySmsPassword = password; }
-
     // Record tables.
     bool hasTable(const QString &name) const { return m_tables.contains(name); }
     QStringList tableNames() const { return m_tableOrder; }
@@ -155,10 +148,12 @@ public:
     const QByteArray &baseBlock() const { return m_baseBlock; }
     void setBaseBlock(const QByteArray &block) { m_baseBlock = block; }
 
-    // Values a decoder holds until a later field is known (a distance waits
-    // for the protocol's unit).
-    void holdBack(const QString &key, quint64 raw) { m_heldBack.insert(key, raw); }
-    std::optional<quint64> takeHeldBack(const QString &key);
+    // Values a decoder holds until a later field is known.
+    struct HeldBack
+    {
+        std::optional<quint64> distance; // waits for the protocol's unit
+    };
+    HeldBack &heldBack() { return m_heldBack; }
 
     // Messages and questions raised while editing go to the prompter: the
     // window's message boxes, the tool's stderr. Without one, warnings are
@@ -235,10 +230,8 @@ private:
     bool m_eraControlsDisabled = true;
     bool m_portOpen = false;
     IoVariant m_ioVariant = IoVariant::Standard;
-    QString m_factorySimPin = QStringLiteral("0000");
-    QString m_factorySmsPassword = QStringLiteral("0000");
     QByteArray m_baseBlock;
-    QHash<QString, quint64> m_heldBack;
+    HeldBack m_heldBack;
     Prompter *m_prompter = nullptr;
 };
 

@@ -9,6 +9,13 @@ namespace tk {
 
 class ConfigModel;
 
+// What the tool's settings give the defaults reset.
+struct ResetParameters
+{
+    QString simPin = QStringLiteral("0000");
+    QString smsPassword = QStringLiteral("0000");
+};
+
 // Where a control sits on the form. `group` is the caption of the group box
 // around it, if any.
 struct Placement
@@ -60,7 +67,8 @@ struct ControlDecl
     std::span<const char *const> items{}; // a list's items; the captions a click cycles through
     const char *form = nullptr;           // text, caption, "1"/"0" for a tick, index or value
     const char *reset = nullptr;          // the reset's value where it differs from `form`
-    QString (*resetFor)(const ConfigModel &) = nullptr; // a reset value that depends on the model
+    // A reset value that depends on the model or the reset's parameters.
+    QString (*resetFor)(const ConfigModel &, const ResetParameters &) = nullptr;
     ResetMode resetMode = ResetMode::ToDefault;
     // The group box or panel whose state it follows, where that is not the
     // checkable group box its placement names.

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace tk {
 
 namespace {
@@ -93,14 +95,14 @@ const EditRule *distanceRule(const ConfigModel &m)
     return m.DistanceInHundreds() ? &DistanceHundredsRule : &DistanceTensRule;
 }
 
-QString resetDistance(const ConfigModel &m)
+QString resetDistance(const ConfigModel &m, const ResetParameters &)
 {
     return m.DistanceInHundreds() ? QStringLiteral("10") : QStringLiteral("100");
 }
 
-QString resetPin(const ConfigModel &m)
+QString resetPin(const ConfigModel &, const ResetParameters &parameters)
 {
-    return m.factorySimPin();
+    return parameters.simPin;
 }
 
 constexpr const char *TypeTcItems[] = {
@@ -341,7 +343,7 @@ bool encodeDistance(const ConfigModel &m, QByteArray &block, int offset, QString
 // Shown once the protocol has set the unit.
 void decodeDistance(ConfigModel &m, const QByteArray &block, int offset)
 {
-    m.holdBack(QStringLiteral("distance"), ReadField(block, offset, 2));
+    m.heldBack().distance = ReadField(block, offset, 2);
 }
 
 constexpr const char *DistanceControls[] = {"SendMessageDistanceTravelEdit"};
@@ -410,7 +412,7 @@ void showIgnitionPeriods(ConfigModel &m)
 
 void showHeldBackDistance(ConfigModel &m)
 {
-    const std::optional<quint64> raw = m.takeHeldBack(QStringLiteral("distance"));
+    const std::optional<quint64> raw = std::exchange(m.heldBack().distance, std::nullopt);
     if (!raw)
         return;
     const QString edit = QStringLiteral("SendMessageDistanceTravelEdit");

@@ -122,7 +122,7 @@ void afterReset(ConfigModel &m)
     m.setDistanceInHundreds(false);
     const QString distance = QStringLiteral("SendMessageDistanceTravelEdit");
     if (const ControlDecl *decl = m.declOf(distance); decl && decl->resetFor)
-        m.assign(distance, decl->resetFor(m));
+        m.assign(distance, decl->resetFor(m, {})); // by the unit alone
     showLevels(m);
 }
 
@@ -335,7 +335,8 @@ constexpr ControlDecl Controls[] = {
      .rule = &MaskedDigitsRule,
      .mask = FourDigitsMask,
      .form = "",
-     .resetFor = [](const ConfigModel &m) { return m.factorySmsPassword(); }},
+     .resetFor = [](const ConfigModel &,
+                    const ResetParameters &parameters) { return parameters.smsPassword; }},
     {.name = "TimeLiveSMSComandEdit",
      .place = {Gsm, GsmLink, Sms, QT_TRANSLATE_NOOP("Form", "Время жизни SMS команд"),
                QT_TRANSLATE_NOOP("Form", "минут")},

@@ -8,8 +8,7 @@ class ConfigModel;
 class Prompter;
 
 // Gives a fresh model what the configurator gives its form at start-up: the
-// factory SIM PIN of the configurator's own settings, which the reset writes,
-// the switched-off emergency-call controls, and the form of the terminal type
+// switched-off emergency-call controls, and the form of the terminal type
 // (`deviceType` "4816", or the standard form), with the form's messages and
 // questions going to `prompter`.
 void PrepareStartupModel(ConfigModel &model, const QString &deviceType = {},

@@ -1,7 +1,5 @@
 #include "config/toolsettings.h"
 
-#include "config/configmodel.h"
-
 #include <QSettings>
 
 #include <algorithm>
@@ -22,13 +20,15 @@ std::optional<QString> fourDigits(const QSettings &settings, const char *key)
 
 } // namespace
 
-void LoadToolSettings(ConfigModel &model)
+ResetParameters ResetParametersFromSettings()
 {
     const QSettings settings(QStringLiteral("TK-4816"), QStringLiteral("tk4816-configurator"));
+    ResetParameters parameters;
     if (const std::optional<QString> pin = fourDigits(settings, "Config/FactorySimPin"))
-        model.setFactorySimPin(*pin);
+        parameters.simPin = *pin;
     if (const std::optional<QString> password = fourDigits(settings, "Config/FactorySmsPassword"))
-        model.setFactorySmsPassword(*password);
+        parameters.smsPassword = *password;
+    return parameters;
 }
 
 } // namespace tk

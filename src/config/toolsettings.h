@@ -1,11 +1,12 @@
 #pragma once
 
+#include "config/controldecl.h"
+
 namespace tk {
 
-class ConfigModel;
-
-// The tool's own settings that the configuration uses (the factory SIM PIN the
-// reset writes), shared by the configurator and the command-line tool.
-void LoadToolSettings(ConfigModel &model);
+// The factory SIM PIN and SMS password the defaults reset writes, from the
+// tool's own settings (four digits each, "0000" otherwise), shared by the
+// configurator and the command-line tool.
+ResetParameters ResetParametersFromSettings();
 
 } // namespace tk

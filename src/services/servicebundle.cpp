@@ -8,6 +8,7 @@
 #include "config/fieldchanges.h"
 #include "config/secretremoval.h"
 #include "config/startupmodel.h"
+#include "config/toolsettings.h"
 #include "dialogue/terminal.h"
 #include "dialogue/transferengine.h"
 #include "link/portdoctor.h"
@@ -393,7 +394,7 @@ void ServiceBundle::configurationRead()
     part(ConfigText).cleared = ShowText(read, SecretMarker).toUtf8();
     ConfigModel fresh;
     PrepareStartupModel(fresh, type);
-    ResetConfigDefaults(fresh);
+    ResetConfigDefaults(fresh, ResetParametersFromSettings());
     QByteArray defaults(ConfigBlock::Size, '\0');
     if (!EncodeConfigBlock(fresh, defaults, &error)) {
         miss(FromDefaults, QStringLiteral("the factory configuration cannot be made: ") + error);

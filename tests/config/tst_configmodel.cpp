@@ -412,10 +412,9 @@ void TstConfigModel::roundTrip()
 void TstConfigModel::resetToDefaults()
 {
     ConfigModel m;
-    m.setFactorySimPin("7777");
     apply(m, "PINCodeMaskEdit=1234;OdometrEdit=100;SendMessageTimeGroupBox=0;numberTC=ABC;"
              "TypeTCComboBox=3;DieselCheckBox=1;FuncControlAcceleromCheckBox=0");
-    ResetConfigDefaults(m);
+    ResetConfigDefaults(m, {.simPin = "7777"});
     QCOMPARE(m.state("PINCodeMaskEdit").text, QStringLiteral("7777"));
     QCOMPARE(m.state("OdometrEdit").text, QStringLiteral("3600"));
     QCOMPARE(m.state("TimeRecordInfoBeforeDTPEdit").text, QStringLiteral("2000"));

@@ -337,13 +337,12 @@ void TstGsmEraFields::serviceStates()
 void TstGsmEraFields::resetValues()
 {
     ConfigModel m;
-    m.setFactorySmsPassword("2468");
     m.click("ERAButton");
     QCOMPARE(steps(m, "PingServerCheckBox=1;IntervalPingSpinEdit=300;TochkaDostupaAPNEdit=x;"
                       "UseInAccelerometerRadioButton=1;SMSGroupBox=0;MCCEdit3=250;"
                       "RegMicrophTrackBar=4;TimeRegistrationAfteEndCallEdit=5"),
              QString());
-    ResetConfigDefaults(m);
+    ResetConfigDefaults(m, {.smsPassword = "2468"});
     QCOMPARE(m.state("NumberAttemptsResendPacketsEdit").text, QStringLiteral("5")); // "6" → 5
     QCOMPARE(m.state("ParolSMSMaskEdit").text, QStringLiteral("2468"));
     QCOMPARE(m.state("TochkaDostupaAPNEdit").text, QStringLiteral("internet"));
