@@ -143,13 +143,15 @@ struct Tool
         VerifiedWrite &write = form.verifiedWrite();
         const Terminal &terminal = form.terminal();
         bool identityAwaited = false;
+        bool silent = false; // a terminal that kept silent once is not awaited at every tick
         for (int i = 0; i < 2000 && write.running(); ++i) {
             write.tick();
             const bool connected = form.terminal().connected();
             switch (write.stage()) {
             case VerifiedWrite::Stage::BackingUp:
             case VerifiedWrite::Stage::ReadingBack:
-                (void)QTest::qWaitFor([&] { return terminal.linkIdle() || !connected; }, 5000);
+                silent = !QTest::qWaitFor([&] { return terminal.linkIdle() || !connected; },
+                                          silent ? 20 : 5000);
                 break;
             case VerifiedWrite::Stage::Writing:
                 // The writer's resend and wait run on the main timer's ticks;
