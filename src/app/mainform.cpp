@@ -534,7 +534,6 @@ void TMainForm::applyMode(bool interactive)
             label->setText(NoValue);
     }
     m_infoPanel->setEnabled(interactive);
-    m_config.setPortOpen(interactive);
     if (!interactive) {
         m_updates.setIdentityTexts(NoValue, NoValue, NoValue);
         // Offline the form shows the standard layout.

@@ -715,9 +715,14 @@ void ConfigModel::ApplyEraServiceOff()
         finishChange();
 }
 
-void ConfigModel::setPortOpen(bool open)
+void ConfigModel::setInputs(const FormInputs *inputs)
 {
-    m_portOpen = open;
+    m_inputs = inputs ? inputs : &NoFormInputs;
+    inputsChanged();
+}
+
+void ConfigModel::inputsChanged()
+{
     if (m_batchDepth == 0)
         finishChange();
 }

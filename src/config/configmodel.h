@@ -2,6 +2,7 @@
 
 #include "config/configschema.h"
 #include "config/editmask.h"
+#include "config/forminputs.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -127,8 +128,11 @@ public:
     bool EraControlsDisabled() const { return m_eraControlsDisabled; }
     void ApplyEraServiceOn();
     void ApplyEraServiceOff();
-    bool PortOpen() const { return m_portOpen; }
-    void setPortOpen(bool open);
+    // The facts from outside the form (owned by the caller, which calls
+    // inputsChanged after changing them).
+    const FormInputs &inputs() const { return *m_inputs; }
+    void setInputs(const FormInputs *inputs);
+    void inputsChanged();
     IoVariant DeviceIoVariant() const { return m_ioVariant; }
     // The form for a terminal type; offline work uses the standard one.
     void AdaptToDeviceType(IoVariant variant);
@@ -228,7 +232,7 @@ private:
     int m_batchDepth = 0;
     bool m_distanceInHundreds = false;
     bool m_eraControlsDisabled = true;
-    bool m_portOpen = false;
+    const FormInputs *m_inputs = &NoFormInputs;
     IoVariant m_ioVariant = IoVariant::Standard;
     QByteArray m_baseBlock;
     HeldBack m_heldBack;

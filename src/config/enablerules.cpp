@@ -19,9 +19,9 @@ bool StandardLayout(const ConfigModel &model)
     return model.DeviceIoVariant() == IoVariant::Standard;
 }
 
-bool PortIsOpen(const ConfigModel &model)
+bool TerminalInteractive(const ConfigModel &model)
 {
-    return model.PortOpen();
+    return model.inputs().terminalInteractive;
 }
 
 } // namespace tk

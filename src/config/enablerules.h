@@ -8,7 +8,7 @@ namespace tk {
 bool EraServiceIsOn(const ConfigModel &model);
 bool EraServiceIsOff(const ConfigModel &model);
 bool StandardLayout(const ConfigModel &model);
-bool PortIsOpen(const ConfigModel &model);
+bool TerminalInteractive(const ConfigModel &model);
 
 inline constexpr EnableRule WhileEraServiceOn[] = {
     {EraServiceIsOn, "the emergency-call service is off (click ERAButton to switch it on)"}};
@@ -19,6 +19,7 @@ inline constexpr EnableRule WhileEraServiceOff[] = {
 inline constexpr EnableRule WhileStandardLayout[] = {
     {StandardLayout, "the terminal type 4816 does not have it or fixes it"}};
 
-inline constexpr EnableRule WhilePortOpen[] = {{PortIsOpen, "no terminal is connected"}};
+inline constexpr EnableRule WhileTerminalInteractive[] = {
+    {TerminalInteractive, "no terminal is connected"}};
 
 } // namespace tk

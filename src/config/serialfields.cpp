@@ -361,7 +361,7 @@ constexpr ControlDecl read(const char *name, Placement place, const char *parent
             .form = QT_TRANSLATE_NOOP("Form", "Запрос ID датчика"),
             .resetMode = ResetMode::None,
             .parent = parent,
-            .enabledWhen = WhilePortOpen,
+            .enabledWhen = WhileTerminalInteractive,
             .onClick = readId};
 }
 

@@ -12,6 +12,11 @@ DeviceSession::DeviceSession(QObject *parent)
     m_terminal.SerialComm1().SetBaudRate(TerminalBaudRate);
     m_checkedWrite.setModem(&m_modem);
     connect(&m_terminal, &Terminal::deviceTypeSetup, &m_model, &ConfigModel::setUpForDeviceType);
+    m_model.setInputs(&m_formInputs);
+    connect(&m_terminal, &Terminal::modeChanged, this, [this](bool interactive) {
+        m_formInputs.terminalInteractive = interactive;
+        m_model.inputsChanged();
+    });
     connect(&m_model, &ConfigModel::identifierWanted, &m_terminal, &Terminal::requestOneWireId);
     connect(&m_terminal, &Terminal::oneWireIdentifier, &m_model, &ConfigModel::setText);
     m_telemetry.setDistanceInHundreds([this] { return m_model.DistanceInHundreds(); });

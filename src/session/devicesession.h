@@ -79,6 +79,7 @@ private:
     Ticker m_ticker; // first: the engines' paces leave it as they go
     Terminal m_terminal;
     ConfigModel m_model;
+    FormInputs m_formInputs;
     ModelCodec m_codec{m_model};
     TransferEngine m_transfers{m_terminal, m_codec};
     VerifiedWrite m_checkedWrite{m_terminal, m_transfers, m_codec};

@@ -303,7 +303,8 @@ void TstSerialFields::readButtons()
     connect(&m, &ConfigModel::identifierWanted, this, [&](int target) { asked << target; });
     QCOMPARE(ApplySteps(m, "iButtonGroupBox=1"), QString());
     QVERIFY(!m.click("IDSensorButton2").isEmpty());
-    m.setPortOpen(true);
+    const FormInputs connected{.terminalInteractive = true};
+    m.setInputs(&connected);
     QCOMPARE(m.click("IDSensorButton2"), QString());
     QVERIFY(!m.click("IDSensorButton6").isEmpty());
     QCOMPARE(ApplySteps(m, "WireGroupBox=1;UseWireSensorGroupBox2=1"), QString());

@@ -92,6 +92,7 @@ private slots:
     void withoutReadingBack();
     void fourSessionsAtOnce();
     void silenceOnTheSessionsTime();
+    void readButtonsFollowTheLink();
 
 private:
     QTemporaryDir m_dir;
@@ -252,6 +253,24 @@ void TstDeviceSession::silenceOnTheSessionsTime()
     session.ticker().advance(1s);
     QVERIFY(!session.terminal().connected());
     QVERIFY(!session.terminal().mainTimerActive());
+}
+
+// The link's state reaches the form's rules: a read button asks only while a
+// terminal is connected and interactive.
+void TstDeviceSession::readButtonsFollowTheLink()
+{
+    InProcessLink link(SimOptions{});
+    link.terminal().setManualTime(true);
+    DeviceSession session;
+    session.setAutoTick(false);
+    session.terminal().setLink(&link);
+    ConfigModel &form = session.model();
+    QCOMPARE(form.tick(QStringLiteral("iButtonGroupBox"), true), QString());
+    QVERIFY(!form.state(QStringLiteral("IDSensorButton2")).enabled);
+    QVERIFY(session.terminal().connectToPort(QStringLiteral("sim")));
+    QVERIFY(form.state(QStringLiteral("IDSensorButton2")).enabled);
+    session.terminal().disconnectByUser();
+    QVERIFY(!form.state(QStringLiteral("IDSensorButton2")).enabled);
 }
 
 QTEST_GUILESS_MAIN(TstDeviceSession)
