@@ -7,6 +7,7 @@
 #include "config/inputassignments.h"
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
+#include "config/tablebuilders.h"
 
 #include <QCoreApplication>
 
@@ -231,52 +232,80 @@ constexpr ControlDecl toggle(const char *name, Placement place,
             .onClick = ToggleCaption};
 }
 
-#define TK_ANALOG_INPUT(k, input, ticked, rules)                                                   \
-    box("AnalogInCheckBox" #k, {Tab, Analog, "AIN" #k, input}, ticked, rules),                     \
-        edit("LowerLimitSignalEdit" #k,                                                            \
-             {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Нижняя граница, В")}, AnalogRule,  \
-             "0", rules),                                                                          \
-        edit("UpperLimitSignalEdit" #k,                                                            \
-             {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Верхняя граница, В")}, AnalogRule, \
-             "0", rules),                                                                          \
-        edit("LimitValueSignalChangesEdit" #k,                                                     \
-             {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Шаг изменения, В")}, AnalogRule,   \
-             "0", rules),                                                                          \
-        {.name = "AveragingIntervalEdit" #k,                                                       \
-         .place = {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Интервал усреднения, с")},    \
-         .rule = &AveragingRule,                                                                   \
-         .form = "0,5",                                                                            \
-         .reset = "5",                                                                             \
-         .enabledWhen = rules},                                                                    \
-        combo("UseAnalogInputComboBox" #k,                                                         \
-              {Tab, Analog, "AIN" #k, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, AnalogItems, \
-              "0", rules)
+// The numbered analog input's controls.
+struct AnalogInput
+{
+    const char *caption;
+    const char *ticked; // at start
+    std::span<const EnableRule> rules;
+};
 
-// Inputs 6 and 7 keep their levels, restore boxes and delays disabled in
-// both layouts; inputs 4 and 5 have them while the layout is the standard one.
-#define TK_DIGITAL_INPUT(k, input, group, level, rules, fixed, items, initial, delay)              \
-    box("DigitalInCheckBox" #k, {Tab, Digital, group, input}, k == 1 ? "1" : "0",                  \
-        k >= 6 ? std::span<const EnableRule>(WhileStandardLayout)                                  \
-               : std::span<const EnableRule>()),                                                   \
-        toggle("ActiveStateDigInLabel" #k,                                                         \
-               {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Активный уровень")},               \
-               LevelCaptions, level, rules, fixed),                                                \
-        box("ControlRestoreStateDigInCheckBox" #k,                                                 \
-            {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},           \
-            k == 1 ? "1" : "0", rules, fixed),                                                     \
-        {.name = "TimeActiveSignalDigInEdit" #k,                                                   \
-         .place = {Tab, Digital, group,                                                            \
-                   QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},                   \
-         .ruleFor = delay,                                                                         \
-         .form = "0",                                                                              \
-         .enabledWhen = rules,                                                                     \
-         .disabled = fixed},                                                                       \
-        combo("UseDigInComboBox" #k,                                                               \
-              {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, items,         \
-              initial,                                                                             \
-              k >= 6 ? std::span<const EnableRule>(WhileStandardLayout)                            \
-                     : std::span<const EnableRule>(),                                              \
-              k >= 4 ? assignmentChosen : nullptr)
+template<int K>
+constexpr std::array<ControlDecl, 6> analogInput(AnalogInput in)
+{
+    const char *group = Numbered<"AIN", K>;
+    return {
+        box(Numbered<"AnalogInCheckBox", K>, {Tab, Analog, group, in.caption}, in.ticked, in.rules),
+        edit(Numbered<"LowerLimitSignalEdit", K>,
+             {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Нижняя граница, В")}, AnalogRule, "0",
+             in.rules),
+        edit(Numbered<"UpperLimitSignalEdit", K>,
+             {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Верхняя граница, В")}, AnalogRule, "0",
+             in.rules),
+        edit(Numbered<"LimitValueSignalChangesEdit", K>,
+             {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Шаг изменения, В")}, AnalogRule, "0",
+             in.rules),
+        ControlDecl{
+            .name = Numbered<"AveragingIntervalEdit", K>,
+            .place = {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Интервал усреднения, с")},
+            .rule = &AveragingRule,
+            .form = "0,5",
+            .reset = "5",
+            .enabledWhen = in.rules},
+        combo(Numbered<"UseAnalogInputComboBox", K>,
+              {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, AnalogItems, "0",
+              in.rules)};
+}
+
+// The numbered digital input's controls. Inputs 6 and 7 keep their levels,
+// restore boxes and delays disabled in both layouts; inputs 4 and 5 have
+// them while the layout is the standard one.
+struct DigitalInput
+{
+    const char *caption;
+    const char *level;                 // the active level at start
+    std::span<const EnableRule> rules; // of the level, the restore box and the delay
+    bool fixed;                        // the level, the restore box and the delay never enabled
+    std::span<const char *const> items;
+    const char *assignment; // at start
+    const EditRule *(*delayRule)(const ConfigModel &);
+};
+
+template<int K>
+constexpr std::array<ControlDecl, 5> digitalInput(DigitalInput in)
+{
+    const char *group = Numbered<"DIN", K>;
+    const std::span<const EnableRule> standardOnly =
+        K >= 6 ? std::span<const EnableRule>(WhileStandardLayout) : std::span<const EnableRule>();
+    return {box(Numbered<"DigitalInCheckBox", K>, {Tab, Digital, group, in.caption},
+                K == 1 ? "1" : "0", standardOnly),
+            toggle(Numbered<"ActiveStateDigInLabel", K>,
+                   {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Активный уровень")},
+                   LevelCaptions, in.level, in.rules, in.fixed),
+            box(Numbered<"ControlRestoreStateDigInCheckBox", K>,
+                {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},
+                K == 1 ? "1" : "0", in.rules, in.fixed),
+            ControlDecl{.name = Numbered<"TimeActiveSignalDigInEdit", K>,
+                        .place = {Tab, Digital, group,
+                                  QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
+                        .ruleFor = in.delayRule,
+                        .form = "0",
+                        .enabledWhen = in.rules,
+                        .disabled = in.fixed},
+            combo(Numbered<"UseDigInComboBox", K>,
+                  {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, in.items,
+                  in.assignment, standardOnly, K >= 4 ? assignmentChosen : nullptr)};
+}
 
 template<int Input>
 const EditRule *plainDelay(const ConfigModel &)
@@ -284,65 +313,109 @@ const EditRule *plainDelay(const ConfigModel &)
     return &PlainDelayRule;
 }
 
-#define TK_OUTPUT(k, output, group, state, form)                                                   \
-    box("UseDigOutCheckBox" #k, {Tab, Outputs, group, output}, k <= 2 ? "1" : "0"),                \
-        toggle("ActiveStateDigOutLabel" #k,                                                        \
-               {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Активное состояние")},             \
-               StateCaptions, state),                                                              \
-        edit("TimeActiveStateDigOutEdit" #k,                                                       \
-             {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Активация на время, с")},            \
-             OutputTimeRule, "0"),                                                                 \
-        combo("UseDigOutComboBox" #k,                                                              \
-              {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Назначение")}, OutputItems, form,   \
-              {}, skipSeparator)
+// The numbered digital output's controls.
+struct Output
+{
+    const char *caption;
+    const char *state;      // the active state at start
+    const char *assignment; // at start
+};
+
+template<int K>
+constexpr std::array<ControlDecl, 4> output(Output out)
+{
+    const char *group = Numbered<"OUT", K>;
+    return {box(Numbered<"UseDigOutCheckBox", K>, {Tab, Outputs, group, out.caption},
+                K <= 2 ? "1" : "0"),
+            toggle(Numbered<"ActiveStateDigOutLabel", K>,
+                   {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Активное состояние")},
+                   StateCaptions, out.state),
+            edit(Numbered<"TimeActiveStateDigOutEdit", K>,
+                 {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Активация на время, с")},
+                 OutputTimeRule, "0"),
+            combo(Numbered<"UseDigOutComboBox", K>,
+                  {Tab, Outputs, group, QT_TRANSLATE_NOOP("Form", "Назначение")}, OutputItems,
+                  out.assignment, {}, skipSeparator)};
+}
 
 constexpr std::span<const EnableRule> Always{};
 constexpr std::span<const EnableRule> Standard{WhileStandardLayout};
 
-constexpr ControlDecl Controls[] = {
-    TK_ANALOG_INPUT(1, QT_TRANSLATE_NOOP("Form", "Вход АIN1"), "1", Always),
-    TK_ANALOG_INPUT(2, QT_TRANSLATE_NOOP("Form", "Вход АIN2"), "1", Always),
-    TK_ANALOG_INPUT(3, QT_TRANSLATE_NOOP("Form", "Вход АIN3"), "0", Standard),
-    TK_ANALOG_INPUT(4, QT_TRANSLATE_NOOP("Form", "Вход АIN4"), "0", Standard),
-    TK_ANALOG_INPUT(5, QT_TRANSLATE_NOOP("Form", "Вход АIN5"), "0", Standard),
-    box("DigitalInIGNCheckBox",
-        {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
-         QT_TRANSLATE_NOOP("Form", "Вход DIN_IGN")},
-        "1"),
-    toggle("ActiveStateDigInIGNLabel",
-           {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
-            QT_TRANSLATE_NOOP("Form", "Активный уровень")},
-           LevelCaptions, "1"),
-    box("ControlRestoreStateDigInIGNCheckBox",
-        {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
-         QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},
-        "1"),
-    edit("TimeActiveSignalDigInIGNEdit",
-         {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
-          QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
-         PlainDelayRule, "0"),
-    TK_DIGITAL_INPUT(1, QT_TRANSLATE_NOOP("Form", "Вход  DIN1"), "DIN1", "1", Always, false,
-                     BasicAssignmentItems, "0", plainDelay<1>),
-    TK_DIGITAL_INPUT(2, QT_TRANSLATE_NOOP("Form", "Вход  DIN2"), "DIN2", "1", Always, false,
-                     BasicAssignmentItems, "0", plainDelay<2>),
-    TK_DIGITAL_INPUT(3, QT_TRANSLATE_NOOP("Form", "Вход  DIN3"), "DIN3", "1", Always, false,
-                     BasicAssignmentItems, "0", plainDelay<3>),
-    TK_DIGITAL_INPUT(4, QT_TRANSLATE_NOOP("Form", "Вход  DIN4"), "DIN4", "1", Standard, false,
-                     BasicAssignmentItems, "0", delayRule<4>),
-    TK_DIGITAL_INPUT(5, QT_TRANSLATE_NOOP("Form", "Вход  DIN5"), "DIN5", "1", Standard, false,
-                     BasicAssignmentItems, "0", delayRule<5>),
-    TK_DIGITAL_INPUT(6, QT_TRANSLATE_NOOP("Form", "Вход  DIN6"), "DIN6", "0", Always, true,
-                     LongAssignmentItems, "7", delayRule<6>),
-    TK_DIGITAL_INPUT(7, QT_TRANSLATE_NOOP("Form", "Вход  DIN7"), "DIN7", "0", Always, true,
-                     LongAssignmentItems, "8", delayRule<7>),
-    TK_OUTPUT(1, QT_TRANSLATE_NOOP("Form", "Выход 1"), "OUT1", "OFF", "1"),
-    TK_OUTPUT(2, QT_TRANSLATE_NOOP("Form", "Выход 2"), "OUT2", "OFF", "2"),
-    TK_OUTPUT(3, QT_TRANSLATE_NOOP("Form", "Выход 3"), "OUT3", "ON", "3"),
-    TK_OUTPUT(4, QT_TRANSLATE_NOOP("Form", "Выход 4"), "OUT4", "ON", "4"),
-};
-#undef TK_ANALOG_INPUT
-#undef TK_DIGITAL_INPUT
-#undef TK_OUTPUT
+constexpr auto Controls = Joined(
+    analogInput<1>({QT_TRANSLATE_NOOP("Form", "Вход АIN1"), "1", Always}),
+    analogInput<2>({QT_TRANSLATE_NOOP("Form", "Вход АIN2"), "1", Always}),
+    analogInput<3>({QT_TRANSLATE_NOOP("Form", "Вход АIN3"), "0", Standard}),
+    analogInput<4>({QT_TRANSLATE_NOOP("Form", "Вход АIN4"), "0", Standard}),
+    analogInput<5>({QT_TRANSLATE_NOOP("Form", "Вход АIN5"), "0", Standard}),
+    std::array{box("DigitalInIGNCheckBox",
+                   {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+                    QT_TRANSLATE_NOOP("Form", "Вход DIN_IGN")},
+                   "1"),
+               toggle("ActiveStateDigInIGNLabel",
+                      {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+                       QT_TRANSLATE_NOOP("Form", "Активный уровень")},
+                      LevelCaptions, "1"),
+               box("ControlRestoreStateDigInIGNCheckBox",
+                   {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+                    QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},
+                   "1"),
+               edit("TimeActiveSignalDigInIGNEdit",
+                    {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
+                     QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
+                    PlainDelayRule, "0")},
+    digitalInput<1>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN1"),
+                     .level = "1",
+                     .rules = Always,
+                     .fixed = false,
+                     .items = BasicAssignmentItems,
+                     .assignment = "0",
+                     .delayRule = plainDelay<1>}),
+    digitalInput<2>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN2"),
+                     .level = "1",
+                     .rules = Always,
+                     .fixed = false,
+                     .items = BasicAssignmentItems,
+                     .assignment = "0",
+                     .delayRule = plainDelay<2>}),
+    digitalInput<3>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN3"),
+                     .level = "1",
+                     .rules = Always,
+                     .fixed = false,
+                     .items = BasicAssignmentItems,
+                     .assignment = "0",
+                     .delayRule = plainDelay<3>}),
+    digitalInput<4>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN4"),
+                     .level = "1",
+                     .rules = Standard,
+                     .fixed = false,
+                     .items = BasicAssignmentItems,
+                     .assignment = "0",
+                     .delayRule = delayRule<4>}),
+    digitalInput<5>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN5"),
+                     .level = "1",
+                     .rules = Standard,
+                     .fixed = false,
+                     .items = BasicAssignmentItems,
+                     .assignment = "0",
+                     .delayRule = delayRule<5>}),
+    digitalInput<6>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN6"),
+                     .level = "0",
+                     .rules = Always,
+                     .fixed = true,
+                     .items = LongAssignmentItems,
+                     .assignment = "7",
+                     .delayRule = delayRule<6>}),
+    digitalInput<7>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN7"),
+                     .level = "0",
+                     .rules = Always,
+                     .fixed = true,
+                     .items = LongAssignmentItems,
+                     .assignment = "8",
+                     .delayRule = delayRule<7>}),
+    output<1>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 1"), .state = "OFF", .assignment = "1"}),
+    output<2>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 2"), .state = "OFF", .assignment = "2"}),
+    output<3>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 3"), .state = "ON", .assignment = "3"}),
+    output<4>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 4"), .state = "ON", .assignment = "4"}));
 
 constexpr Bit AnalogBits[] = {{0, "AnalogInCheckBox1"},
                               {1, "AnalogInCheckBox2"},
@@ -371,85 +444,60 @@ constexpr Bit StateBits[] = {{0, "ActiveStateDigOutLabel1"},
                              {2, "ActiveStateDigOutLabel3"},
                              {3, "ActiveStateDigOutLabel4"}};
 
-#define TK_ASSIGNMENT(k) constexpr const char *Assignment##k[] = {"UseDigInComboBox" #k};
-#define TK_DELAY_AND_ASSIGNMENT(k)                                                                 \
-    constexpr const char *DelayAndAssignment##k[] = {"TimeActiveSignalDigInEdit" #k,               \
-                                                     "UseDigInComboBox" #k};
-TK_ASSIGNMENT(1)
-TK_ASSIGNMENT(2)
-TK_ASSIGNMENT(3)
-TK_DELAY_AND_ASSIGNMENT(4)
-TK_DELAY_AND_ASSIGNMENT(5)
-TK_DELAY_AND_ASSIGNMENT(6)
-TK_DELAY_AND_ASSIGNMENT(7)
-#undef TK_ASSIGNMENT
-#undef TK_DELAY_AND_ASSIGNMENT
+// The assignment of input K, and for inputs 4..7 its delay with it.
+template<int K>
+constexpr const char *AssignmentOf[] = {Numbered<"UseDigInComboBox", K>};
+template<int K>
+constexpr const char *DelayAndAssignmentOf[] = {Numbered<"TimeActiveSignalDigInEdit", K>,
+                                                Numbered<"UseDigInComboBox", K>};
 
-#define TK_ANALOG_ROWS(k)                                                                          \
-    {1761 + 8 * (k - 1), 2, ScaledField{"LowerLimitSignalEdit" #k, 10}},                           \
-        {1763 + 8 * (k - 1), 2, ScaledField{"UpperLimitSignalEdit" #k, 10}},                       \
-        {1765 + 8 * (k - 1), 2, ScaledField{"LimitValueSignalChangesEdit" #k, 10}},                \
-        {1767 + 8 * (k - 1), 1, ScaledField{"AveragingIntervalEdit" #k, 10}},                      \
-    {                                                                                              \
-        1768 + 8 * (k - 1), 1, ListIndexField                                                      \
-        {                                                                                          \
-            "UseAnalogInputComboBox" #k                                                            \
-        }                                                                                          \
-    }
-#define TK_PLAIN_INPUT_ROWS(k, offset)                                                             \
-    {offset, 1, ScaledField{"TimeActiveSignalDigInEdit" #k, 10}},                                  \
-    {                                                                                              \
-        offset + 1, 1, CustomField                                                                 \
-        {                                                                                          \
-            Assignment##k, encodeAssignment<k>, decodeAssignment<k>                                \
-        }                                                                                          \
-    }
-#define TK_COUNTING_INPUT_ROW(k, offset)                                                           \
-    {                                                                                              \
-        offset, 2, CustomField                                                                     \
-        {                                                                                          \
-            DelayAndAssignment##k, encodeDelayAndAssignment<k>, decodeDelayAndAssignment<k>        \
-        }                                                                                          \
-    }
-#define TK_OUTPUT_ROWS(k, offset)                                                                  \
-    {offset, 2, ScaledField{"TimeActiveStateDigOutEdit" #k, 10}},                                  \
-    {                                                                                              \
-        offset + 2, 1, ListIndexField                                                              \
-        {                                                                                          \
-            "UseDigOutComboBox" #k                                                                 \
-        }                                                                                          \
-    }
+template<int K>
+constexpr std::array<FieldRow, 5> analogRows()
+{
+    constexpr int at = 1761 + 8 * (K - 1);
+    return {{{at, 2, ScaledField{Numbered<"LowerLimitSignalEdit", K>, 10}},
+             {at + 2, 2, ScaledField{Numbered<"UpperLimitSignalEdit", K>, 10}},
+             {at + 4, 2, ScaledField{Numbered<"LimitValueSignalChangesEdit", K>, 10}},
+             {at + 6, 1, ScaledField{Numbered<"AveragingIntervalEdit", K>, 10}},
+             {at + 7, 1, ListIndexField{Numbered<"UseAnalogInputComboBox", K>}}}};
+}
 
-constexpr FieldRow Rows[] = {
-    {1760, 1, BitSetField{AnalogBits}},
-    TK_ANALOG_ROWS(1),
-    TK_ANALOG_ROWS(2),
-    TK_ANALOG_ROWS(3),
-    TK_ANALOG_ROWS(4),
-    TK_ANALOG_ROWS(5),
-    {1801, 1, ConstantField{1}},
-    {1802, 1, BitSetField{InputBits}},
-    {1803, 1, BitSetField{LevelBits}},
-    {1804, 1, BitSetField{RestoreBits}},
-    {1805, 1, ScaledField{"TimeActiveSignalDigInIGNEdit", 10}},
-    TK_PLAIN_INPUT_ROWS(1, 1806),
-    TK_PLAIN_INPUT_ROWS(2, 1808),
-    TK_PLAIN_INPUT_ROWS(3, 1810),
-    TK_COUNTING_INPUT_ROW(4, 1812),
-    TK_COUNTING_INPUT_ROW(5, 1814),
-    TK_COUNTING_INPUT_ROW(6, 1816),
-    TK_COUNTING_INPUT_ROW(7, 1818),
-    {1820, 1, BitSetField{OutputBits}},
-    {1821, 1, BitSetField{StateBits}},
-    TK_OUTPUT_ROWS(1, 1822),
-    TK_OUTPUT_ROWS(2, 1825),
-    TK_OUTPUT_ROWS(3, 1828),
-    TK_OUTPUT_ROWS(4, 1831),
-};
-#undef TK_ANALOG_ROWS
-#undef TK_PLAIN_INPUT_ROWS
-#undef TK_COUNTING_INPUT_ROW
-#undef TK_OUTPUT_ROWS
+template<int K>
+constexpr std::array<FieldRow, 2> plainInputRows(int offset)
+{
+    return {
+        {{offset, 1, ScaledField{Numbered<"TimeActiveSignalDigInEdit", K>, 10}},
+         {offset + 1, 1, CustomField{AssignmentOf<K>, encodeAssignment<K>, decodeAssignment<K>}}}};
+}
+
+template<int K>
+constexpr std::array<FieldRow, 1> countingInputRow(int offset)
+{
+    return {{{offset, 2,
+              CustomField{DelayAndAssignmentOf<K>, encodeDelayAndAssignment<K>,
+                          decodeDelayAndAssignment<K>}}}};
+}
+
+template<int K>
+constexpr std::array<FieldRow, 2> outputRows(int offset)
+{
+    return {{{offset, 2, ScaledField{Numbered<"TimeActiveStateDigOutEdit", K>, 10}},
+             {offset + 2, 1, ListIndexField{Numbered<"UseDigOutComboBox", K>}}}};
+}
+
+constexpr auto Rows = Joined(
+    std::array{FieldRow{1760, 1, BitSetField{AnalogBits}}}, analogRows<1>(), analogRows<2>(),
+    analogRows<3>(), analogRows<4>(), analogRows<5>(),
+    std::array{FieldRow{1801, 1, ConstantField{1}}, FieldRow{1802, 1, BitSetField{InputBits}},
+               FieldRow{1803, 1, BitSetField{LevelBits}},
+               FieldRow{1804, 1, BitSetField{RestoreBits}},
+               FieldRow{1805, 1, ScaledField{"TimeActiveSignalDigInIGNEdit", 10}}},
+    plainInputRows<1>(1806), plainInputRows<2>(1808), plainInputRows<3>(1810),
+    countingInputRow<4>(1812), countingInputRow<5>(1814), countingInputRow<6>(1816),
+    countingInputRow<7>(1818),
+    std::array{FieldRow{1820, 1, BitSetField{OutputBits}},
+               FieldRow{1821, 1, BitSetField{StateBits}}},
+    outputRows<1>(1822), outputRows<2>(1825), outputRows<3>(1828), outputRows<4>(1831));
 static_assert(TilesExactly(Rows, 1760, 1833));
 static_assert(ControlsNamedOnce(Controls));
 static_assert(RowsNameDeclaredControls(Rows, Controls));
