@@ -6,6 +6,7 @@
 #include "config/fieldcodec.h"
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
+#include "config/tablebuilders.h"
 
 #include <QCoreApplication>
 
@@ -376,170 +377,197 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
             .onClick = clearId};
 }
 
-#define TK_CAN_PARAM(k, caption)                                                                   \
-    box("CANMessCheckBox" #k, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")
-#define TK_RS485_SENSOR(k, sensor)                                                                 \
-    box("ConnectedSensorCheckBox" #k, {Tab, Serial, Rs485, sensor}),                               \
-        combo("UseSensorRS485ComboBox" #k,                                                         \
-              {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип устройства")}, SensorTypes,      \
-              "0"),                                                                                \
-        address("AdressSensorHexEdit" #k, "h ->", HexAddressRule),                                 \
-        address("AdressSensorDecEdit" #k, nullptr, DecAddressRule)
-#define TK_KEY(k, key)                                                                             \
-    edit("iButtonIDCodeEdit" #k, {Tab, WireKeys, key, "ID"}, IdRule, "0", "iButtonGroupBox"),      \
-        clear("ClearIDSensor" #k, {Tab, WireKeys, key, "ID"}, "iButtonGroupBox"),                  \
-        read("IDSensorButton" #k, {Tab, WireKeys, key, "ID"}, "iButtonGroupBox"),                  \
-        box("UseiButtonSecurityCheckBox" #k,                                                       \
-            {Tab, WireKeys, key, QT_TRANSLATE_NOOP("Form", "Использовать в режиме Охрана")}, "0",  \
-            "iButtonGroupBox"),                                                                    \
-        box("UseiButtonControlDigOutCheckBox" #k,                                                  \
-            {Tab, WireKeys, key, QT_TRANSLATE_NOOP("Form", "Управлять цифровым выходом")}, "0",    \
-            "iButtonGroupBox"),                                                                    \
-        edit("iButtonCommentEdit" #k,                                                              \
-             {Tab, WireKeys, key, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule, "-",     \
-             "iButtonGroupBox", "")
-#define TK_SENSOR(k, sensor, clearButton, readButton, comment)                                     \
-    {.name = "UseWireSensorGroupBox" #k,                                                           \
-     .kind = ControlKind::GroupBox,                                                                \
-     .place = {Tab, WireSensors, nullptr, sensor},                                                 \
-     .form = "0",                                                                                  \
-     .parent = "WirePanel"},                                                                       \
-        {.name = "SensorPanel" #k,                                                                 \
-         .kind = ControlKind::Panel,                                                               \
-         .place = {Tab, WireSensors, sensor},                                                      \
-         .resetMode = ResetMode::None},                                                            \
-        edit("IDSensorEdit" #k, {Tab, WireSensors, sensor, "ID"}, IdRule, "0", "SensorPanel" #k),  \
-        clear(clearButton, {Tab, WireSensors, sensor, "ID"}, "SensorPanel" #k),                    \
-        read(readButton, {Tab, WireSensors, sensor, "ID"}, "SensorPanel" #k),                      \
-        edit("DownLimitValueTemperatEdit" #k,                                                      \
-             {Tab, WireSensors, sensor,                                                            \
-              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),                       \
-              QT_TRANSLATE_NOOP("Form", "нижняя")},                                                \
-             LowerLimitRule, "0", "SensorPanel" #k),                                               \
-        edit("UPLimitValueTemperatEdit" #k,                                                        \
-             {Tab, WireSensors, sensor,                                                            \
-              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),                       \
-              QT_TRANSLATE_NOOP("Form", "верхняя")},                                               \
-             UpperLimitRule, "40", "SensorPanel" #k),                                              \
-        edit("LimitValueTempChangesSensorEdit" #k,                                                 \
-             {Tab, WireSensors, sensor, QT_TRANSLATE_NOOP("Form", "Шаг изменения, °С")}, StepRule, \
-             "0", "SensorPanel" #k),                                                               \
-        edit("TimeDelaySensorEdit" #k,                                                             \
-             {Tab, WireSensors, sensor, QT_TRANSLATE_NOOP("Form", "Временная задержка, с")},       \
-             SensorDelayRule, "2", "SensorPanel" #k),                                              \
-        edit("SensorComent" #k,                                                                    \
-             {Tab, WireSensors, sensor, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule,    \
-             comment, "SensorPanel" #k)
-#define TK_ALARM_INPUT(name, caption)                                                              \
-    box(name,                                                                                      \
-        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,        \
-         caption},                                                                                 \
-        "0", nullptr, nullptr)
+template<int K>
+constexpr std::array<ControlDecl, 1> canParameter(const char *caption)
+{
+    return {
+        box(Numbered<"CANMessCheckBox", K>, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")};
+}
 
-constexpr ControlDecl Controls[] = {
-    combo("InterfaceRS232ComboBox",
-          {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Выбор устройства")}, DeviceItems, "0",
-          false, applyRs232Device),
-    combo("BaudRateRS232ComboBox",
-          {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")}, BaudItems,
-          "7"),
-    combo("TypeDataRS232ComboBox", {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Тип данных")},
-          DataItems, "2", true),
-    companion("CANGroupBox", CanParams),
-    TK_CAN_PARAM(1, QT_TRANSLATE_NOOP("Form", "расход топлива")),
-    TK_CAN_PARAM(2, QT_TRANSLATE_NOOP("Form", "пробег")),
-    TK_CAN_PARAM(3, QT_TRANSLATE_NOOP("Form", "моточасы")),
-    TK_CAN_PARAM(4, QT_TRANSLATE_NOOP("Form", "уровень топлива в баке")),
-    TK_CAN_PARAM(5, QT_TRANSLATE_NOOP("Form", "температуру двигателя")),
-    TK_CAN_PARAM(6, QT_TRANSLATE_NOOP("Form", "скорость ТС")),
-    TK_CAN_PARAM(7, QT_TRANSLATE_NOOP("Form", "обороты двигателя")),
-    TK_CAN_PARAM(8, QT_TRANSLATE_NOOP("Form", "пробег до ТО")),
-    TK_CAN_PARAM(9, QT_TRANSLATE_NOOP("Form", "нагрузка на ось")),
-    companion("GarminGroupBox", Garmin),
-    box("GarminFMICheckBox1", {Tab, Serial, Garmin, "FMI Ping"}, "0", "GarminGroupBox"),
-    box("GarminFMICheckBox2", {Tab, Serial, Garmin, "FMI Unicode"}, "0", "GarminGroupBox"),
-    companion("VideoGroupBox", Video),
-    edit("VideoShootingPeriodEdit",
-         {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период сьемки "),
-          QT_TRANSLATE_NOOP("Form", "секунд")},
-         VideoPeriodRule, "60", "VideoGroupBox"),
-    edit("PeriodSendFrameToServerEdit",
-         {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период отправки на сервер"),
-          QT_TRANSLATE_NOOP("Form", "секунд")},
-         SendPeriodRule, "60", "VideoGroupBox"),
-    combo("BaudRateRS485ComboBox",
-          {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")}, BaudItems,
-          "7"),
-    combo("TypeDataRS485ComboBox", {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип данных")},
-          DataItems, "2", true),
-    TK_RS485_SENSOR(1, QT_TRANSLATE_NOOP("Form", "Датчик 1")),
-    TK_RS485_SENSOR(2, QT_TRANSLATE_NOOP("Form", "Датчик 2")),
-    TK_RS485_SENSOR(3, QT_TRANSLATE_NOOP("Form", "Датчик 3")),
-    TK_RS485_SENSOR(4, QT_TRANSLATE_NOOP("Form", "Датчик 4")),
-    {.name = "iButtonGroupBox",
-     .kind = ControlKind::GroupBox,
-     .place = {Tab, WireKeys, nullptr, Keys},
-     .form = "0",
-     .exclusive = "1-Wire"},
-    combo("SelectDIgOutControlComboBox",
-          {Tab, WireKeys, Keys, QT_TRANSLATE_NOOP("Form", "Цифровой выход для управления ")},
-          KeyOutputItems, "0", false, keyControlChosen),
-    {.name = "SendKeyiButtonOnServerCheckBox",
-     .kind = ControlKind::CheckBox,
-     .place = {Tab, WireKeys, Keys,
-               QT_TRANSLATE_NOOP("Form", "Передавать значение ключа на сервер")},
-     .form = "1"},
-    TK_KEY(1, QT_TRANSLATE_NOOP("Form", "Ключ 1")),
-    TK_KEY(2, QT_TRANSLATE_NOOP("Form", "Ключ 2")),
-    TK_KEY(3, QT_TRANSLATE_NOOP("Form", "Ключ 3")),
-    TK_KEY(4, QT_TRANSLATE_NOOP("Form", "Ключ 4")),
-    {.name = "WireGroupBox",
-     .kind = ControlKind::GroupBox,
-     .place = {Tab, WireSensors, nullptr, Sensors},
-     .form = "0",
-     .exclusive = "1-Wire"},
-    {.name = "WirePanel",
-     .kind = ControlKind::Panel,
-     .place = {Tab, WireSensors, Sensors},
-     .resetMode = ResetMode::None},
-    TK_SENSOR(1, QT_TRANSLATE_NOOP("Form", "Датчик №1 "), "ClearIDSensor5", "IDSensorButton5", ""),
-    TK_SENSOR(2, QT_TRANSLATE_NOOP("Form", "Датчик №2 "), "ClearIDSensor6", "IDSensorButton6", ""),
-    TK_SENSOR(3, QT_TRANSLATE_NOOP("Form", "Датчик №3 "), "ClearIDSensor7", "IDSensorButton7", "0"),
-    caption("AlarmInputsLabel",
-            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
-            QT_TRANSLATE_NOOP("Form", "Тревожные входы")),
-    box("ControlSecurityDigInIGNCheckBox",
-        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-         "DIN_IGN"},
-        "1", nullptr, nullptr, true),
-    TK_ALARM_INPUT("ControlSecurityDigIn1CheckBox", "DIN1"),
-    TK_ALARM_INPUT("ControlSecurityDigIn2CheckBox", "DIN2"),
-    TK_ALARM_INPUT("ControlSecurityDigIn3CheckBox", "DIN3"),
-    TK_ALARM_INPUT("ControlSecurityDigIn4CheckBox", "DIN4"),
-    TK_ALARM_INPUT("ControlSecurityDigIn5CheckBox", "DIN5"),
-    TK_ALARM_INPUT("ControlSecurityDigIn6CheckBox", "DIN6"),
-    TK_ALARM_INPUT("ControlSecurityDigIn7CheckBox", "DIN7"),
-    caption("AlarmActionsLabel",
-            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
-            QT_TRANSLATE_NOOP("Form", "Действия по срабатыванию")),
-    box("SendWarningSMSCheckBox",
-        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-         QT_TRANSLATE_NOOP("Form", "Отправить SMS сообщение")},
-        "0", nullptr, "1"),
-    box("ActivateBlockingCheckBox",
-        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-         QT_TRANSLATE_NOOP("Form", "Активировать блокировку")},
-        "1"),
-    box("ActivateAdditionalChannelCheckBox",
-        {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-         QT_TRANSLATE_NOOP("Form", "Активировать дополнительный канал")},
-        "1"),
-};
-#undef TK_CAN_PARAM
-#undef TK_RS485_SENSOR
-#undef TK_KEY
-#undef TK_SENSOR
-#undef TK_ALARM_INPUT
+template<int K>
+constexpr std::array<ControlDecl, 4> rs485Sensor(const char *caption)
+{
+    return {box(Numbered<"ConnectedSensorCheckBox", K>, {Tab, Serial, Rs485, caption}),
+            combo(Numbered<"UseSensorRS485ComboBox", K>,
+                  {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип устройства")}, SensorTypes,
+                  "0"),
+            address(Numbered<"AdressSensorHexEdit", K>, "h ->", HexAddressRule),
+            address(Numbered<"AdressSensorDecEdit", K>, nullptr, DecAddressRule)};
+}
+
+// Key K, read and cleared as 1-Wire target K.
+template<int K>
+constexpr std::array<ControlDecl, 6> key(const char *caption)
+{
+    constexpr const char *keys = "iButtonGroupBox";
+    return {
+        edit(Numbered<"iButtonIDCodeEdit", K>, {Tab, WireKeys, caption, "ID"}, IdRule, "0", keys),
+        clear(Numbered<"ClearIDSensor", K>, {Tab, WireKeys, caption, "ID"}, keys),
+        read(Numbered<"IDSensorButton", K>, {Tab, WireKeys, caption, "ID"}, keys),
+        box(Numbered<"UseiButtonSecurityCheckBox", K>,
+            {Tab, WireKeys, caption, QT_TRANSLATE_NOOP("Form", "Использовать в режиме Охрана")},
+            "0", keys),
+        box(Numbered<"UseiButtonControlDigOutCheckBox", K>,
+            {Tab, WireKeys, caption, QT_TRANSLATE_NOOP("Form", "Управлять цифровым выходом")}, "0",
+            keys),
+        edit(Numbered<"iButtonCommentEdit", K>,
+             {Tab, WireKeys, caption, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule, "-",
+             keys, "")};
+}
+
+// Temperature sensor K, read and cleared as 1-Wire target K + 4.
+template<int K>
+constexpr std::array<ControlDecl, 10> wireSensor(const char *caption, const char *comment)
+{
+    const char *panel = Numbered<"SensorPanel", K>;
+    return {
+        ControlDecl{.name = Numbered<"UseWireSensorGroupBox", K>,
+                    .kind = ControlKind::GroupBox,
+                    .place = {Tab, WireSensors, nullptr, caption},
+                    .form = "0",
+                    .parent = "WirePanel"},
+        ControlDecl{.name = panel,
+                    .kind = ControlKind::Panel,
+                    .place = {Tab, WireSensors, caption},
+                    .resetMode = ResetMode::None},
+        edit(Numbered<"IDSensorEdit", K>, {Tab, WireSensors, caption, "ID"}, IdRule, "0", panel),
+        clear(Numbered<"ClearIDSensor", K + 4>, {Tab, WireSensors, caption, "ID"}, panel),
+        read(Numbered<"IDSensorButton", K + 4>, {Tab, WireSensors, caption, "ID"}, panel),
+        edit(Numbered<"DownLimitValueTemperatEdit", K>,
+             {Tab, WireSensors, caption,
+              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),
+              QT_TRANSLATE_NOOP("Form", "нижняя")},
+             LowerLimitRule, "0", panel),
+        edit(Numbered<"UPLimitValueTemperatEdit", K>,
+             {Tab, WireSensors, caption,
+              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),
+              QT_TRANSLATE_NOOP("Form", "верхняя")},
+             UpperLimitRule, "40", panel),
+        edit(Numbered<"LimitValueTempChangesSensorEdit", K>,
+             {Tab, WireSensors, caption, QT_TRANSLATE_NOOP("Form", "Шаг изменения, °С")}, StepRule,
+             "0", panel),
+        edit(Numbered<"TimeDelaySensorEdit", K>,
+             {Tab, WireSensors, caption, QT_TRANSLATE_NOOP("Form", "Временная задержка, с")},
+             SensorDelayRule, "2", panel),
+        edit(Numbered<"SensorComent", K>,
+             {Tab, WireSensors, caption, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule,
+             comment, panel)};
+}
+
+constexpr ControlDecl alarmInput(const char *name, const char *caption)
+{
+    return box(name,
+               {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+                caption},
+               "0", nullptr, nullptr);
+}
+
+constexpr auto Controls = Joined(
+    std::array{
+        combo("InterfaceRS232ComboBox",
+              {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Выбор устройства")}, DeviceItems, "0",
+              false, applyRs232Device),
+        combo("BaudRateRS232ComboBox",
+              {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")},
+              BaudItems, "7"),
+        combo("TypeDataRS232ComboBox",
+              {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Тип данных")}, DataItems, "2", true),
+        companion("CANGroupBox", CanParams),
+    },
+    canParameter<1>(QT_TRANSLATE_NOOP("Form", "расход топлива")),
+    canParameter<2>(QT_TRANSLATE_NOOP("Form", "пробег")),
+    canParameter<3>(QT_TRANSLATE_NOOP("Form", "моточасы")),
+    canParameter<4>(QT_TRANSLATE_NOOP("Form", "уровень топлива в баке")),
+    canParameter<5>(QT_TRANSLATE_NOOP("Form", "температуру двигателя")),
+    canParameter<6>(QT_TRANSLATE_NOOP("Form", "скорость ТС")),
+    canParameter<7>(QT_TRANSLATE_NOOP("Form", "обороты двигателя")),
+    canParameter<8>(QT_TRANSLATE_NOOP("Form", "пробег до ТО")),
+    canParameter<9>(QT_TRANSLATE_NOOP("Form", "нагрузка на ось")),
+    std::array{
+        companion("GarminGroupBox", Garmin),
+        box("GarminFMICheckBox1", {Tab, Serial, Garmin, "FMI Ping"}, "0", "GarminGroupBox"),
+        box("GarminFMICheckBox2", {Tab, Serial, Garmin, "FMI Unicode"}, "0", "GarminGroupBox"),
+        companion("VideoGroupBox", Video),
+        edit("VideoShootingPeriodEdit",
+             {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период сьемки "),
+              QT_TRANSLATE_NOOP("Form", "секунд")},
+             VideoPeriodRule, "60", "VideoGroupBox"),
+        edit("PeriodSendFrameToServerEdit",
+             {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период отправки на сервер"),
+              QT_TRANSLATE_NOOP("Form", "секунд")},
+             SendPeriodRule, "60", "VideoGroupBox"),
+        combo("BaudRateRS485ComboBox",
+              {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")},
+              BaudItems, "7"),
+        combo("TypeDataRS485ComboBox",
+              {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип данных")}, DataItems, "2", true),
+    },
+    rs485Sensor<1>(QT_TRANSLATE_NOOP("Form", "Датчик 1")),
+    rs485Sensor<2>(QT_TRANSLATE_NOOP("Form", "Датчик 2")),
+    rs485Sensor<3>(QT_TRANSLATE_NOOP("Form", "Датчик 3")),
+    rs485Sensor<4>(QT_TRANSLATE_NOOP("Form", "Датчик 4")),
+    std::array{
+        ControlDecl{.name = "iButtonGroupBox",
+                    .kind = ControlKind::GroupBox,
+                    .place = {Tab, WireKeys, nullptr, Keys},
+                    .form = "0",
+                    .exclusive = "1-Wire"},
+        combo("SelectDIgOutControlComboBox",
+              {Tab, WireKeys, Keys, QT_TRANSLATE_NOOP("Form", "Цифровой выход для управления ")},
+              KeyOutputItems, "0", false, keyControlChosen),
+        ControlDecl{.name = "SendKeyiButtonOnServerCheckBox",
+                    .kind = ControlKind::CheckBox,
+                    .place = {Tab, WireKeys, Keys,
+                              QT_TRANSLATE_NOOP("Form", "Передавать значение ключа на сервер")},
+                    .form = "1"},
+    },
+    key<1>(QT_TRANSLATE_NOOP("Form", "Ключ 1")), key<2>(QT_TRANSLATE_NOOP("Form", "Ключ 2")),
+    key<3>(QT_TRANSLATE_NOOP("Form", "Ключ 3")), key<4>(QT_TRANSLATE_NOOP("Form", "Ключ 4")),
+    std::array{
+        ControlDecl{.name = "WireGroupBox",
+                    .kind = ControlKind::GroupBox,
+                    .place = {Tab, WireSensors, nullptr, Sensors},
+                    .form = "0",
+                    .exclusive = "1-Wire"},
+        ControlDecl{.name = "WirePanel",
+                    .kind = ControlKind::Panel,
+                    .place = {Tab, WireSensors, Sensors},
+                    .resetMode = ResetMode::None},
+    },
+    wireSensor<1>(QT_TRANSLATE_NOOP("Form", "Датчик №1 "), ""),
+    wireSensor<2>(QT_TRANSLATE_NOOP("Form", "Датчик №2 "), ""),
+    wireSensor<3>(QT_TRANSLATE_NOOP("Form", "Датчик №3 "), "0"),
+    std::array{
+        caption("AlarmInputsLabel",
+                {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
+                QT_TRANSLATE_NOOP("Form", "Тревожные входы")),
+        box("ControlSecurityDigInIGNCheckBox",
+            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+             "DIN_IGN"},
+            "1", nullptr, nullptr, true),
+        alarmInput("ControlSecurityDigIn1CheckBox", "DIN1"),
+        alarmInput("ControlSecurityDigIn2CheckBox", "DIN2"),
+        alarmInput("ControlSecurityDigIn3CheckBox", "DIN3"),
+        alarmInput("ControlSecurityDigIn4CheckBox", "DIN4"),
+        alarmInput("ControlSecurityDigIn5CheckBox", "DIN5"),
+        alarmInput("ControlSecurityDigIn6CheckBox", "DIN6"),
+        alarmInput("ControlSecurityDigIn7CheckBox", "DIN7"),
+        caption("AlarmActionsLabel",
+                {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
+                QT_TRANSLATE_NOOP("Form", "Действия по срабатыванию")),
+        box("SendWarningSMSCheckBox",
+            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+             QT_TRANSLATE_NOOP("Form", "Отправить SMS сообщение")},
+            "0", nullptr, "1"),
+        box("ActivateBlockingCheckBox",
+            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+             QT_TRANSLATE_NOOP("Form", "Активировать блокировку")},
+            "1"),
+        box("ActivateAdditionalChannelCheckBox",
+            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
+             QT_TRANSLATE_NOOP("Form", "Активировать дополнительный канал")},
+            "1"),
+    });
 
 constexpr Bit CanParamBits[] = {
     {0, "CANMessCheckBox1"}, {1, "CANMessCheckBox2"}, {2, "CANMessCheckBox3"},
@@ -558,75 +586,67 @@ constexpr Bit AlarmBits[] = {
 constexpr Bit ActionBits[] = {{0, "SendWarningSMSCheckBox"},
                               {1, "ActivateBlockingCheckBox"},
                               {2, "ActivateAdditionalChannelCheckBox"}};
-#define TK_KEY_BITS(k)                                                                             \
-    constexpr Bit KeyBits##k[] = {{0, "UseiButtonSecurityCheckBox" #k},                            \
-                                  {1, "UseiButtonControlDigOutCheckBox" #k}};
-TK_KEY_BITS(1)
-TK_KEY_BITS(2)
-TK_KEY_BITS(3)
-TK_KEY_BITS(4)
-#undef TK_KEY_BITS
+template<int K>
+constexpr Bit KeyBits[] = {{0, Numbered<"UseiButtonSecurityCheckBox", K>},
+                           {1, Numbered<"UseiButtonControlDigOutCheckBox", K>}};
 constexpr const char *DeviceControls[] = {"InterfaceRS232ComboBox"};
 constexpr const char *BusControls[] = {"iButtonGroupBox", "WireGroupBox", "UseWireSensorGroupBox1",
                                        "UseWireSensorGroupBox2", "UseWireSensorGroupBox3"};
 
-#define TK_KEY_ROWS(k)                                                                             \
-    {1856 + 17 * (k - 1), 8, HexField{"iButtonIDCodeEdit" #k, 16}},                                \
-        {1864 + 17 * (k - 1), 1, BitSetField{KeyBits##k}},                                         \
-    {                                                                                              \
-        1865 + 17 * (k - 1), 8, TextField                                                          \
-        {                                                                                          \
-            "iButtonCommentEdit" #k                                                                \
-        }                                                                                          \
-    }
-#define TK_SENSOR_ROWS(k)                                                                          \
-    {1926 + 23 * (k - 1), 8, HexField{"IDSensorEdit" #k, 16}},                                     \
-        {1934 + 23 * (k - 1), 2, ScaledField{"DownLimitValueTemperatEdit" #k, 10, Sign::Signed}},  \
-        {1936 + 23 * (k - 1), 2, ScaledField{"UPLimitValueTemperatEdit" #k, 10, Sign::Signed}},    \
-        {1938 + 23 * (k - 1), 2, ScaledField{"LimitValueTempChangesSensorEdit" #k, 10}},           \
-        {1940 + 23 * (k - 1), 1, ScaledField{"TimeDelaySensorEdit" #k, 10}},                       \
-    {                                                                                              \
-        1941 + 23 * (k - 1), 8, TextField                                                          \
-        {                                                                                          \
-            "SensorComent" #k                                                                      \
-        }                                                                                          \
-    }
+template<int K>
+constexpr std::array<FieldRow, 3> keyRows()
+{
+    constexpr int at = 1856 + 17 * (K - 1);
+    return {{{at, 8, HexField{Numbered<"iButtonIDCodeEdit", K>, 16}},
+             {at + 8, 1, BitSetField{KeyBits<K>}},
+             {at + 9, 8, TextField{Numbered<"iButtonCommentEdit", K>}}}};
+}
 
-constexpr FieldRow Rows[] = {
-    {1834, 1, CustomField{DeviceControls, encodeDevice, decodeDevice}},
-    {1835, 1, ListIndexField{"BaudRateRS232ComboBox"}},
-    {1836, 1, ListIndexField{"TypeDataRS232ComboBox"}},
-    {1837, 2, BitSetField{CanParamBits}},
-    {1839, 1, BitSetField{GarminBits}},
-    {1840, 2, NumberField{"VideoShootingPeriodEdit"}},
-    {1842, 2, NumberField{"PeriodSendFrameToServerEdit"}},
-    {1844, 1, BitSetField{SensorBits}},
-    {1845, 1, ListIndexField{"UseSensorRS485ComboBox1"}},
-    {1846, 1, ListIndexField{"UseSensorRS485ComboBox2"}},
-    {1847, 1, ListIndexField{"UseSensorRS485ComboBox3"}},
-    {1848, 1, ListIndexField{"UseSensorRS485ComboBox4"}},
-    {1849, 1, HexField{"AdressSensorHexEdit1"}},
-    {1850, 1, HexField{"AdressSensorHexEdit2"}},
-    {1851, 1, HexField{"AdressSensorHexEdit3"}},
-    {1852, 1, HexField{"AdressSensorHexEdit4"}},
-    {1853, 1, ListIndexField{"BaudRateRS485ComboBox"}},
-    {1854, 1, ListIndexField{"TypeDataRS485ComboBox"}},
-    {1855, 1, CustomField{BusControls, encodeBus, decodeBus}},
-    TK_KEY_ROWS(1),
-    TK_KEY_ROWS(2),
-    TK_KEY_ROWS(3),
-    TK_KEY_ROWS(4),
-    {1924, 1, ListIndexField{"SelectDIgOutControlComboBox"}},
-    {1925, 1, FlagField{"SendKeyiButtonOnServerCheckBox", FlagSense::ExactlyOne}},
-    TK_SENSOR_ROWS(1),
-    TK_SENSOR_ROWS(2),
-    TK_SENSOR_ROWS(3),
-    {1995, 1, BitSetField{AlarmBits}},
-    {1996, 1, BitSetField{ActionBits}},
-    {1997, 17, ReservedField{}},
-};
-#undef TK_KEY_ROWS
-#undef TK_SENSOR_ROWS
+template<int K>
+constexpr std::array<FieldRow, 6> sensorRows()
+{
+    constexpr int at = 1926 + 23 * (K - 1);
+    return {{{at, 8, HexField{Numbered<"IDSensorEdit", K>, 16}},
+             {at + 8, 2, ScaledField{Numbered<"DownLimitValueTemperatEdit", K>, 10, Sign::Signed}},
+             {at + 10, 2, ScaledField{Numbered<"UPLimitValueTemperatEdit", K>, 10, Sign::Signed}},
+             {at + 12, 2, ScaledField{Numbered<"LimitValueTempChangesSensorEdit", K>, 10}},
+             {at + 14, 1, ScaledField{Numbered<"TimeDelaySensorEdit", K>, 10}},
+             {at + 15, 8, TextField{Numbered<"SensorComent", K>}}}};
+}
+
+constexpr auto Rows = Joined(
+    std::array{
+        FieldRow{1834, 1, CustomField{DeviceControls, encodeDevice, decodeDevice}},
+        FieldRow{1835, 1, ListIndexField{"BaudRateRS232ComboBox"}},
+        FieldRow{1836, 1, ListIndexField{"TypeDataRS232ComboBox"}},
+        FieldRow{1837, 2, BitSetField{CanParamBits}},
+        FieldRow{1839, 1, BitSetField{GarminBits}},
+        FieldRow{1840, 2, NumberField{"VideoShootingPeriodEdit"}},
+        FieldRow{1842, 2, NumberField{"PeriodSendFrameToServerEdit"}},
+        FieldRow{1844, 1, BitSetField{SensorBits}},
+        FieldRow{1845, 1, ListIndexField{"UseSensorRS485ComboBox1"}},
+        FieldRow{1846, 1, ListIndexField{"UseSensorRS485ComboBox2"}},
+        FieldRow{1847, 1, ListIndexField{"UseSensorRS485ComboBox3"}},
+        FieldRow{1848, 1, ListIndexField{"UseSensorRS485ComboBox4"}},
+        FieldRow{1849, 1, HexField{"AdressSensorHexEdit1"}},
+        FieldRow{1850, 1, HexField{"AdressSensorHexEdit2"}},
+        FieldRow{1851, 1, HexField{"AdressSensorHexEdit3"}},
+        FieldRow{1852, 1, HexField{"AdressSensorHexEdit4"}},
+        FieldRow{1853, 1, ListIndexField{"BaudRateRS485ComboBox"}},
+        FieldRow{1854, 1, ListIndexField{"TypeDataRS485ComboBox"}},
+        FieldRow{1855, 1, CustomField{BusControls, encodeBus, decodeBus}},
+    },
+    keyRows<1>(), keyRows<2>(), keyRows<3>(), keyRows<4>(),
+    std::array{
+        FieldRow{1924, 1, ListIndexField{"SelectDIgOutControlComboBox"}},
+        FieldRow{1925, 1, FlagField{"SendKeyiButtonOnServerCheckBox", FlagSense::ExactlyOne}},
+    },
+    sensorRows<1>(), sensorRows<2>(), sensorRows<3>(),
+    std::array{
+        FieldRow{1995, 1, BitSetField{AlarmBits}},
+        FieldRow{1996, 1, BitSetField{ActionBits}},
+        FieldRow{1997, 17, ReservedField{}},
+    });
 static_assert(TilesExactly(Rows, 1834, 2013));
 static_assert(ControlsNamedOnce(Controls));
 static_assert(RowsNameDeclaredControls(Rows, Controls));
