@@ -5,6 +5,7 @@
 #include "config/geozones.h"
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
+#include "config/tablebuilders.h"
 
 #include <QCoreApplication>
 
@@ -162,106 +163,117 @@ constexpr ControlDecl pointsControl(ControlDecl decl)
     return decl;
 }
 
-#define TK_GEOZONE(k, zone, third, fourth)                                                         \
-    {.name = "NumberGeoZoneCheckBox" #k,                                                           \
-     .kind = ControlKind::GroupBox,                                                                \
-     .place = {Tab, Zones, nullptr, zone},                                                         \
-     .form = "0"},                                                                                 \
-        {.name = "GeoZonePanel" #k,                                                                \
-         .kind = ControlKind::Panel,                                                               \
-         .place = {Tab, Zones, zone},                                                              \
-         .resetMode = ResetMode::None},                                                            \
-        zoneEdit("NameGeoEdit" #k, zone, QT_TRANSLATE_NOOP("Form", "Название "), nullptr,          \
-                 NameRule, "", "GeoZonePanel" #k),                                                 \
-        {.name = "TypeGeoZoneLabel" #k,                                                            \
-         .kind = ControlKind::Label,                                                               \
-         .place = {Tab, Zones, zone, QT_TRANSLATE_NOOP("Form", "Тип")},                            \
-         .items = ZoneTypes,                                                                       \
-         .form = Rectangle,                                                                        \
-         .parent = "GeoZonePanel" #k,                                                              \
-         .onClick = clickZoneType},                                                                \
-        coordinate("MaskSH" #k "_t", {Tab, Zones, zone, QT_TRANSLATE_NOOP("Form", "широта 1т.")},  \
-                   Axis::Latitude, "GeoZonePanel" #k),                                             \
-        coordinate("MaskDL" #k "_t", {Tab, Zones, zone, QT_TRANSLATE_NOOP("Form", "долгота 1т.")}, \
-                   Axis::Longitude, "GeoZonePanel" #k),                                            \
-        lineLabel(third, zone, ThirdCaptions[0], ThirdCaptions, "GeoZonePanel" #k),                \
-        coordinate("MaskSH" #k, {Tab, Zones, zone}, Axis::Latitude, "GeoZonePanel" #k),            \
-        zoneEdit("RadEdit" #k, zone, nullptr, QT_TRANSLATE_NOOP("Form", "м"), RadiusRule, "0",     \
-                 "GeoZonePanel" #k, true),                                                         \
-        lineLabel(fourth, zone, QT_TRANSLATE_NOOP("Form", "долгота 2т."), {}, "GeoZonePanel" #k,   \
-                  WhileRectangle<k>),                                                              \
-        coordinate("MaskDL" #k, {Tab, Zones, zone}, Axis::Longitude, "GeoZonePanel" #k,            \
-                   WhileRectangle<k>),                                                             \
-        zoneEdit("DopuskGeoEdit" #k, zone, QT_TRANSLATE_NOOP("Form", "допуск"),                    \
-                 QT_TRANSLATE_NOOP("Form", "м"), ToleranceRule, "0", "GeoZonePanel" #k)
+// Zone K's controls; `third` and `fourth` name the labels heading the lines
+// of its second point.
+template<int K>
+constexpr std::array<ControlDecl, 12> geozone(const char *caption, const char *third,
+                                              const char *fourth)
+{
+    const char *panel = Numbered<"GeoZonePanel", K>;
+    return {ControlDecl{.name = Numbered<"NumberGeoZoneCheckBox", K>,
+                        .kind = ControlKind::GroupBox,
+                        .place = {Tab, Zones, nullptr, caption},
+                        .form = "0"},
+            ControlDecl{.name = panel,
+                        .kind = ControlKind::Panel,
+                        .place = {Tab, Zones, caption},
+                        .resetMode = ResetMode::None},
+            zoneEdit(Numbered<"NameGeoEdit", K>, caption, QT_TRANSLATE_NOOP("Form", "Название "),
+                     nullptr, NameRule, "", panel),
+            ControlDecl{.name = Numbered<"TypeGeoZoneLabel", K>,
+                        .kind = ControlKind::Label,
+                        .place = {Tab, Zones, caption, QT_TRANSLATE_NOOP("Form", "Тип")},
+                        .items = ZoneTypes,
+                        .form = Rectangle,
+                        .parent = panel,
+                        .onClick = clickZoneType},
+            coordinate(Numbered<"MaskSH", K, "_t">,
+                       {Tab, Zones, caption, QT_TRANSLATE_NOOP("Form", "широта 1т.")},
+                       Axis::Latitude, panel),
+            coordinate(Numbered<"MaskDL", K, "_t">,
+                       {Tab, Zones, caption, QT_TRANSLATE_NOOP("Form", "долгота 1т.")},
+                       Axis::Longitude, panel),
+            lineLabel(third, caption, ThirdCaptions[0], ThirdCaptions, panel),
+            coordinate(Numbered<"MaskSH", K>, {Tab, Zones, caption}, Axis::Latitude, panel),
+            zoneEdit(Numbered<"RadEdit", K>, caption, nullptr, QT_TRANSLATE_NOOP("Form", "м"),
+                     RadiusRule, "0", panel, true),
+            lineLabel(fourth, caption, QT_TRANSLATE_NOOP("Form", "долгота 2т."), {}, panel,
+                      WhileRectangle<K>),
+            coordinate(Numbered<"MaskDL", K>, {Tab, Zones, caption}, Axis::Longitude, panel,
+                       WhileRectangle<K>),
+            zoneEdit(Numbered<"DopuskGeoEdit", K>, caption, QT_TRANSLATE_NOOP("Form", "допуск"),
+                     QT_TRANSLATE_NOOP("Form", "м"), ToleranceRule, "0", panel)};
+}
 
-constexpr ControlDecl Controls[] = {
-    TK_GEOZONE(1, QT_TRANSLATE_NOOP("Form", "№1"), "RzLabel195", "RzLabel196"),
-    TK_GEOZONE(2, QT_TRANSLATE_NOOP("Form", "№2"), "RzLabel203", "RzLabel204"),
-    TK_GEOZONE(3, QT_TRANSLATE_NOOP("Form", "№3"), "RzLabel211", "RzLabel212"),
-    TK_GEOZONE(4, QT_TRANSLATE_NOOP("Form", "№4"), "RzLabel219", "RzLabel220"),
-    TK_GEOZONE(5, QT_TRANSLATE_NOOP("Form", "№5"), "RzLabel316", "RzLabel317"),
-    pointsControl({.name = "CPListBox",
-                   .kind = ControlKind::ListBox,
-                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Список контрольных точек")},
-                   .resetMode = ResetMode::Keep,
-                   .onUserChange = SelectControlPoint}),
-    pointsControl(
-        {.name = "LabelKolPoint",
-         .kind = ControlKind::Label,
-         .place = {.caption = QT_TRANSLATE_NOOP("Form", "Количество заданных контрольных точек")},
-         .form = "0",
-         .resetMode = ResetMode::Keep}),
-    pointsControl({.name = "InputNumberCPEdit",
-                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Контрольная точка №")},
-                   .rule = &PointNumberRule,
-                   .form = "",
-                   .onUserChange = ControlPointNumberTyped}),
-    pointsControl({.name = "AddCP",
-                   .kind = ControlKind::Button,
-                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Контрольная точка №")},
-                   .form = QT_TRANSLATE_NOOP("Form", "Добавить"),
-                   .resetMode = ResetMode::None,
-                   .onClick = AddControlPoint}),
-    pointsControl({.name = "DeleteCPButton",
-                   .kind = ControlKind::Button,
-                   .form = QT_TRANSLATE_NOOP("Form", "Удалить"),
-                   .resetMode = ResetMode::None,
-                   .enabledWhen = WhileAPointIsSelected,
-                   .onClick = DeleteControlPoint}),
-    pointsControl({.name = "CPGroupBox",
-                   .kind = ControlKind::Label,
-                   .place = {.group = PointGroup},
-                   .form = QT_TRANSLATE_NOOP("Form", " Контрольная точка № "),
-                   .resetMode = ResetMode::None,
-                   .role = LabelRole::TitlesGroup}),
-    pointsControl({.name = "MaskEdit_sh",
-                   .kind = ControlKind::MaskEdit,
-                   .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Широта")},
-                   .rule = &LatitudeRule,
-                   .mask = LatitudeMask,
-                   .form = NorthText,
-                   .onUserChange = ControlPointEditorChanged}),
-    pointsControl({.name = "MaskEdit_dl",
-                   .kind = ControlKind::MaskEdit,
-                   .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Долгота")},
-                   .rule = &LongitudeRule,
-                   .mask = LongitudeMask,
-                   .form = EastText,
-                   .onUserChange = ControlPointEditorChanged}),
-    pointsControl(
-        {.name = "CPCommentEdit",
-         .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Комментарий")},
-         .rule = &CommentRule,
-         .form = "",
-         .onUserChange = ControlPointEditorChanged}),
-    pointsControl({.name = "RadEdit",
-                   .place = {.caption = QT_TRANSLATE_NOOP("Form", "Допуск"),
-                             .unit = QT_TRANSLATE_NOOP("Form", "метры")},
-                   .rule = &ToleranceRule,
-                   .form = "0"}),
-};
-#undef TK_GEOZONE
+constexpr auto Controls = Joined(
+    geozone<1>(QT_TRANSLATE_NOOP("Form", "№1"), "RzLabel195", "RzLabel196"),
+    geozone<2>(QT_TRANSLATE_NOOP("Form", "№2"), "RzLabel203", "RzLabel204"),
+    geozone<3>(QT_TRANSLATE_NOOP("Form", "№3"), "RzLabel211", "RzLabel212"),
+    geozone<4>(QT_TRANSLATE_NOOP("Form", "№4"), "RzLabel219", "RzLabel220"),
+    geozone<5>(QT_TRANSLATE_NOOP("Form", "№5"), "RzLabel316", "RzLabel317"),
+    std::array{
+        pointsControl({.name = "CPListBox",
+                       .kind = ControlKind::ListBox,
+                       .place = {.caption = QT_TRANSLATE_NOOP("Form", "Список контрольных точек")},
+                       .resetMode = ResetMode::Keep,
+                       .onUserChange = SelectControlPoint}),
+        pointsControl({.name = "LabelKolPoint",
+                       .kind = ControlKind::Label,
+                       .place = {.caption = QT_TRANSLATE_NOOP(
+                                     "Form", "Количество заданных контрольных точек")},
+                       .form = "0",
+                       .resetMode = ResetMode::Keep}),
+        pointsControl({.name = "InputNumberCPEdit",
+                       .place = {.caption = QT_TRANSLATE_NOOP("Form", "Контрольная точка №")},
+                       .rule = &PointNumberRule,
+                       .form = "",
+                       .onUserChange = ControlPointNumberTyped}),
+        pointsControl({.name = "AddCP",
+                       .kind = ControlKind::Button,
+                       .place = {.caption = QT_TRANSLATE_NOOP("Form", "Контрольная точка №")},
+                       .form = QT_TRANSLATE_NOOP("Form", "Добавить"),
+                       .resetMode = ResetMode::None,
+                       .onClick = AddControlPoint}),
+        pointsControl({.name = "DeleteCPButton",
+                       .kind = ControlKind::Button,
+                       .form = QT_TRANSLATE_NOOP("Form", "Удалить"),
+                       .resetMode = ResetMode::None,
+                       .enabledWhen = WhileAPointIsSelected,
+                       .onClick = DeleteControlPoint}),
+        pointsControl({.name = "CPGroupBox",
+                       .kind = ControlKind::Label,
+                       .place = {.group = PointGroup},
+                       .form = QT_TRANSLATE_NOOP("Form", " Контрольная точка № "),
+                       .resetMode = ResetMode::None,
+                       .role = LabelRole::TitlesGroup}),
+        pointsControl(
+            {.name = "MaskEdit_sh",
+             .kind = ControlKind::MaskEdit,
+             .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Широта")},
+             .rule = &LatitudeRule,
+             .mask = LatitudeMask,
+             .form = NorthText,
+             .onUserChange = ControlPointEditorChanged}),
+        pointsControl(
+            {.name = "MaskEdit_dl",
+             .kind = ControlKind::MaskEdit,
+             .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Долгота")},
+             .rule = &LongitudeRule,
+             .mask = LongitudeMask,
+             .form = EastText,
+             .onUserChange = ControlPointEditorChanged}),
+        pointsControl(
+            {.name = "CPCommentEdit",
+             .place = {.group = PointGroup, .caption = QT_TRANSLATE_NOOP("Form", "Комментарий")},
+             .rule = &CommentRule,
+             .form = "",
+             .onUserChange = ControlPointEditorChanged}),
+        pointsControl({.name = "RadEdit",
+                       .place = {.caption = QT_TRANSLATE_NOOP("Form", "Допуск"),
+                                 .unit = QT_TRANSLATE_NOOP("Form", "метры")},
+                       .rule = &ToleranceRule,
+                       .form = "0"}),
+    });
 
 constexpr Bit ZoneBits[] = {{0, "NumberGeoZoneCheckBox1"},
                             {1, "NumberGeoZoneCheckBox2"},
@@ -269,40 +281,31 @@ constexpr Bit ZoneBits[] = {{0, "NumberGeoZoneCheckBox1"},
                             {3, "NumberGeoZoneCheckBox4"},
                             {4, "NumberGeoZoneCheckBox5"}};
 
-#define TK_SECOND_POINT(k)                                                                         \
-    constexpr const char *SecondPoint##k[] = {"MaskSH" #k, "MaskDL" #k, "RadEdit" #k};
-TK_SECOND_POINT(1)
-TK_SECOND_POINT(2)
-TK_SECOND_POINT(3)
-TK_SECOND_POINT(4)
-TK_SECOND_POINT(5)
-#undef TK_SECOND_POINT
+template<int K>
+constexpr const char *SecondPoint[] = {Numbered<"MaskSH", K>, Numbered<"MaskDL", K>,
+                                       Numbered<"RadEdit", K>};
 
-#define TK_GEOZONE_ROWS(k)                                                                         \
-    {985 + 35 * (k - 1), 16, TextField{"NameGeoEdit" #k}},                                         \
-        {1001 + 35 * (k - 1), 1, FlagField{"TypeGeoZoneLabel" #k}},                                \
-        {1002 + 35 * (k - 1), 4, CoordinateField{"MaskSH" #k "_t", Axis::Latitude}},               \
-        {1006 + 35 * (k - 1), 4, CoordinateField{"MaskDL" #k "_t", Axis::Longitude}},              \
-        {1010 + 35 * (k - 1), 8,                                                                   \
-         CustomField{SecondPoint##k, encodeSecondPoint<k>, decodeSecondPoint<k>}},                 \
-    {                                                                                              \
-        1018 + 35 * (k - 1), 2, NumberField                                                        \
-        {                                                                                          \
-            "DopuskGeoEdit" #k                                                                     \
-        }                                                                                          \
-    }
+template<int K>
+constexpr std::array<FieldRow, 6> geozoneRows()
+{
+    constexpr int at = 985 + 35 * (K - 1);
+    return {{{at, 16, TextField{Numbered<"NameGeoEdit", K>}},
+             {at + 16, 1, FlagField{Numbered<"TypeGeoZoneLabel", K>}},
+             {at + 17, 4, CoordinateField{Numbered<"MaskSH", K, "_t">, Axis::Latitude}},
+             {at + 21, 4, CoordinateField{Numbered<"MaskDL", K, "_t">, Axis::Longitude}},
+             {at + 25, 8, CustomField{SecondPoint<K>, encodeSecondPoint<K>, decodeSecondPoint<K>}},
+             {at + 33, 2, NumberField{Numbered<"DopuskGeoEdit", K>}}}};
+}
 
-constexpr FieldRow Rows[] = {
-    {983, 2, BitSetField{ZoneBits}},
-    TK_GEOZONE_ROWS(1),
-    TK_GEOZONE_ROWS(2),
-    TK_GEOZONE_ROWS(3),
-    TK_GEOZONE_ROWS(4),
-    TK_GEOZONE_ROWS(5),
-    {1160, 516, CustomField{{}, EncodeControlPoints, DecodeControlPoints}},
-    {1676, 2, NumberField{"RadEdit"}},
-};
-#undef TK_GEOZONE_ROWS
+constexpr auto Rows = Joined(
+    std::array{
+        FieldRow{983, 2, BitSetField{ZoneBits}},
+    },
+    geozoneRows<1>(), geozoneRows<2>(), geozoneRows<3>(), geozoneRows<4>(), geozoneRows<5>(),
+    std::array{
+        FieldRow{1160, 516, CustomField{{}, EncodeControlPoints, DecodeControlPoints}},
+        FieldRow{1676, 2, NumberField{"RadEdit"}},
+    });
 static_assert(TilesExactly(Rows, 983, 1677));
 static_assert(ControlsNamedOnce(Controls));
 static_assert(RowsNameDeclaredControls(Rows, Controls));
