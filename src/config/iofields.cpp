@@ -273,13 +273,18 @@ constexpr std::array<ControlDecl, 6> analogInput(AnalogInput in)
 struct DigitalInput
 {
     const char *caption;
-    const char *level;                 // the active level at start
-    std::span<const EnableRule> rules; // of the level, the restore box and the delay
-    bool fixed;                        // the level, the restore box and the delay never enabled
-    std::span<const char *const> items;
-    const char *assignment; // at start
-    const EditRule *(*delayRule)(const ConfigModel &);
+    const char *level = "1";                // the active level at start
+    std::span<const EnableRule> rules = {}; // of the level, the restore box and the delay
+    bool fixed = false; // the level, the restore box and the delay never enabled
+    std::span<const char *const> items = BasicAssignmentItems;
+    const char *assignment = "0"; // at start
 };
+
+template<int Input>
+const EditRule *plainDelay(const ConfigModel &)
+{
+    return &PlainDelayRule;
+}
 
 template<int K>
 constexpr std::array<ControlDecl, 5> digitalInput(DigitalInput in)
@@ -298,19 +303,13 @@ constexpr std::array<ControlDecl, 5> digitalInput(DigitalInput in)
             ControlDecl{.name = Numbered<"TimeActiveSignalDigInEdit", K>,
                         .place = {Tab, Digital, group,
                                   QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
-                        .ruleFor = in.delayRule,
+                        .ruleFor = K <= 3 ? plainDelay<K> : delayRule<K>,
                         .form = "0",
                         .enabledWhen = in.rules,
                         .disabled = in.fixed},
             combo(Numbered<"UseDigInComboBox", K>,
                   {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, in.items,
                   in.assignment, standardOnly, K >= 4 ? assignmentChosen : nullptr)};
-}
-
-template<int Input>
-const EditRule *plainDelay(const ConfigModel &)
-{
-    return &PlainDelayRule;
 }
 
 // The numbered digital output's controls.
@@ -363,55 +362,21 @@ constexpr auto Controls = Joined(
                     {Tab, Digital, QT_TRANSLATE_NOOP("Form", "DIN_IGN (зажигание)"),
                      QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
                     PlainDelayRule, "0")},
-    digitalInput<1>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN1"),
-                     .level = "1",
-                     .rules = Always,
-                     .fixed = false,
-                     .items = BasicAssignmentItems,
-                     .assignment = "0",
-                     .delayRule = plainDelay<1>}),
-    digitalInput<2>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN2"),
-                     .level = "1",
-                     .rules = Always,
-                     .fixed = false,
-                     .items = BasicAssignmentItems,
-                     .assignment = "0",
-                     .delayRule = plainDelay<2>}),
-    digitalInput<3>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN3"),
-                     .level = "1",
-                     .rules = Always,
-                     .fixed = false,
-                     .items = BasicAssignmentItems,
-                     .assignment = "0",
-                     .delayRule = plainDelay<3>}),
-    digitalInput<4>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN4"),
-                     .level = "1",
-                     .rules = Standard,
-                     .fixed = false,
-                     .items = BasicAssignmentItems,
-                     .assignment = "0",
-                     .delayRule = delayRule<4>}),
-    digitalInput<5>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN5"),
-                     .level = "1",
-                     .rules = Standard,
-                     .fixed = false,
-                     .items = BasicAssignmentItems,
-                     .assignment = "0",
-                     .delayRule = delayRule<5>}),
+    digitalInput<1>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN1")}),
+    digitalInput<2>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN2")}),
+    digitalInput<3>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN3")}),
+    digitalInput<4>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN4"), .rules = Standard}),
+    digitalInput<5>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN5"), .rules = Standard}),
     digitalInput<6>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN6"),
                      .level = "0",
-                     .rules = Always,
                      .fixed = true,
                      .items = LongAssignmentItems,
-                     .assignment = "7",
-                     .delayRule = delayRule<6>}),
+                     .assignment = "7"}),
     digitalInput<7>({.caption = QT_TRANSLATE_NOOP("Form", "Вход  DIN7"),
                      .level = "0",
-                     .rules = Always,
                      .fixed = true,
                      .items = LongAssignmentItems,
-                     .assignment = "8",
-                     .delayRule = delayRule<7>}),
+                     .assignment = "8"}),
     output<1>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 1"), .state = "OFF", .assignment = "1"}),
     output<2>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 2"), .state = "OFF", .assignment = "2"}),
     output<3>({.caption = QT_TRANSLATE_NOOP("Form", "Выход 3"), .state = "ON", .assignment = "3"}),
