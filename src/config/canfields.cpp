@@ -1,37 +1,13 @@
 // CAN (offsets 1678..1759): the bus switch, its speed and eight filters
 // edited one at a time through the group " CAN   ".
+#include "config/cancontrols.h"
 #include "config/configmodel.h"
 #include "config/fieldcodec.h"
 #include "config/stretchtables.h"
 
 namespace tk {
 
-namespace {
-
-constexpr const char *Tab = QT_TRANSLATE_NOOP("Form", "Периферия");
-constexpr const char *Page = "CAN";
-constexpr const char *Group = " CAN   ";
-constexpr const char *IdMask = ">aa\\:aa\\:aa\\:aa;1;0";
-constexpr const char *FilterTable = "CanFilters";
-constexpr int Filters = 8;
-constexpr int EntrySize = 10;
-
-enum Column
-{
-    Length,
-    CanId,
-    DataMask,
-    MaskId,
-};
-
-constexpr EditRule HexIdRule{.filter = KeyFilter::Hex};
-constexpr const char *SpeedItems[] = {
-    QT_TRANSLATE_NOOP("Form", "Авто"), "50", "100", "125", "250", "500"};
-constexpr const char *FilterItems[] = {"CAN0", "CAN1", "CAN2", "CAN3",
-                                       "CAN4", "CAN5", "CAN6", "CAN7"};
-constexpr const char *LengthCaptions[] = {QT_TRANSLATE_NOOP("Form", "11 бит"),
-                                          QT_TRANSLATE_NOOP("Form", "29 бит")};
-constexpr const char *BitCaptions[] = {"0", "1"};
+namespace can {
 
 int current(const ConfigModel &m)
 {
@@ -164,71 +140,11 @@ void afterReset(ConfigModel &m)
     showEntry(m, 0);
 }
 
-constexpr ControlDecl bit(const char *name)
-{
-    return {.name = name,
-            .kind = ControlKind::Label,
-            .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Маска данных")},
-            .items = BitCaptions,
-            .form = "0",
-            .resetMode = ResetMode::Keep,
-            .onClick = clickBit};
-}
+} // namespace can
 
-constexpr ControlDecl Controls[] = {
-    {.name = "CANCheckBox",
-     .kind = ControlKind::CheckBox,
-     .place = {Tab, Page, nullptr, QT_TRANSLATE_NOOP("Form", "подключение по CAN")},
-     .form = "0"},
-    {.name = "CANSpeedComboBox",
-     .kind = ControlKind::ComboBox,
-     .place = {Tab, Page, nullptr, QT_TRANSLATE_NOOP("Form", "Скорость шины CAN"),
-               QT_TRANSLATE_NOOP("Form", "Кбод")},
-     .items = SpeedItems,
-     .form = "0"},
-    {.name = "CANList",
-     .kind = ControlKind::ListBox,
-     .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Фильтры")},
-     .items = FilterItems,
-     .resetMode = ResetMode::Keep,
-     .onUserChange = selectFilter},
-    {.name = "RzLabel28",
-     .kind = ControlKind::Label,
-     .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Фильтр №")},
-     .form = "0",
-     .resetMode = ResetMode::None},
-    {.name = "canIDLabel",
-     .kind = ControlKind::Label,
-     .place = {Tab, Page, Group, QT_TRANSLATE_NOOP("Form", "Длина ID")},
-     .items = LengthCaptions,
-     .form = QT_TRANSLATE_NOOP("Form", "29 бит"),
-     .resetMode = ResetMode::Keep,
-     .onClick = clickLength},
-    {.name = "ukazID",
-     .kind = ControlKind::MaskEdit,
-     .place = {Tab, Page, Group, "CAN ID"},
-     .rule = &HexIdRule,
-     .mask = IdMask,
-     .form = "",
-     .resetMode = ResetMode::Keep,
-     .onUserChange = idEdited},
-    bit("B7"),
-    bit("B6"),
-    bit("B5"),
-    bit("B4"),
-    bit("B3"),
-    bit("B2"),
-    bit("B1"),
-    bit("B0"),
-    {.name = "MaskID",
-     .kind = ControlKind::MaskEdit,
-     .place = {Tab, Page, Group, "Mask ID "},
-     .rule = &HexIdRule,
-     .mask = IdMask,
-     .form = "00:FF:FF:00",
-     .resetMode = ResetMode::Keep,
-     .onUserChange = idEdited},
-};
+namespace {
+
+using namespace can;
 
 constexpr const char *FilterColumns[] = {"length", "canId", "dataMask", "maskId"};
 constexpr const char *FilterDefaults[] = {"1", "", "0", "00:FF:FF:00"};

@@ -4,6 +4,7 @@
 #include "config/configmodel.h"
 #include "config/enablerules.h"
 #include "config/fieldcodec.h"
+#include "config/serialcontrols.h"
 #include "config/sharedrules.h"
 #include "config/stretchtables.h"
 #include "config/tablebuilders.h"
@@ -12,82 +13,7 @@
 
 namespace tk {
 
-namespace {
-
-constexpr const char *Tab = QT_TRANSLATE_NOOP("Form", "Периферия");
-constexpr const char *Serial = "RS232/RS485";
-constexpr const char *WireKeys = "1-Wire|iButton";
-constexpr const char *WireSensors = QT_TRANSLATE_NOOP("Form", "1-Wire|Датчики температуры");
-constexpr const char *Rs232 = QT_TRANSLATE_NOOP("Form", " Настройки RS-232 ");
-constexpr const char *CanParams = QT_TRANSLATE_NOOP("Form", " Передавать на сервер параметры CAN ");
-constexpr const char *Garmin = " GARMIN FMI ";
-constexpr const char *Video = QT_TRANSLATE_NOOP("Form", " Параметры видеосъемки ");
-constexpr const char *Rs485 = QT_TRANSLATE_NOOP("Form", " Настройки RS-485 ");
-constexpr const char *Keys = QT_TRANSLATE_NOOP("Form", " ключи iButton ");
-constexpr const char *Sensors = QT_TRANSLATE_NOOP("Form", "Датчики ");
-constexpr const char *Security = QT_TRANSLATE_NOOP("Form", " Режим охраны ");
-
-constexpr const char *DeviceItems[] = {QT_TRANSLATE_NOOP("Form", "Отключен"),
-                                       "Terminal log",
-                                       QT_TRANSLATE_NOOP("Form", "Датчик уровня топлива"),
-                                       QT_TRANSLATE_NOOP("Form", "РЧИД-ПАВ"),
-                                       QT_TRANSLATE_NOOP("Form", "Спутниковый модем"),
-                                       "GNSS NMEA log",
-                                       QT_TRANSLATE_NOOP("Form", "адаптер CAN "),
-                                       "GARMIN FMI",
-                                       "---------------------------------",
-                                       QT_TRANSLATE_NOOP("Form", "Видеокамера"),
-                                       QT_TRANSLATE_NOOP("Form", "Датчик PAYD"),
-                                       QT_TRANSLATE_NOOP("Form", "Датчик аварии"),
-                                       QT_TRANSLATE_NOOP("Form", "УКВ радиостанция"),
-                                       QT_TRANSLATE_NOOP("Form", "Дисплей водителя")};
-constexpr const char *BaudItems[] = {
-    QT_TRANSLATE_NOOP("Form", "4800 кбит/с"),  QT_TRANSLATE_NOOP("Form", "9600 кбит/с"),
-    QT_TRANSLATE_NOOP("Form", "14400 кбит/с"), QT_TRANSLATE_NOOP("Form", "19200 кбит/с"),
-    QT_TRANSLATE_NOOP("Form", "28800 кбит/с"), QT_TRANSLATE_NOOP("Form", "38400 кбит/с"),
-    QT_TRANSLATE_NOOP("Form", "57600 кбит/с"), QT_TRANSLATE_NOOP("Form", "115200 кбит/с"),
-    QT_TRANSLATE_NOOP("Form", "230400 кбит/с")};
-constexpr const char *DataItems[] = {"7O1", "7E1", "8N1", "8O1", "8E1"};
-constexpr const char *SensorTypes[] = {QT_TRANSLATE_NOOP("Form", "Датчик уровня топлива"),
-                                       QT_TRANSLATE_NOOP("Form", "Датчик PAYD"),
-                                       QT_TRANSLATE_NOOP("Form", "Датчик аварии")};
-constexpr const char *KeyOutputItems[] = {
-    QT_TRANSLATE_NOOP("Form", "откл."), QT_TRANSLATE_NOOP("Form", "Выход 1"),
-    QT_TRANSLATE_NOOP("Form", "Выход 2"), QT_TRANSLATE_NOOP("Form", "Выход 3"),
-    QT_TRANSLATE_NOOP("Form", "Выход 4")};
-
-// What a device does to the baud selector and the companion groups.
-enum class Baud
-{
-    Kept,     // disabled, the selection kept
-    Same,     // unchanged
-    Enabled,  // enabled, preset
-    Disabled, // disabled, preset
-};
-struct DeviceRow
-{
-    Baud baud;
-    int preset;        // item of the baud selector
-    const char *group; // the companion group shown, or none
-    bool groupsKept = false;
-};
-constexpr DeviceRow Devices[] = {
-    {Baud::Kept, 0, nullptr},
-    {Baud::Disabled, 7, nullptr},
-    {Baud::Disabled, 3, nullptr},
-    {Baud::Same, 0, nullptr},
-    {Baud::Enabled, 7, nullptr},
-    {Baud::Enabled, 7, nullptr},
-    {Baud::Disabled, 1, "CANGroupBox"},
-    {Baud::Disabled, 1, "GarminGroupBox"},
-    {Baud::Disabled, 1, "GarminGroupBox"}, // the separator stands for item 7
-    {Baud::Enabled, 7, "VideoGroupBox"},
-    {Baud::Disabled, 3, nullptr},
-    {Baud::Disabled, 3, nullptr},
-    {Baud::Enabled, 7, nullptr},
-    {Baud::Same, 0, nullptr, true},
-};
-constexpr int DeviceSeparator = 8;
+namespace serial {
 
 void applyRs232Device(ConfigModel &m, const QString &combo)
 {
@@ -122,8 +48,6 @@ void decodeDevice(ConfigModel &m, const QByteArray &block, int offset)
     m.setIndexRaw(combo, quint8(block.at(offset)));
     applyRs232Device(m, combo);
 }
-
-// --- RS-485 addresses ---
 
 QString hexEdit(int sensor)
 {
@@ -163,8 +87,6 @@ void addressEdited(ConfigModel &m, const QString &edit)
     m.setText(other, hex ? QString::number(address) : QString::number(address, 16).toUpper());
 }
 
-// --- 1-Wire ---
-
 void clearId(ConfigModel &m, const QString &button)
 {
     const int n = button.right(1).toInt();
@@ -202,18 +124,6 @@ void decodeBus(ConfigModel &m, const QByteArray &block, int offset)
         m.setChecked(QStringLiteral("UseWireSensorGroupBox%1").arg(k), (bits >> (k + 1)) & 1);
 }
 
-// --- Key control of an output ---
-
-constexpr const char *KeyControlledItems[] = {
-    QT_TRANSLATE_NOOP("Form", "- не определено - "),
-    QT_TRANSLATE_NOOP("Form", "Экстренный вызов"),
-    QT_TRANSLATE_NOOP("Form", "Автосервис"),
-    QT_TRANSLATE_NOOP("Form", "Блокировка"),
-    QT_TRANSLATE_NOOP("Form", "Дополнительный канал"),
-    QT_TRANSLATE_NOOP("Form", "ID ключа"),
-    QT_TRANSLATE_NOOP("Form", "Управление видеорегистратором")};
-constexpr int KeyItem = 5;
-
 // The output chosen for key control shows "ID ключа" and is read-only; an
 // output released gets its own list back, at item 0 after a user's choice
 // and at the item read after decoding.
@@ -246,328 +156,16 @@ void keyControlChosen(ConfigModel &m, const QString &)
     showKeyControl(m, true);
 }
 
-// --- Tables ---
-
-constexpr EditRule VideoPeriodRule = DigitsRule(2, 65000, {.emptyText = "60"});
-constexpr EditRule SendPeriodRule = DigitsRule(2, 65000);
-constexpr EditRule HexAddressRule{
-    .filter = KeyFilter::Hex, .maxLength = 2, .exit = {.emptyText = "0"}, .upperCase = true};
-constexpr EditRule DecAddressRule{
-    .filter = KeyFilter::ByteDigits, .maxLength = 3, .exit = {.emptyText = "0"}};
-constexpr EditRule IdRule{.filter = KeyFilter::Hex, .maxLength = 16, .upperCase = true};
-constexpr EditRule CommentRule{.maxLength = 7};
-constexpr EditRule LowerLimitRule{.filter = KeyFilter::SignedTenths,
-                                  .maxLength = 6,
-                                  .maxOnChange = 500,
-                                  .spin = SpinRule{0.1, -300, 500, "-300", "500", "-300", "500"},
-                                  .change = AtLeastMinus300Change};
-constexpr EditRule UpperLimitRule{.filter = KeyFilter::SignedTenths,
-                                  .maxLength = 6,
-                                  .maxOnChange = 500,
-                                  .exit = {.emptyText = "40"},
-                                  .spin = SpinRule{0.1, -300, 500, "-300", "500", "-300", "500"},
-                                  .change = AtLeastMinus300Change};
-constexpr EditRule StepRule{.filter = KeyFilter::Tenths,
-                            .maxLength = 5,
-                            .maxOnChange = 300,
-                            .spin = SpinRule{0.1, 0, 300, "0", "300", "0", "300"}};
-constexpr EditRule SensorDelayRule{.filter = KeyFilter::Tenths,
-                                   .maxLength = 4,
-                                   .maxOnChange = 20,
-                                   .exit = {.emptyText = "2"},
-                                   .spin = SpinRule{0.1, 0.5, 20, "0,5", "20", "0,5", "20"},
-                                   .change = AtLeastHalfChange};
-
-constexpr ControlDecl box(const char *name, Placement place, const char *form = "0",
-                          const char *parent = nullptr, const char *reset = nullptr,
-                          bool disabled = false)
-{
-    return {.name = name,
-            .kind = ControlKind::CheckBox,
-            .place = place,
-            .form = form,
-            .reset = reset,
-            .parent = parent,
-            .disabled = disabled};
-}
-
-constexpr ControlDecl combo(const char *name, Placement place, std::span<const char *const> items,
-                            const char *form, bool hidden = false, ControlAction onChange = nullptr)
-{
-    return {.name = name,
-            .kind = ControlKind::ComboBox,
-            .place = place,
-            .items = items,
-            .form = form,
-            .hidden = hidden,
-            .onUserChange = onChange};
-}
-
-constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
-                           const char *form, const char *parent = nullptr,
-                           const char *reset = nullptr, ControlAction onChange = nullptr)
-{
-    return {.name = name,
-            .place = place,
-            .rule = &rule,
-            .form = form,
-            .reset = reset,
-            .parent = parent,
-            .onUserChange = onChange};
-}
-
-constexpr ControlDecl address(const char *name, const char *unit, const EditRule &rule)
-{
-    return {
-        .name = name,
-        .place = {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Сетевой адрес устройства"), unit},
-        .rule = &rule,
-        .form = "0",
-        .onUserChange = addressEdited};
-}
-
-// A caption over the boxes that follow it.
-constexpr ControlDecl caption(const char *name, Placement place, const char *text)
-{
-    return {.name = name,
-            .kind = ControlKind::Label,
-            .place = place,
-            .form = text,
-            .resetMode = ResetMode::None};
-}
-
-// A group shown only with its RS-232 device: its title is the group box.
-constexpr ControlDecl companion(const char *name, const char *group)
-{
-    return {.name = name,
-            .kind = ControlKind::Label,
-            .place = {Tab, Serial, group},
-            .form = group,
-            .resetMode = ResetMode::None,
-            .hidden = true,
-            .role = LabelRole::TitlesGroup};
-}
-
 void readId(ConfigModel &m, const QString &button)
 {
     m.wantIdentifier(button.right(1).toInt());
 }
 
-// A read button: the terminal answers with the identifier at its reader.
-constexpr ControlDecl read(const char *name, Placement place, const char *parent)
-{
-    return {.name = name,
-            .kind = ControlKind::Button,
-            .place = place,
-            .form = QT_TRANSLATE_NOOP("Form", "Запрос ID датчика"),
-            .resetMode = ResetMode::None,
-            .parent = parent,
-            .enabledWhen = WhileTerminalInteractive,
-            .onClick = readId};
-}
+} // namespace serial
 
-constexpr ControlDecl clear(const char *name, Placement place, const char *parent)
-{
-    return {.name = name,
-            .kind = ControlKind::Button,
-            .place = place,
-            .form = QT_TRANSLATE_NOOP("Form", "удалить ID"),
-            .resetMode = ResetMode::None,
-            .parent = parent,
-            .onClick = clearId};
-}
+namespace {
 
-template<int K>
-constexpr std::array<ControlDecl, 1> canParameter(const char *caption)
-{
-    return {
-        box(Numbered<"CANMessCheckBox", K>, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")};
-}
-
-template<int K>
-constexpr std::array<ControlDecl, 4> rs485Sensor(const char *caption)
-{
-    return {box(Numbered<"ConnectedSensorCheckBox", K>, {Tab, Serial, Rs485, caption}),
-            combo(Numbered<"UseSensorRS485ComboBox", K>,
-                  {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип устройства")}, SensorTypes,
-                  "0"),
-            address(Numbered<"AdressSensorHexEdit", K>, "h ->", HexAddressRule),
-            address(Numbered<"AdressSensorDecEdit", K>, nullptr, DecAddressRule)};
-}
-
-// Key K, read and cleared as 1-Wire target K.
-template<int K>
-constexpr std::array<ControlDecl, 6> key(const char *caption)
-{
-    constexpr const char *keys = "iButtonGroupBox";
-    return {
-        edit(Numbered<"iButtonIDCodeEdit", K>, {Tab, WireKeys, caption, "ID"}, IdRule, "0", keys),
-        clear(Numbered<"ClearIDSensor", K>, {Tab, WireKeys, caption, "ID"}, keys),
-        read(Numbered<"IDSensorButton", K>, {Tab, WireKeys, caption, "ID"}, keys),
-        box(Numbered<"UseiButtonSecurityCheckBox", K>,
-            {Tab, WireKeys, caption, QT_TRANSLATE_NOOP("Form", "Использовать в режиме Охрана")},
-            "0", keys),
-        box(Numbered<"UseiButtonControlDigOutCheckBox", K>,
-            {Tab, WireKeys, caption, QT_TRANSLATE_NOOP("Form", "Управлять цифровым выходом")}, "0",
-            keys),
-        edit(Numbered<"iButtonCommentEdit", K>,
-             {Tab, WireKeys, caption, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule, "-",
-             keys, "")};
-}
-
-// Temperature sensor K, read and cleared as 1-Wire target K + 4.
-template<int K>
-constexpr std::array<ControlDecl, 10> wireSensor(const char *caption, const char *comment)
-{
-    const char *panel = Numbered<"SensorPanel", K>;
-    return {
-        ControlDecl{.name = Numbered<"UseWireSensorGroupBox", K>,
-                    .kind = ControlKind::GroupBox,
-                    .place = {Tab, WireSensors, nullptr, caption},
-                    .form = "0",
-                    .parent = "WirePanel"},
-        ControlDecl{.name = panel,
-                    .kind = ControlKind::Panel,
-                    .place = {Tab, WireSensors, caption},
-                    .resetMode = ResetMode::None},
-        edit(Numbered<"IDSensorEdit", K>, {Tab, WireSensors, caption, "ID"}, IdRule, "0", panel),
-        clear(Numbered<"ClearIDSensor", K + 4>, {Tab, WireSensors, caption, "ID"}, panel),
-        read(Numbered<"IDSensorButton", K + 4>, {Tab, WireSensors, caption, "ID"}, panel),
-        edit(Numbered<"DownLimitValueTemperatEdit", K>,
-             {Tab, WireSensors, caption,
-              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),
-              QT_TRANSLATE_NOOP("Form", "нижняя")},
-             LowerLimitRule, "0", panel),
-        edit(Numbered<"UPLimitValueTemperatEdit", K>,
-             {Tab, WireSensors, caption,
-              QT_TRANSLATE_NOOP("Form", "Границы значений температуры, °С"),
-              QT_TRANSLATE_NOOP("Form", "верхняя")},
-             UpperLimitRule, "40", panel),
-        edit(Numbered<"LimitValueTempChangesSensorEdit", K>,
-             {Tab, WireSensors, caption, QT_TRANSLATE_NOOP("Form", "Шаг изменения, °С")}, StepRule,
-             "0", panel),
-        edit(Numbered<"TimeDelaySensorEdit", K>,
-             {Tab, WireSensors, caption, QT_TRANSLATE_NOOP("Form", "Временная задержка, с")},
-             SensorDelayRule, "2", panel),
-        edit(Numbered<"SensorComent", K>,
-             {Tab, WireSensors, caption, QT_TRANSLATE_NOOP("Form", "Комментарий")}, CommentRule,
-             comment, panel)};
-}
-
-constexpr ControlDecl alarmInput(const char *name, const char *caption)
-{
-    return box(name,
-               {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-                caption},
-               "0", nullptr, nullptr);
-}
-
-constexpr auto Controls = Joined(
-    std::array{
-        combo("InterfaceRS232ComboBox",
-              {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Выбор устройства")}, DeviceItems, "0",
-              false, applyRs232Device),
-        combo("BaudRateRS232ComboBox",
-              {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")},
-              BaudItems, "7"),
-        combo("TypeDataRS232ComboBox",
-              {Tab, Serial, Rs232, QT_TRANSLATE_NOOP("Form", "Тип данных")}, DataItems, "2", true),
-        companion("CANGroupBox", CanParams),
-    },
-    canParameter<1>(QT_TRANSLATE_NOOP("Form", "расход топлива")),
-    canParameter<2>(QT_TRANSLATE_NOOP("Form", "пробег")),
-    canParameter<3>(QT_TRANSLATE_NOOP("Form", "моточасы")),
-    canParameter<4>(QT_TRANSLATE_NOOP("Form", "уровень топлива в баке")),
-    canParameter<5>(QT_TRANSLATE_NOOP("Form", "температуру двигателя")),
-    canParameter<6>(QT_TRANSLATE_NOOP("Form", "скорость ТС")),
-    canParameter<7>(QT_TRANSLATE_NOOP("Form", "обороты двигателя")),
-    canParameter<8>(QT_TRANSLATE_NOOP("Form", "пробег до ТО")),
-    canParameter<9>(QT_TRANSLATE_NOOP("Form", "нагрузка на ось")),
-    std::array{
-        companion("GarminGroupBox", Garmin),
-        box("GarminFMICheckBox1", {Tab, Serial, Garmin, "FMI Ping"}, "0", "GarminGroupBox"),
-        box("GarminFMICheckBox2", {Tab, Serial, Garmin, "FMI Unicode"}, "0", "GarminGroupBox"),
-        companion("VideoGroupBox", Video),
-        edit("VideoShootingPeriodEdit",
-             {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период сьемки "),
-              QT_TRANSLATE_NOOP("Form", "секунд")},
-             VideoPeriodRule, "60", "VideoGroupBox"),
-        edit("PeriodSendFrameToServerEdit",
-             {Tab, Serial, Video, QT_TRANSLATE_NOOP("Form", "Период отправки на сервер"),
-              QT_TRANSLATE_NOOP("Form", "секунд")},
-             SendPeriodRule, "60", "VideoGroupBox"),
-        combo("BaudRateRS485ComboBox",
-              {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Скорость передачи данных")},
-              BaudItems, "7"),
-        combo("TypeDataRS485ComboBox",
-              {Tab, Serial, Rs485, QT_TRANSLATE_NOOP("Form", "Тип данных")}, DataItems, "2", true),
-    },
-    rs485Sensor<1>(QT_TRANSLATE_NOOP("Form", "Датчик 1")),
-    rs485Sensor<2>(QT_TRANSLATE_NOOP("Form", "Датчик 2")),
-    rs485Sensor<3>(QT_TRANSLATE_NOOP("Form", "Датчик 3")),
-    rs485Sensor<4>(QT_TRANSLATE_NOOP("Form", "Датчик 4")),
-    std::array{
-        ControlDecl{.name = "iButtonGroupBox",
-                    .kind = ControlKind::GroupBox,
-                    .place = {Tab, WireKeys, nullptr, Keys},
-                    .form = "0",
-                    .exclusive = "1-Wire"},
-        combo("SelectDIgOutControlComboBox",
-              {Tab, WireKeys, Keys, QT_TRANSLATE_NOOP("Form", "Цифровой выход для управления ")},
-              KeyOutputItems, "0", false, keyControlChosen),
-        ControlDecl{.name = "SendKeyiButtonOnServerCheckBox",
-                    .kind = ControlKind::CheckBox,
-                    .place = {Tab, WireKeys, Keys,
-                              QT_TRANSLATE_NOOP("Form", "Передавать значение ключа на сервер")},
-                    .form = "1"},
-    },
-    key<1>(QT_TRANSLATE_NOOP("Form", "Ключ 1")), key<2>(QT_TRANSLATE_NOOP("Form", "Ключ 2")),
-    key<3>(QT_TRANSLATE_NOOP("Form", "Ключ 3")), key<4>(QT_TRANSLATE_NOOP("Form", "Ключ 4")),
-    std::array{
-        ControlDecl{.name = "WireGroupBox",
-                    .kind = ControlKind::GroupBox,
-                    .place = {Tab, WireSensors, nullptr, Sensors},
-                    .form = "0",
-                    .exclusive = "1-Wire"},
-        ControlDecl{.name = "WirePanel",
-                    .kind = ControlKind::Panel,
-                    .place = {Tab, WireSensors, Sensors},
-                    .resetMode = ResetMode::None},
-    },
-    wireSensor<1>(QT_TRANSLATE_NOOP("Form", "Датчик №1 "), ""),
-    wireSensor<2>(QT_TRANSLATE_NOOP("Form", "Датчик №2 "), ""),
-    wireSensor<3>(QT_TRANSLATE_NOOP("Form", "Датчик №3 "), "0"),
-    std::array{
-        caption("AlarmInputsLabel",
-                {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
-                QT_TRANSLATE_NOOP("Form", "Тревожные входы")),
-        box("ControlSecurityDigInIGNCheckBox",
-            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-             "DIN_IGN"},
-            "1", nullptr, nullptr, true),
-        alarmInput("ControlSecurityDigIn1CheckBox", "DIN1"),
-        alarmInput("ControlSecurityDigIn2CheckBox", "DIN2"),
-        alarmInput("ControlSecurityDigIn3CheckBox", "DIN3"),
-        alarmInput("ControlSecurityDigIn4CheckBox", "DIN4"),
-        alarmInput("ControlSecurityDigIn5CheckBox", "DIN5"),
-        alarmInput("ControlSecurityDigIn6CheckBox", "DIN6"),
-        alarmInput("ControlSecurityDigIn7CheckBox", "DIN7"),
-        caption("AlarmActionsLabel",
-                {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security},
-                QT_TRANSLATE_NOOP("Form", "Действия по срабатыванию")),
-        box("SendWarningSMSCheckBox",
-            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-             QT_TRANSLATE_NOOP("Form", "Отправить SMS сообщение")},
-            "0", nullptr, "1"),
-        box("ActivateBlockingCheckBox",
-            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-             QT_TRANSLATE_NOOP("Form", "Активировать блокировку")},
-            "1"),
-        box("ActivateAdditionalChannelCheckBox",
-            {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
-             QT_TRANSLATE_NOOP("Form", "Активировать дополнительный канал")},
-            "1"),
-    });
+using namespace serial;
 
 constexpr Bit CanParamBits[] = {
     {0, "CANMessCheckBox1"}, {1, "CANMessCheckBox2"}, {2, "CANMessCheckBox3"},
