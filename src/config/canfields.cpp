@@ -2,6 +2,7 @@
 // edited one at a time through the group " CAN   ".
 #include "config/cancontrols.h"
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/fieldcodec.h"
 #include "config/stretchtables.h"
 
@@ -16,21 +17,21 @@ int current(const ConfigModel &m)
 
 QString bitLabel(int bit)
 {
-    return QStringLiteral("B%1").arg(bit);
+    return NumberedControl<"B", 0, 7>(bit);
 }
 
 // The entry's texts in the group's controls.
 void showEntry(ConfigModel &m, int entry)
 {
     const QStringList &e = m.table(QString::fromUtf8(FilterTable)).records.at(entry);
-    m.setCaption(QStringLiteral("RzLabel28"), QString::number(entry));
-    m.setCaption(QStringLiteral("canIDLabel"),
+    m.setCaption(Control("RzLabel28"), QString::number(entry));
+    m.setCaption(Control("canIDLabel"),
                  QString::fromUtf8(LengthCaptions[e.at(Length) == QLatin1String("1") ? 1 : 0]));
-    m.setText(QStringLiteral("ukazID"), e.at(CanId));
+    m.setText(Control("ukazID"), e.at(CanId));
     const int mask = e.at(DataMask).toInt();
     for (int bit = 0; bit < 8; ++bit)
         m.setCaption(bitLabel(bit), QString::fromUtf8(BitCaptions[(mask >> bit) & 1]));
-    m.setText(QStringLiteral("MaskID"), e.at(MaskId));
+    m.setText(Control("MaskID"), e.at(MaskId));
 }
 
 void store(ConfigModel &m, Column column, const QString &text)
@@ -64,7 +65,7 @@ void clickBit(ConfigModel &m, const QString &label)
 
 void idEdited(ConfigModel &m, const QString &edit)
 {
-    store(m, edit == QLatin1String("ukazID") ? CanId : MaskId, m.state(edit).text);
+    store(m, edit == Control("ukazID") ? CanId : MaskId, m.state(edit).text);
 }
 
 // "b0:b1:b2:b3", blanks as "0", as b0·2^24 + … + b3; a text that does not
@@ -129,14 +130,14 @@ void decodeFilters(ConfigModel &m, const QByteArray &block, int offset)
         for (int c = 0; c < texts.size(); ++c)
             m.setRecordText(table, n, c, texts.at(c));
     }
-    const int entry = qMax(m.state(QStringLiteral("CANList")).index, 0);
+    const int entry = qMax(m.state(Control("CANList")).index, 0);
     m.setCurrentRecord(table, entry);
     showEntry(m, entry);
 }
 
 void afterReset(ConfigModel &m)
 {
-    m.setIndex(QStringLiteral("CANList"), -1);
+    m.setIndex(Control("CANList"), -1);
     showEntry(m, 0);
 }
 

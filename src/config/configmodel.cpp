@@ -204,9 +204,14 @@ int ConfigModel::idOf(const char *tableName) const
     return id >= 0 ? id : m_ids.value(fromTable(tableName), -1);
 }
 
+// Names the code uses are checked when it is built (Control); a name known
+// only at run time that the tables lack is said, never passed over.
 int ConfigModel::require(const QString &name) const
 {
-    return m_ids.value(name, -1);
+    const int id = m_ids.value(name, -1);
+    if (id < 0)
+        qWarning("no control named \"%s\"", qPrintable(name));
+    return id;
 }
 
 const ControlState &ConfigModel::state(const QString &name) const

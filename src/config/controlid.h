@@ -13,8 +13,10 @@
 
 #include <QString>
 
+#include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace tk {
 
@@ -54,6 +56,43 @@ consteval ControlId Control(std::string_view name)
     }
     detail::NoControlNamed(name); // the compiler stops here, naming the call
     return {-1};
+}
+
+// The name that numbered controls share before their number ("UseDigInComboBox"
+// of "UseDigInComboBox4"), or a whole name; checked like Control.
+consteval const char *ControlStem(std::string_view stem)
+{
+    for (std::span<const ControlDecl> table : ProductControlTables) {
+        for (const ControlDecl &decl : table) {
+            const std::string_view name = decl.name;
+            if (name.starts_with(stem) &&
+                name.find_first_not_of("0123456789", stem.size()) == std::string_view::npos)
+                return stem.data();
+        }
+    }
+    detail::NoControlNamed(stem);
+    return nullptr;
+}
+
+namespace detail {
+
+template<FixedText Prefix, FixedText Suffix, int First, int... K>
+consteval std::array<ControlId, sizeof...(K)> NumberedIds(std::integer_sequence<int, K...>)
+{
+    return {Control(Numbered<Prefix, First + K, Suffix>)...};
+}
+
+} // namespace detail
+
+// Control "Prefix k Suffix" of the numbered controls k = First..Last, every
+// one of them checked by the compiler; k outside them gives the nearest.
+template<FixedText Prefix, int First, int Last, FixedText Suffix = "">
+ControlId NumberedControl(int k)
+{
+    static constexpr std::array<ControlId, Last - First + 1> ids =
+        detail::NumberedIds<Prefix, Suffix, First>(
+            std::make_integer_sequence<int, Last - First + 1>{});
+    return ids[std::size_t(qBound(First, k, Last) - First)];
 }
 
 } // namespace tk

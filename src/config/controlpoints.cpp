@@ -1,6 +1,7 @@
 // The control-point table and the actions of the page "Контрольные точки".
 #include "common/cp1251.h"
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/fieldcodec.h"
 #include "config/geozones.h"
 
@@ -19,13 +20,13 @@ enum Column
 };
 
 const QString Table = QString::fromUtf8(ControlPointTableName);
-const QString List = QStringLiteral("CPListBox");
-const QString Count = QStringLiteral("LabelKolPoint");
-const QString NumberEdit = QStringLiteral("InputNumberCPEdit");
-const QString Group = QStringLiteral("CPGroupBox");
-const QString LatitudeEdit = QStringLiteral("MaskEdit_sh");
-const QString LongitudeEdit = QStringLiteral("MaskEdit_dl");
-const QString CommentEdit = QStringLiteral("CPCommentEdit");
+const QString List = Control("CPListBox");
+const QString Count = Control("LabelKolPoint");
+const QString NumberEdit = Control("InputNumberCPEdit");
+const QString Group = Control("CPGroupBox");
+const QString LatitudeEdit = Control("MaskEdit_sh");
+const QString LongitudeEdit = Control("MaskEdit_dl");
+const QString CommentEdit = Control("CPCommentEdit");
 
 const QList<QStringList> &recordsOf(const ConfigModel &m)
 {

@@ -1,6 +1,7 @@
 // Operating modes, the emergency-call service and the operator black list
 // (offsets 733..982), and the panels of tab "ЭРА ГЛОНАСС".
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/enablerules.h"
 #include "config/eracontrols.h"
 #include "config/eraservice.h"
@@ -14,8 +15,7 @@ namespace era {
 
 bool encodeEraButton(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    block[offset] =
-        m.state(QStringLiteral("ERAButton")).caption == QString::fromUtf8(EraServiceOnCaption);
+    block[offset] = m.state(Control("ERAButton")).caption == QString::fromUtf8(EraServiceOnCaption);
     return true;
 }
 

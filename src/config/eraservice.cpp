@@ -1,4 +1,5 @@
 #include "config/eraservice.h"
+#include "config/controlid.h"
 
 #include "config/configmodel.h"
 
@@ -6,7 +7,7 @@ namespace tk {
 
 namespace {
 
-const QString Button = QStringLiteral("ERAButton");
+const QString Button = Control("ERAButton");
 
 } // namespace
 
@@ -21,7 +22,7 @@ void ApplyProtocolUnit(ConfigModel &m, int index)
     m.setDistanceInHundreds(index == 0);
     if (index != 0 && index != 1)
         return;
-    const QString edit = QStringLiteral("SendMessageDistanceTravelEdit");
+    const QString edit = Control("SendMessageDistanceTravelEdit");
     const QString text = m.state(edit).text;
     if (ParseFormNumber(text))
         m.setText(edit, ApplyExitRule(*m.ruleOf(edit), text));

@@ -1,5 +1,6 @@
 // The header, reporting, vehicle, limits and accelerometer fields (offsets 0..96).
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/enablerules.h"
 #include "config/fieldcodec.h"
 #include "config/generalcontrols.h"
@@ -37,7 +38,7 @@ using namespace general;
 
 bool encodeDistance(const ConfigModel &m, QByteArray &block, int offset, QString *error)
 {
-    const QString text = m.state(QStringLiteral("SendMessageDistanceTravelEdit")).text;
+    const QString text = m.state(Control("SendMessageDistanceTravelEdit")).text;
     if (text.isEmpty())
         return true;
     const std::optional<quint64> metres = ParseInteger(text, 4, Sign::Unsigned);
@@ -108,11 +109,11 @@ static_assert(RowsNameDeclaredControls(Rows, Controls));
 // Both ignition periods must be set for their group to count as ticked.
 void showIgnitionPeriods(ConfigModel &m)
 {
-    const QString on = QStringLiteral("SendMessageIGNOnEdit");
-    const QString off = QStringLiteral("SendMessageIGNOffEdit");
+    const QString on = Control("SendMessageIGNOnEdit");
+    const QString off = Control("SendMessageIGNOffEdit");
     const bool ticked =
         m.state(on).text != QLatin1String("0") && m.state(off).text != QLatin1String("0");
-    m.setChecked(QStringLiteral("SendMessageTimeGroupBox"), ticked);
+    m.setChecked(Control("SendMessageTimeGroupBox"), ticked);
     if (!ticked) {
         m.setText(on, QStringLiteral("5"));
         m.setText(off, QStringLiteral("5"));
@@ -124,10 +125,10 @@ void showHeldBackDistance(ConfigModel &m)
     const std::optional<quint64> raw = std::exchange(m.heldBack().distance, std::nullopt);
     if (!raw)
         return;
-    const QString edit = QStringLiteral("SendMessageDistanceTravelEdit");
+    const QString edit = Control("SendMessageDistanceTravelEdit");
     m.setText(edit, QString::number(*raw * (m.DistanceInHundreds() ? 100 : 10)));
     const bool zero = m.state(edit).text == QLatin1String("0");
-    m.setChecked(QStringLiteral("SendMessageDistanceGroupBox"), !zero);
+    m.setChecked(Control("SendMessageDistanceGroupBox"), !zero);
     if (zero)
         m.setText(edit, QStringLiteral("10"));
 }

@@ -26,8 +26,6 @@ inline constexpr EditRule ToleranceRule = DigitsRule(5, 65000);
 inline constexpr EditRule PointNumberRule = DigitsRule(2, 32);
 inline constexpr EditRule CommentRule{.maxLength = 7};
 
-QString zoneControl(const char *base, int zone, const char *suffix = "");
-
 bool isRectangle(const ConfigModel &m, int zone);
 
 template<int Zone>

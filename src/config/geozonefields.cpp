@@ -1,6 +1,7 @@
 // Geozones and control points (offsets 983..1677): five named rectangles or
 // circles, 32 numbered control points and their shared tolerance.
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/fieldcodec.h"
 #include "config/geozonecontrols.h"
 #include "config/geozones.h"
@@ -14,20 +15,15 @@ namespace tk {
 
 namespace geozone {
 
-QString zoneControl(const char *base, int zone, const char *suffix)
-{
-    return QString::fromUtf8(base) + QString::number(zone) + QString::fromUtf8(suffix);
-}
-
 bool isRectangle(const ConfigModel &m, int zone)
 {
     static const QString rectangle = QString::fromUtf8(Rectangle);
     static const QString labels[] = {QString(),
-                                     QStringLiteral("TypeGeoZoneLabel1"),
-                                     QStringLiteral("TypeGeoZoneLabel2"),
-                                     QStringLiteral("TypeGeoZoneLabel3"),
-                                     QStringLiteral("TypeGeoZoneLabel4"),
-                                     QStringLiteral("TypeGeoZoneLabel5")};
+                                     Control("TypeGeoZoneLabel1"),
+                                     Control("TypeGeoZoneLabel2"),
+                                     Control("TypeGeoZoneLabel3"),
+                                     Control("TypeGeoZoneLabel4"),
+                                     Control("TypeGeoZoneLabel5")};
     return zone >= 1 && zone <= 5 && m.state(labels[zone]).caption == rectangle;
 }
 
@@ -43,15 +39,14 @@ template<int Zone>
 inline bool encodeSecondPoint(const ConfigModel &m, QByteArray &block, int offset, QString *error)
 {
     if (isRectangle(m, Zone)) {
-        const auto write = [&](int at, const char *base, Axis axis) {
-            WriteField(block, at, 4,
-                       quint32(ParseCoordinateText(m.state(zoneControl(base, Zone)).text, axis)));
+        const auto write = [&](int at, ControlId control, Axis axis) {
+            WriteField(block, at, 4, quint32(ParseCoordinateText(m.state(control).text, axis)));
         };
-        write(offset, "MaskSH", Axis::Latitude);
-        write(offset + 4, "MaskDL", Axis::Longitude);
+        write(offset, Control(Numbered<"MaskSH", Zone>), Axis::Latitude);
+        write(offset + 4, Control(Numbered<"MaskDL", Zone>), Axis::Longitude);
         return true;
     }
-    const QString &radius = m.state(zoneControl("RadEdit", Zone)).text;
+    const QString &radius = m.state(Control(Numbered<"RadEdit", Zone>)).text;
     if (radius.isEmpty())
         return true;
     const std::optional<quint64> v = ParseInteger(radius, 4, Sign::Signed);
@@ -68,13 +63,13 @@ inline void decodeSecondPoint(ConfigModel &m, const QByteArray &block, int offse
 {
     const auto value = [&](int at) { return SignExtend(ReadField(block, at, 4), 4); };
     if (!isRectangle(m, Zone)) {
-        m.setText(zoneControl("RadEdit", Zone), DecimalText(value(offset)));
+        m.setText(Control(Numbered<"RadEdit", Zone>), DecimalText(value(offset)));
         return;
     }
-    ShowCoordinateText(m, m.idOf(zoneControl("MaskSH", Zone)),
+    ShowCoordinateText(m, Control(Numbered<"MaskSH", Zone>).index,
                        FormatCoordinateText(GeoCoordinate(value(offset)), Axis::Latitude),
                        Axis::Latitude);
-    ShowCoordinateText(m, m.idOf(zoneControl("MaskDL", Zone)),
+    ShowCoordinateText(m, Control(Numbered<"MaskDL", Zone>).index,
                        FormatCoordinateText(GeoCoordinate(value(offset + 4)), Axis::Longitude),
                        Axis::Longitude);
 }
@@ -149,15 +144,15 @@ void afterReset(ConfigModel &m)
 
 void ApplyGeozoneType(ConfigModel &m, int zone)
 {
-    static constexpr const char *Thirds[] = {"RzLabel195", "RzLabel203", "RzLabel211", "RzLabel219",
-                                             "RzLabel316"};
+    static constexpr ControlId Thirds[] = {Control("RzLabel195"), Control("RzLabel203"),
+                                           Control("RzLabel211"), Control("RzLabel219"),
+                                           Control("RzLabel316")};
     if (zone < 1 || zone > 5)
         return;
     const bool rectangle = isRectangle(m, zone);
-    m.setCaption(QString::fromUtf8(Thirds[zone - 1]),
-                 QString::fromUtf8(ThirdCaptions[rectangle ? 0 : 1]));
-    m.setVisible(zoneControl("MaskSH", zone), rectangle);
-    m.setVisible(zoneControl("RadEdit", zone), !rectangle);
+    m.setCaption(Thirds[zone - 1], QString::fromUtf8(ThirdCaptions[rectangle ? 0 : 1]));
+    m.setVisible(NumberedControl<"MaskSH", 1, 5>(zone), rectangle);
+    m.setVisible(NumberedControl<"RadEdit", 1, 5>(zone), !rectangle);
     // The fourth field's label and editor follow the type by their rule.
 }
 

@@ -1,5 +1,6 @@
 // GPRS, server, operator white list, voice and SMS fields (offsets 97..563).
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/enablerules.h"
 #include "config/eraservice.h"
 #include "config/fieldcodec.h"
@@ -17,9 +18,9 @@ namespace gsm {
 // The access point triple, stored as "point,login,password".
 bool encodeAccessPoint(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    const QString joined = m.state(QStringLiteral("TochkaDostupaAPNEdit")).text + QLatin1Char(',') +
-                           m.state(QStringLiteral("LoginAPNEdit")).text + QLatin1Char(',') +
-                           m.state(QStringLiteral("ParrolAPNEdit")).text;
+    const QString joined = m.state(Control("TochkaDostupaAPNEdit")).text + QLatin1Char(',') +
+                           m.state(Control("LoginAPNEdit")).text + QLatin1Char(',') +
+                           m.state(Control("ParrolAPNEdit")).text;
     const QByteArray bytes = ToCp1251(joined).left(64);
     block.replace(offset, bytes.size(), bytes);
     return true;
@@ -33,14 +34,14 @@ void decodeAccessPoint(ConfigModel &m, const QByteArray &block, int offset)
     const qsizetype first = text.indexOf(QLatin1Char(','));
     const QString rest = first < 0 ? QString() : text.mid(first + 1);
     const qsizetype second = rest.indexOf(QLatin1Char(','));
-    m.setText(QStringLiteral("TochkaDostupaAPNEdit"), first < 0 ? text : text.left(first));
-    m.setText(QStringLiteral("LoginAPNEdit"), second < 0 ? rest : rest.left(second));
-    m.setText(QStringLiteral("ParrolAPNEdit"), second < 0 ? QString() : rest.mid(second + 1));
+    m.setText(Control("TochkaDostupaAPNEdit"), first < 0 ? text : text.left(first));
+    m.setText(Control("LoginAPNEdit"), second < 0 ? rest : rest.left(second));
+    m.setText(Control("ParrolAPNEdit"), second < 0 ? QString() : rest.mid(second + 1));
 }
 
 bool encodeProtocol(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    const ControlState &s = m.state(QStringLiteral("ProtokolComboBox"));
+    const ControlState &s = m.state(Control("ProtokolComboBox"));
     block[offset] = char(s.raw ? *s.raw : quint64(qMax(s.index, 0)));
     return true;
 }
@@ -50,20 +51,20 @@ void decodeProtocol(ConfigModel &m, const QByteArray &block, int offset)
 {
     const quint8 index = quint8(block.at(offset));
     ApplyProtocolUnit(m, index);
-    m.setIndexRaw(QStringLiteral("ProtokolComboBox"), index);
+    m.setIndexRaw(Control("ProtokolComboBox"), index);
 }
 
 // The list has one item; another value read is kept as it was.
 bool encodeLanguage(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    const ControlState &s = m.state(QStringLiteral("LanguageVoiceCommunicationComboBox"));
+    const ControlState &s = m.state(Control("LanguageVoiceCommunicationComboBox"));
     WriteField(block, offset, 4, s.raw ? *s.raw : (s.index == 0 ? Russian : 0));
     return true;
 }
 
 void decodeLanguage(ConfigModel &m, const QByteArray &block, int offset)
 {
-    const QString combo = QStringLiteral("LanguageVoiceCommunicationComboBox");
+    const QString combo = Control("LanguageVoiceCommunicationComboBox");
     const quint64 value = ReadField(block, offset, 4);
     m.setIndex(combo, 0);
     if (value != Russian)
@@ -73,10 +74,10 @@ void decodeLanguage(ConfigModel &m, const QByteArray &block, int offset)
 // The displays beside the track bars show their positions.
 void showLevels(ConfigModel &m)
 {
-    m.setCaption(QStringLiteral("MicrLEDDisplay"),
-                 QString::number(m.state(QStringLiteral("RegMicrophTrackBar")).value));
-    m.setCaption(QStringLiteral("DinamikLEDDisplay"),
-                 QString::number(m.state(QStringLiteral("RegDinamikTrackBar")).value));
+    m.setCaption(Control("MicrLEDDisplay"),
+                 QString::number(m.state(Control("RegMicrophTrackBar")).value));
+    m.setCaption(Control("DinamikLEDDisplay"),
+                 QString::number(m.state(Control("RegDinamikTrackBar")).value));
 }
 
 void levelChanged(ConfigModel &m, const QString &)
@@ -89,7 +90,7 @@ void levelChanged(ConfigModel &m, const QString &)
 void afterReset(ConfigModel &m)
 {
     m.setDistanceInHundreds(false);
-    const QString distance = QStringLiteral("SendMessageDistanceTravelEdit");
+    const QString distance = Control("SendMessageDistanceTravelEdit");
     if (const ControlDecl *decl = m.declOf(distance); decl && decl->resetFor)
         m.assign(distance, decl->resetFor(m, {})); // by the unit alone
     showLevels(m);

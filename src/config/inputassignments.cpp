@@ -1,4 +1,5 @@
 #include "config/inputassignments.h"
+#include "config/controlid.h"
 
 #include "config/configmodel.h"
 
@@ -20,10 +21,10 @@ constexpr const char *CodeTexts[] = {
 const QString &AssignmentCombo(int input)
 {
     static const QString names[] = {
-        QStringLiteral("UseDigInComboBox0"), QStringLiteral("UseDigInComboBox1"),
-        QStringLiteral("UseDigInComboBox2"), QStringLiteral("UseDigInComboBox3"),
-        QStringLiteral("UseDigInComboBox4"), QStringLiteral("UseDigInComboBox5"),
-        QStringLiteral("UseDigInComboBox6"), QStringLiteral("UseDigInComboBox7")};
+        QStringLiteral("UseDigInComboBox0"), Control("UseDigInComboBox1"),
+        Control("UseDigInComboBox2"),        Control("UseDigInComboBox3"),
+        Control("UseDigInComboBox4"),        Control("UseDigInComboBox5"),
+        Control("UseDigInComboBox6"),        Control("UseDigInComboBox7")};
     return names[qBound(0, input, 7)];
 }
 

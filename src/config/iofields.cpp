@@ -1,6 +1,7 @@
 // Analog inputs, digital inputs and outputs (offsets 1760..1833), and the
 // form's layout for the terminal type.
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/enablerules.h"
 #include "config/eraservice.h"
 #include "config/fieldcodec.h"
@@ -41,7 +42,7 @@ void pairRule(ConfigModel &m, int input)
 
 QString delayEdit(int input)
 {
-    return QStringLiteral("TimeActiveSignalDigInEdit%1").arg(input);
+    return NumberedControl<"TimeActiveSignalDigInEdit", 1, 7>(input);
 }
 
 // A counting input's delay is at most 1; the pair's other input moves to
@@ -252,7 +253,7 @@ QList<TypeRequirement> requirementsOf4816(const ConfigModel &m)
     const auto input = [](int k) {
         return QCoreApplication::translate("IoFields", "Назначение входа DIN%1").arg(k);
     };
-    const QString protocol = QStringLiteral("ProtokolComboBox");
+    const QString protocol = Control("ProtokolComboBox");
     return {{protocol,
              QCoreApplication::translate("Form", "Протокол обмена с телематическим сервером"),
              m.state(protocol).items.value(1)},
@@ -273,7 +274,7 @@ void note4816(ConfigModel &m, const char *pattern, const TypeRequirement &r, con
 // changes in the form is told.
 void adaptTo4816(ConfigModel &m)
 {
-    const QString protocol = QStringLiteral("ProtokolComboBox");
+    const QString protocol = Control("ProtokolComboBox");
     QStringList before;
     for (const TypeRequirement &r : requirementsOf4816(m))
         before << selectedText(m, r.control);

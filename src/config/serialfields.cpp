@@ -2,6 +2,7 @@
 // bus with its keys and temperature sensors, and the security mode's alarm
 // inputs and actions (offsets 1834..2013).
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/enablerules.h"
 #include "config/fieldcodec.h"
 #include "config/serialcontrols.h"
@@ -23,7 +24,7 @@ void applyRs232Device(ConfigModel &m, const QString &combo)
     if (item < 0 || item >= int(std::size(Devices)))
         return;
     const DeviceRow &row = Devices[item];
-    const QString baud = QStringLiteral("BaudRateRS232ComboBox");
+    const QString baud = Control("BaudRateRS232ComboBox");
     if (row.baud == Baud::Kept || row.baud == Baud::Disabled || row.baud == Baud::Enabled)
         m.setEnabled(baud, row.baud == Baud::Enabled);
     if (row.baud == Baud::Disabled || row.baud == Baud::Enabled)
@@ -37,26 +38,26 @@ void applyRs232Device(ConfigModel &m, const QString &combo)
 // The device first, so the baud rate read after it is kept.
 bool encodeDevice(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    const ControlState &s = m.state(QStringLiteral("InterfaceRS232ComboBox"));
+    const ControlState &s = m.state(Control("InterfaceRS232ComboBox"));
     block[offset] = char(s.raw ? *s.raw : quint64(qMax(s.index, 0)));
     return true;
 }
 
 void decodeDevice(ConfigModel &m, const QByteArray &block, int offset)
 {
-    const QString combo = QStringLiteral("InterfaceRS232ComboBox");
+    const QString combo = Control("InterfaceRS232ComboBox");
     m.setIndexRaw(combo, quint8(block.at(offset)));
     applyRs232Device(m, combo);
 }
 
 QString hexEdit(int sensor)
 {
-    return QStringLiteral("AdressSensorHexEdit%1").arg(sensor);
+    return NumberedControl<"AdressSensorHexEdit", 1, 4>(sensor);
 }
 
 QString decEdit(int sensor)
 {
-    return QStringLiteral("AdressSensorDecEdit%1").arg(sensor);
+    return NumberedControl<"AdressSensorDecEdit", 1, 4>(sensor);
 }
 
 // A user's address for sensor k: "0" is free for all, another sensor's
@@ -90,20 +91,20 @@ void addressEdited(ConfigModel &m, const QString &edit)
 void clearId(ConfigModel &m, const QString &button)
 {
     const int n = button.right(1).toInt();
-    m.setText(n <= 4 ? QStringLiteral("iButtonIDCodeEdit%1").arg(n)
-                     : QStringLiteral("IDSensorEdit%1").arg(n - 4),
+    m.setText(n <= 4 ? NumberedControl<"iButtonIDCodeEdit", 1, 4>(n)
+                     : NumberedControl<"IDSensorEdit", 1, 3>(n - 4),
               QStringLiteral("0"));
 }
 
 bool encodeBus(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
-    const bool keys = m.state(QStringLiteral("iButtonGroupBox")).checked;
-    const bool sensors = m.state(QStringLiteral("WireGroupBox")).checked;
+    const bool keys = m.state(Control("iButtonGroupBox")).checked;
+    const bool sensors = m.state(Control("WireGroupBox")).checked;
     quint8 bits = (keys || sensors) ? 1 : 0;
     if (sensors) {
         bits |= 2;
         for (int k = 1; k <= 3; ++k) {
-            if (m.state(QStringLiteral("UseWireSensorGroupBox%1").arg(k)).checked)
+            if (m.state(NumberedControl<"UseWireSensorGroupBox", 1, 3>(k)).checked)
                 bits |= quint8(1 << (k + 1));
         }
     }
@@ -116,12 +117,12 @@ void decodeBus(ConfigModel &m, const QByteArray &block, int offset)
     const quint8 bits = quint8(block.at(offset));
     const bool used = bits & 1;
     const bool sensors = used && (bits & 2);
-    m.setChecked(QStringLiteral("iButtonGroupBox"), used && !sensors);
-    m.setChecked(QStringLiteral("WireGroupBox"), sensors);
+    m.setChecked(Control("iButtonGroupBox"), used && !sensors);
+    m.setChecked(Control("WireGroupBox"), sensors);
     if (!sensors)
         return;
     for (int k = 1; k <= 3; ++k)
-        m.setChecked(QStringLiteral("UseWireSensorGroupBox%1").arg(k), (bits >> (k + 1)) & 1);
+        m.setChecked(NumberedControl<"UseWireSensorGroupBox", 1, 3>(k), (bits >> (k + 1)) & 1);
 }
 
 // The output chosen for key control shows "ID ключа" and is read-only; an
@@ -129,9 +130,9 @@ void decodeBus(ConfigModel &m, const QByteArray &block, int offset)
 // and at the item read after decoding.
 void showKeyControl(ConfigModel &m, bool userChoice)
 {
-    const int chosen = m.state(QStringLiteral("SelectDIgOutControlComboBox")).index;
+    const int chosen = m.state(Control("SelectDIgOutControlComboBox")).index;
     for (int k = 1; k <= 4; ++k) {
-        const QString combo = QStringLiteral("UseDigOutComboBox%1").arg(k);
+        const QString combo = NumberedControl<"UseDigOutComboBox", 1, 4>(k);
         const ControlDecl *decl = m.declOf(combo);
         if (k == chosen) {
             m.setItems(combo, ItemTexts(KeyControlledItems));
@@ -260,7 +261,7 @@ void afterDecode(ConfigModel &m)
 
 void afterReset(ConfigModel &m)
 {
-    applyRs232Device(m, QStringLiteral("InterfaceRS232ComboBox"));
+    applyRs232Device(m, Control("InterfaceRS232ComboBox"));
     showKeyControl(m, false);
 }
 

@@ -1,4 +1,5 @@
 #include "dialogue/terminal.h"
+#include "config/controlid.h"
 
 #include "common/cp1251.h"
 #include "common/prompter.h"
@@ -203,21 +204,17 @@ void Terminal::dispatchFileData(std::uint8_t id)
 
 void Terminal::dispatchOneWireId(QByteArrayView body)
 {
-    static const char *const Targets[] = {nullptr,
-                                          "iButtonIDCodeEdit1",
-                                          "iButtonIDCodeEdit2",
-                                          "iButtonIDCodeEdit3",
-                                          "iButtonIDCodeEdit4",
-                                          "IDSensorEdit1",
-                                          "IDSensorEdit2",
-                                          "IDSensorEdit3"};
+    static constexpr ControlId Targets[] = {
+        Control("iButtonIDCodeEdit1"), Control("iButtonIDCodeEdit2"), Control("iButtonIDCodeEdit3"),
+        Control("iButtonIDCodeEdit4"), Control("IDSensorEdit1"),      Control("IDSensorEdit2"),
+        Control("IDSensorEdit3")};
     const int target = m_idTarget;
     if (target >= 1 && target <= 7) {
         QString text;
         for (int i = 7; i >= 0; --i)
             text +=
                 QStringLiteral("%1").arg(std::uint8_t(body[i]), 2, 16, QLatin1Char('0')).toUpper();
-        emit oneWireIdentifier(QLatin1String(Targets[target]), text);
+        emit oneWireIdentifier(Targets[target - 1], text);
     }
     m_idTarget = 0;
 }

@@ -1,6 +1,7 @@
 #include "config/configblock.h"
 #include "config/configcodec.h"
 #include "config/configmodel.h"
+#include "config/controlid.h"
 #include "config/controlinput.h"
 #include "config/fieldchanges.h"
 
@@ -54,6 +55,8 @@ private slots:
     void stretchesTileTheBlock();
     void addressAndOperatorFields();
     void secretsAndChanges();
+    void controlIdsAreTheModelsIds();
+    void unknownNamesAreTold();
 };
 
 void TstConfigModel::formValuesEncode()
@@ -540,6 +543,31 @@ void TstConfigModel::secretsAndChanges()
     QCOMPARE(changes[1].before, "60");
     QCOMPARE(changes[1].after, "90");
     QVERIFY(!changes[1].secret);
+}
+
+// The compile-time ids number the controls as the product's model does.
+void TstConfigModel::controlIdsAreTheModelsIds()
+{
+    ConfigModel m;
+    const QStringList &names = m.controlNames();
+    int count = 0;
+    for (std::span<const ControlDecl> table : ProductControlTables)
+        count += int(table.size());
+    QCOMPARE(count, names.size());
+    for (int id = 0; id < names.size(); ++id)
+        QCOMPARE(QString(ControlId{id}), names[id]);
+    QCOMPARE(m.idOf(Control("UseDigInComboBox4")), Control("UseDigInComboBox4").index);
+    QCOMPARE(QString(NumberedControl<"MaskSH", 1, 5>(3)), QStringLiteral("MaskSH3"));
+}
+
+// A name known only at run time that the tables lack is refused, naming why,
+// and said when the program uses it.
+void TstConfigModel::unknownNamesAreTold()
+{
+    ConfigModel m;
+    QCOMPARE(m.click("NoSuchButton"), QStringLiteral("no such control"));
+    QTest::ignoreMessage(QtWarningMsg, "no control named \"NoSuchEdit\"");
+    m.setText("NoSuchEdit", "1");
 }
 
 QTEST_GUILESS_MAIN(TstConfigModel)

@@ -1,4 +1,5 @@
 #include "config/ui/configpages.h"
+#include "config/controlid.h"
 
 #include "config/configmodel.h"
 #include "config/formtext.h"
@@ -69,23 +70,23 @@ struct SpinButtonsName
 };
 
 const SpinButtonsName SpinButtonsNames[] = {
-    {"ValueSharpAccelerationEdit", "AccelerationSpinButtons"},
-    {"ValueHeavyBrakingEdit", "BrakingSpinButtons"},
-    {"BoardVoltageEconomModeEdit", "BoardVoltageSpinButtons"},
-    {"TimeUPBoardVoltageEconomModeEdit", "TimeUpVoltSpinButtons"},
-    {"AKBVoltageEconomModeEdit", "AKBVoltageSpinButtons"},
-    {"TimeUPAKBVoltageEconomModeEdit", "TimeUPAKBSpinButtons"},
-    {"LowerLimitSignalEdit", "LowerLimitSignalSpinButtons"},
-    {"UpperLimitSignalEdit", "UpperLimitSignalSpinButtons"},
-    {"LimitValueSignalChangesEdit", "LimtValueSignalSpinButtons"},
-    {"AveragingIntervalEdit", "AverIntervSpinButtons"},
-    {"TimeActiveSignalDigInIGNEdit", "TimeActiveSpinButtonsIGN"},
-    {"TimeActiveSignalDigInEdit", "TimeActiveSpinButtons"},
-    {"TimeActiveStateDigOutEdit", "TimeActiveStateSpinButtons"},
-    {"DownLimitValueTemperatEdit", "DownLimitValueTempSpinButtons"},
-    {"UPLimitValueTemperatEdit", "UPLimitValueTempSpinButtons"},
-    {"LimitValueTempChangesSensorEdit", "LimitValueTempSpinButtons"},
-    {"TimeDelaySensorEdit", "TimeDelaySensorSpinButtons"},
+    {ControlStem("ValueSharpAccelerationEdit"), "AccelerationSpinButtons"},
+    {ControlStem("ValueHeavyBrakingEdit"), "BrakingSpinButtons"},
+    {ControlStem("BoardVoltageEconomModeEdit"), "BoardVoltageSpinButtons"},
+    {ControlStem("TimeUPBoardVoltageEconomModeEdit"), "TimeUpVoltSpinButtons"},
+    {ControlStem("AKBVoltageEconomModeEdit"), "AKBVoltageSpinButtons"},
+    {ControlStem("TimeUPAKBVoltageEconomModeEdit"), "TimeUPAKBSpinButtons"},
+    {ControlStem("LowerLimitSignalEdit"), "LowerLimitSignalSpinButtons"},
+    {ControlStem("UpperLimitSignalEdit"), "UpperLimitSignalSpinButtons"},
+    {ControlStem("LimitValueSignalChangesEdit"), "LimtValueSignalSpinButtons"},
+    {ControlStem("AveragingIntervalEdit"), "AverIntervSpinButtons"},
+    {ControlStem("TimeActiveSignalDigInIGNEdit"), "TimeActiveSpinButtonsIGN"},
+    {ControlStem("TimeActiveSignalDigInEdit"), "TimeActiveSpinButtons"},
+    {ControlStem("TimeActiveStateDigOutEdit"), "TimeActiveStateSpinButtons"},
+    {ControlStem("DownLimitValueTemperatEdit"), "DownLimitValueTempSpinButtons"},
+    {ControlStem("UPLimitValueTemperatEdit"), "UPLimitValueTempSpinButtons"},
+    {ControlStem("LimitValueTempChangesSensorEdit"), "LimitValueTempSpinButtons"},
+    {ControlStem("TimeDelaySensorEdit"), "TimeDelaySensorSpinButtons"},
 };
 
 QString spinButtonsName(const QString &edit)
