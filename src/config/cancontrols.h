@@ -2,7 +2,7 @@
 
 // The CAN filter controls, as the form shows them.
 #include "config/configmodel.h"
-#include "config/fieldcodec.h"
+#include "config/controldecl.h"
 
 namespace tk::can {
 

@@ -1,11 +1,10 @@
 #pragma once
 
 // The emergency-call controls, as the form shows them.
-#include "config/configmodel.h"
+#include "config/controldecl.h"
 #include "config/enablerules.h"
 #include "config/eraservice.h"
 #include "config/networklists.h"
-#include "config/sharedrules.h"
 
 namespace tk::era {
 

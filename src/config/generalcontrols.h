@@ -2,12 +2,9 @@
 
 // The controls of the header, reporting, vehicle, limits and accelerometer fields, as the form
 // shows them.
-#include "config/configmodel.h"
+#include "config/controldecl.h"
 #include "config/enablerules.h"
-#include "config/fieldcodec.h"
 #include "config/sharedrules.h"
-#include <QCoreApplication>
-#include <utility>
 
 namespace tk::general {
 

@@ -2,11 +2,10 @@
 
 // The geozone and control-point controls, as the form shows them.
 #include "config/configmodel.h"
-#include "config/fieldcodec.h"
+#include "config/controldecl.h"
 #include "config/geozones.h"
 #include "config/sharedrules.h"
 #include "config/tablebuilders.h"
-#include <QCoreApplication>
 
 namespace tk::geozone {
 

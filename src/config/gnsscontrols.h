@@ -1,7 +1,7 @@
 #pragma once
 
 // The GNSS controls, as the form shows them.
-#include "config/configmodel.h"
+#include "config/controldecl.h"
 #include "config/enablerules.h"
 #include "config/sharedrules.h"
 

@@ -1,13 +1,10 @@
 #pragma once
 
 // The GPRS, GSM link and white-list controls, as the form shows them.
-#include "common/cp1251.h"
-#include "config/configmodel.h"
+#include "config/controldecl.h"
 #include "config/enablerules.h"
 #include "config/eraservice.h"
-#include "config/fieldcodec.h"
 #include "config/networklists.h"
-#include "config/sharedrules.h"
 
 namespace tk::gsm {
 

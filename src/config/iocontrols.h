@@ -1,15 +1,11 @@
 #pragma once
 
 // The analog and digital input and digital output controls, as the form shows them.
-#include "config/configmodel.h"
+#include "config/controldecl.h"
 #include "config/enablerules.h"
-#include "config/eraservice.h"
-#include "config/fieldcodec.h"
 #include "config/inputassignments.h"
 #include "config/sharedrules.h"
 #include "config/tablebuilders.h"
-#include <cmath>
-#include <QCoreApplication>
 
 namespace tk::io {
 

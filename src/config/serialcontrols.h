@@ -1,12 +1,10 @@
 #pragma once
 
 // The RS-232, RS-485, 1-Wire and alarm controls, as the form shows them.
-#include "config/configmodel.h"
+#include "config/controldecl.h"
 #include "config/enablerules.h"
-#include "config/fieldcodec.h"
 #include "config/sharedrules.h"
 #include "config/tablebuilders.h"
-#include <QCoreApplication>
 
 namespace tk::serial {
 
