@@ -44,18 +44,49 @@ inline void NoControlNamed(std::string_view) {}
 
 } // namespace detail
 
-consteval ControlId Control(std::string_view name)
+// The place of a control in the product's tables, or -1.
+constexpr int ControlIndex(std::string_view name)
 {
     int index = 0;
     for (std::span<const ControlDecl> table : ProductControlTables) {
         for (const ControlDecl &decl : table) {
             if (name == decl.name)
-                return {index};
+                return index;
             ++index;
         }
     }
-    detail::NoControlNamed(name); // the compiler stops here, naming the call
-    return {-1};
+    return -1;
+}
+
+// Every name a record view's pattern gives ("MaskSH%1" for record 1..count)
+// is a control of the tables.
+constexpr bool PatternNamesControls(std::string_view pattern, int count)
+{
+    const std::size_t at = pattern.find("%1");
+    if (at == std::string_view::npos)
+        return false;
+    for (int k = 1; k <= count; ++k) {
+        char name[64] = {};
+        std::size_t n = 0;
+        for (char c : pattern.substr(0, at))
+            name[n++] = c;
+        if (k >= 10)
+            name[n++] = char('0' + k / 10);
+        name[n++] = char('0' + k % 10);
+        for (char c : pattern.substr(at + 2))
+            name[n++] = c;
+        if (ControlIndex(std::string_view(name, n)) < 0)
+            return false;
+    }
+    return true;
+}
+
+consteval ControlId Control(std::string_view name)
+{
+    const int index = ControlIndex(name);
+    if (index < 0)
+        detail::NoControlNamed(name); // the compiler stops here, naming the call
+    return {index};
 }
 
 // The name that numbered controls share before their number ("UseDigInComboBox"

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace tk {
 
 namespace geozone {
@@ -127,6 +129,9 @@ constexpr ViewColumn ZoneColumns[] = {
     {"longitude2", "MaskDL%1"},          {"radius", "RadEdit%1"},
     {"tolerance", "DopuskGeoEdit%1"}};
 constexpr RecordViewDecl Views[] = {{"Geozones", 5, ZoneColumns}};
+static_assert(std::ranges::all_of(ZoneColumns, [](const ViewColumn &column) {
+    return PatternNamesControls(column.control, 5);
+}));
 
 void applyZoneTypes(ConfigModel &m)
 {
