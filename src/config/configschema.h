@@ -95,14 +95,14 @@ constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
 }
 
 // Controls are named once. (Parents may live in another stretch; the model
-// checks them when it is built.)
+// checks them when it is built.) A control left without a name stops the
+// evaluation at its null name: the names are not compared with null, which
+// a sanitizing compiler cannot do at compile time for names built in place.
 constexpr bool ControlsNamedOnce(std::span<const ControlDecl> controls)
 {
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!controls[i].name)
-            return false;
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            if (controls[j].name && SameName(controls[i].name, controls[j].name))
+            if (SameName(controls[i].name, controls[j].name))
                 return false;
         }
     }
