@@ -145,6 +145,30 @@ constexpr ControlDecl hidden(const char *name, const char *caption, const char *
             .hidden = true};
 }
 
+// The accident sensor's thresholds and measuring time with the ignition in
+// one state: `State` is "On" or "Off", as the controls' names spell it.
+template<FixedText State>
+constexpr std::array<ControlDecl, 4> accidentLimits(const char *ignition)
+{
+    constexpr const char *unit = QT_TRANSLATE_NOOP("Form", "м/с²");
+    return {edit(Spliced<"PorogDA", State, "IGN_XEdit">,
+                 {Era, Sensor, ignition,
+                  QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Х"), unit},
+                 ThresholdXRule, "80", "ERAPanel4"),
+            edit(Spliced<"PorogDA", State, "IGN_YEdit">,
+                 {Era, Sensor, ignition,
+                  QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Y"), unit},
+                 ThresholdYRule, "100", "ERAPanel4"),
+            edit(Spliced<"PorogDA", State, "IGN_ZEdit">,
+                 {Era, Sensor, ignition,
+                  QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Z"), unit},
+                 ThresholdZRule, "50", "ERAPanel4"),
+            edit(Spliced<"TimeMeasuredAccelerationIGN", State, "Edit">,
+                 {Era, Sensor, ignition, QT_TRANSLATE_NOOP("Form", "Время измерения ускорения"),
+                  QT_TRANSLATE_NOOP("Form", "миллисекунд")},
+                 MeasureRule, "1", "ERAPanel4")};
+}
+
 inline constexpr auto Controls = Joined(
     std::array{
         edit(
@@ -300,44 +324,9 @@ inline constexpr auto Controls = Joined(
                                 "Для инициации Экстренного Вызова удерживать кнопку в течение"),
               QT_TRANSLATE_NOOP("Form", "миллисекунд")},
              PressRule, "2000", "ERAPanel1"),
-        edit("PorogDAOnIGN_XEdit",
-             {Era, Sensor, IgnitionOn,
-              QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Х"),
-              QT_TRANSLATE_NOOP("Form", "м/с²")},
-             ThresholdXRule, "80", "ERAPanel4"),
-        edit("PorogDAOnIGN_YEdit",
-             {Era, Sensor, IgnitionOn,
-              QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Y"),
-              QT_TRANSLATE_NOOP("Form", "м/с²")},
-             ThresholdYRule, "100", "ERAPanel4"),
-        edit("PorogDAOnIGN_ZEdit",
-             {Era, Sensor, IgnitionOn,
-              QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Z"),
-              QT_TRANSLATE_NOOP("Form", "м/с²")},
-             ThresholdZRule, "50", "ERAPanel4"),
-        edit("TimeMeasuredAccelerationIGNOnEdit",
-             {Era, Sensor, IgnitionOn, QT_TRANSLATE_NOOP("Form", "Время измерения ускорения"),
-              QT_TRANSLATE_NOOP("Form", "миллисекунд")},
-             MeasureRule, "1", "ERAPanel4"),
-        edit("PorogDAOffIGN_XEdit",
-             {Era, Sensor, IgnitionOff,
-              QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Х"),
-              QT_TRANSLATE_NOOP("Form", "м/с²")},
-             ThresholdXRule, "80", "ERAPanel4"),
-        edit("PorogDAOffIGN_YEdit",
-             {Era, Sensor, IgnitionOff,
-              QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Y"),
-              QT_TRANSLATE_NOOP("Form", "м/с²")},
-             ThresholdYRule, "100", "ERAPanel4"),
-        edit("PorogDAOffIGN_ZEdit",
-             {Era, Sensor, IgnitionOff,
-              QT_TRANSLATE_NOOP("Form", "Пороговое значение ускорения по оси Z"),
-              QT_TRANSLATE_NOOP("Form", "м/с²")},
-             ThresholdZRule, "50", "ERAPanel4"),
-        edit("TimeMeasuredAccelerationIGNOffEdit",
-             {Era, Sensor, IgnitionOff, QT_TRANSLATE_NOOP("Form", "Время измерения ускорения"),
-              QT_TRANSLATE_NOOP("Form", "миллисекунд")},
-             MeasureRule, "1", "ERAPanel4"),
+    },
+    accidentLimits<"On">(IgnitionOn), accidentLimits<"Off">(IgnitionOff),
+    std::array{
         hidden("TimeSignalEndCallEdit",
                QT_TRANSLATE_NOOP("Form", "Длительность сигнала завершения звонка"),
                QT_TRANSLATE_NOOP("Form", "минут"), "60"),

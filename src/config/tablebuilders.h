@@ -41,12 +41,29 @@ constexpr auto NumberedText()
 template<FixedText Prefix, int K, FixedText Suffix>
 inline constexpr auto NumberedStorage = NumberedText<Prefix, K, Suffix>();
 
+template<FixedText First, FixedText Second, FixedText Third>
+constexpr auto SplicedText()
+{
+    std::array<char, First.length + Second.length + Third.length + 1> text{};
+    auto at = std::copy_n(First.chars, First.length, text.begin());
+    at = std::copy_n(Second.chars, Second.length, at);
+    std::copy_n(Third.chars, Third.length, at);
+    return text;
+}
+
+template<FixedText First, FixedText Second, FixedText Third>
+inline constexpr auto SplicedStorage = SplicedText<First, Second, Third>();
+
 } // namespace detail
 
 // The name of the k-th of numbered controls, "Prefix" k "Suffix", kept for the
 // program's run like a literal.
 template<FixedText Prefix, int K, FixedText Suffix = "">
 inline constexpr const char *Numbered = detail::NumberedStorage<Prefix, K, Suffix>.data();
+
+// A name built of three parts ("PorogDA" "On" "IGN_XEdit"), kept like a literal.
+template<FixedText First, FixedText Second, FixedText Third>
+inline constexpr const char *Spliced = detail::SplicedStorage<First, Second, Third>.data();
 
 // Rows or controls built in parts, as one table.
 template<typename T, std::size_t... N>
