@@ -28,7 +28,7 @@ inline constexpr EditRule CommentRule{.maxLength = 7};
 bool isRectangle(const ConfigModel &m, int zone);
 
 template<int Zone>
-inline bool zoneIsRectangle(const ConfigModel &m)
+bool zoneIsRectangle(const ConfigModel &m)
 {
     return isRectangle(m, Zone);
 }

@@ -38,7 +38,7 @@ void clickZoneType(ConfigModel &m, const QString &control)
 // Bytes 25..32 of a zone: a rectangle's second point, or a circle's radius
 // and four untouched bytes.
 template<int Zone>
-inline bool encodeSecondPoint(const ConfigModel &m, QByteArray &block, int offset, QString *error)
+bool encodeSecondPoint(const ConfigModel &m, QByteArray &block, int offset, QString *error)
 {
     if (isRectangle(m, Zone)) {
         const auto write = [&](int at, ControlId control, Axis axis) {
@@ -61,7 +61,7 @@ inline bool encodeSecondPoint(const ConfigModel &m, QByteArray &block, int offse
 }
 
 template<int Zone>
-inline void decodeSecondPoint(ConfigModel &m, const QByteArray &block, int offset)
+void decodeSecondPoint(ConfigModel &m, const QByteArray &block, int offset)
 {
     const auto value = [&](int at) { return SignExtend(ReadField(block, at, 4), 4); };
     if (!isRectangle(m, Zone)) {

@@ -70,8 +70,7 @@ void assignmentChosen(ConfigModel &m, const QString &combo)
 // Delay and assignment of inputs 4..7 as one field, so the decoder knows
 // the input's mode before it shows the delay.
 template<int Input>
-inline bool encodeDelayAndAssignment(const ConfigModel &m, QByteArray &block, int offset,
-                                     QString *error)
+bool encodeDelayAndAssignment(const ConfigModel &m, QByteArray &block, int offset, QString *error)
 {
     const QString &text = m.state(delayEdit(Input)).text;
     if (!text.isEmpty()) {
@@ -91,7 +90,7 @@ inline bool encodeDelayAndAssignment(const ConfigModel &m, QByteArray &block, in
 }
 
 template<int Input>
-inline void decodeDelayAndAssignment(ConfigModel &m, const QByteArray &block, int offset)
+void decodeDelayAndAssignment(ConfigModel &m, const QByteArray &block, int offset)
 {
     const quint8 code = quint8(block.at(offset + 1));
     ShowAssignmentCode(m, Input, code);
@@ -102,14 +101,14 @@ inline void decodeDelayAndAssignment(ConfigModel &m, const QByteArray &block, in
 }
 
 template<int Input>
-inline bool encodeAssignment(const ConfigModel &m, QByteArray &block, int offset, QString *)
+bool encodeAssignment(const ConfigModel &m, QByteArray &block, int offset, QString *)
 {
     block[offset] = char(SelectedAssignmentCode(m, Input));
     return true;
 }
 
 template<int Input>
-inline void decodeAssignment(ConfigModel &m, const QByteArray &block, int offset)
+void decodeAssignment(ConfigModel &m, const QByteArray &block, int offset)
 {
     ShowAssignmentCode(m, Input, quint8(block.at(offset)));
 }
