@@ -1,5 +1,7 @@
 #include "config/controlid.h"
 
+#include <QStringList>
+
 namespace tk {
 
 const char *ControlId::name() const
@@ -11,6 +13,19 @@ const char *ControlId::name() const
         first += int(table.size());
     }
     return "";
+}
+
+ControlId::operator QString() const
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (std::span<const ControlDecl> table : ProductControlTables) {
+            for (const ControlDecl &decl : table)
+                all << QString::fromUtf8(decl.name);
+        }
+        return all;
+    }();
+    return names.value(index);
 }
 
 } // namespace tk

@@ -33,7 +33,8 @@ struct ControlId
     int index;
 
     const char *name() const;
-    operator QString() const { return QString::fromUtf8(name()); }
+    // Shared, not built anew: rules and the codec name controls often.
+    operator QString() const;
     constexpr bool operator==(const ControlId &) const = default;
 };
 
