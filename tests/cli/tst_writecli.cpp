@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,11 +114,19 @@ void TstWriteCli::verifiedWrite()
     QFETCH(QString, said);
     QFETCH(bool, keepsOld);
     SimProcess sim;
+    sim.traceTo(path("sim-trace.txt"));
     QVERIFY2(sim.start(simOptions), qPrintable(sim.error()));
     const QByteArray before = readBytes(held(sim));
     QCOMPARE_EXIT(run({"new", "-o", "fleet.cfg", "OdometrEdit=1234"}), 0);
 
     const CliRun r = run(QStringList{"write", "-p", sim.port(), "fleet.cfg"} + writeOptions);
+    // A failure's messages are cut short; the whole of both sides' story.
+    const auto showStory = qScopeGuard([&sim, &r] {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "the tool said:\n"
+                              << r.err << "\nthe simulator's trace:\n"
+                              << sim.trace();
+    });
     QCOMPARE_EXIT(r, exitCode);
     QVERIFY2(r.err.contains(said), qPrintable(r.err));
     QCOMPARE(r.err.contains(QStringLiteral("конфигурация проверена")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,9 +28,14 @@ public:
         const QString link = QDir(m_links.path()).filePath(QStringLiteral("ttyTK"));
         if (ownLink)
             withLink << QStringLiteral("--link") << link;
+        if (!m_traceFile.isEmpty()) {
+            withLink << QStringLiteral("--verbose");
+            m_process.setStandardErrorFile(m_traceFile);
+        } else {
+            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
         m_process.setProgram(QStringLiteral(TK_SIM_PATH));
         m_process.setArguments(withLink);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted(5000))
             return failed(QStringLiteral("did not start"));
@@ -64,6 +70,15 @@ public:
 
     QProcess &process() { return m_process; }
 
+    // Before start(): every frame the simulator hears and says goes to a
+    // file, for a test to show when it fails.
+    void traceTo(const QString &file) { m_traceFile = file; }
+    QString trace() const
+    {
+        QFile file(m_traceFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     QString port() const { return m_ports.value(0); }
     QString statePath() const { return m_states.value(0); }
     // Each terminal's, in the order printed.
@@ -91,4 +106,5 @@ private:
     QStringList m_ports;
     QStringList m_states;
     QString m_error;
+    QString m_traceFile;
 };
