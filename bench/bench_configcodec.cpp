@@ -28,8 +28,8 @@ public:
         m_rows.push_back({0, first, ReservedField{}});
         int copies = 0;
         for (int base = first; base + width <= ConfigBlock::ChecksumOffset; base += width) {
-            for (const ControlDecl &c : general.controls) {
-                ControlDecl copy = c;
+            for (const ControlDeclaration &c : general.controls) {
+                ControlDeclaration copy = c;
                 copy.name = renamed(c.name, copies);
                 copy.parent = nullptr;
                 copy.enabledWhen = {};
@@ -87,7 +87,7 @@ private:
 
     std::deque<std::string> m_names;
     std::deque<std::vector<Bit>> m_bits;
-    std::vector<ControlDecl> m_controls;
+    std::vector<ControlDeclaration> m_controls;
     std::vector<FieldRow> m_rows;
     Stretch m_stretch{};
     ConfigSchema m_schema{};

@@ -102,7 +102,7 @@ int RunShow(const CommandArgs &args, CliContext &cli)
     for (const QString &name : form.model.tableNames())
         members.append({name, TableJson(form.model.table(name))});
     for (const Stretch &stretch : form.model.stretches()) {
-        for (const RecordViewDecl &view : stretch.views)
+        for (const RecordViewDeclaration &view : stretch.views)
             members.append({QString::fromUtf8(view.name), ViewJson(form.model, view)});
     }
     cli.out << JsonObject(members) << Qt::endl;

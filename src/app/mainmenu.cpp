@@ -8,7 +8,7 @@ namespace tk {
 
 namespace {
 
-constexpr MenuItemDecl MenuTable[] = {
+constexpr MenuItemDeclaration MenuTable[] = {
     {"FileConfig", QT_TRANSLATE_NOOP("MainMenu", "Конфигурация"), nullptr, MenuRule::Always},
     {"ToDevice", QT_TRANSLATE_NOOP("MainMenu", "Загрузить в терминал"), "FileConfig",
      MenuRule::Interactive},
@@ -78,7 +78,7 @@ constexpr MenuItemDecl MenuTable[] = {
 
 bool hasChildren(const char *name)
 {
-    for (const MenuItemDecl &item : MenuTable) {
+    for (const MenuItemDeclaration &item : MenuTable) {
         if (item.parent && qstrcmp(item.parent, name) == 0)
             return true;
     }
@@ -91,7 +91,7 @@ void MainMenu::build(QMenuBar *bar, const QHash<QString, Handler> &handlers)
 {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu *> menus;
-    for (const MenuItemDecl &item : MenuTable) {
+    for (const MenuItemDeclaration &item : MenuTable) {
         const QString name = QLatin1String(item.name);
         const QString caption = QCoreApplication::translate("MainMenu", item.caption);
         QAction *action = nullptr;

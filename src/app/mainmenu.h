@@ -21,7 +21,7 @@ enum class MenuRule
     Hidden,
 };
 
-struct MenuItemDecl
+struct MenuItemDeclaration
 {
     const char *name;
     const char *caption;

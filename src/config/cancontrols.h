@@ -2,7 +2,7 @@
 
 // The CAN filter controls, as the form shows them.
 #include "config/configmodel.h"
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 
 namespace tk::can {
 
@@ -54,7 +54,7 @@ quint32 idValue(const QString &text);
 
 QString idText(quint32 v);
 
-constexpr ControlDecl bit(const char *name)
+constexpr ControlDeclaration bit(const char *name)
 {
     return {.name = name,
             .kind = ControlKind::Label,
@@ -65,7 +65,7 @@ constexpr ControlDecl bit(const char *name)
             .onClick = clickBit};
 }
 
-inline constexpr ControlDecl Controls[] = {
+inline constexpr ControlDeclaration Controls[] = {
     {.name = "CANCheckBox",
      .kind = ControlKind::CheckBox,
      .place = {Tab, Page, nullptr, QT_TRANSLATE_NOOP("Form", "подключение по CAN")},

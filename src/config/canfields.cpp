@@ -149,7 +149,7 @@ using namespace can;
 
 constexpr const char *FilterColumns[] = {"length", "canId", "dataMask", "maskId"};
 constexpr const char *FilterDefaults[] = {"1", "", "0", "00:FF:FF:00"};
-constexpr RecordTableDecl Tables[] = {{FilterTable, FilterColumns, FilterDefaults, Filters}};
+constexpr RecordTableDeclaration Tables[] = {{FilterTable, FilterColumns, FilterDefaults, Filters}};
 
 constexpr FieldRow Rows[] = {
     {1678, 1, FlagField{"CANCheckBox"}},

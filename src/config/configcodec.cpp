@@ -15,9 +15,10 @@ namespace {
 
 QString captionOf(const ConfigModel &m, int id)
 {
-    const ControlDecl *decl = m.declOf(m.controlNames().at(id));
-    return decl->place.caption ? QCoreApplication::translate("Form", decl->place.caption)
-                               : QString::fromUtf8(decl->name);
+    const ControlDeclaration *declaration = m.declarationOf(m.controlNames().at(id));
+    return declaration->place.caption
+               ? QCoreApplication::translate("Form", declaration->place.caption)
+               : QString::fromUtf8(declaration->name);
 }
 
 void writeText(QByteArray &block, int offset, int size, const QString &text)
@@ -375,14 +376,14 @@ void ResetConfigDefaults(ConfigModel &model, const ResetParameters &parameters)
 {
     const ConfigModel::Batch batch(model);
     for (const Stretch &stretch : model.stretches()) {
-        for (const ControlDecl &c : stretch.controls) {
+        for (const ControlDeclaration &c : stretch.controls) {
             if (c.resetMode != ResetMode::ToDefault)
                 continue;
             const QString value = c.resetFor ? c.resetFor(model, parameters)
                                              : QString::fromUtf8(c.reset ? c.reset : c.form);
             model.assign(QString::fromUtf8(c.name), value);
         }
-        for (const RecordTableDecl &t : stretch.tables)
+        for (const RecordTableDeclaration &t : stretch.tables)
             model.resetTable(QString::fromUtf8(t.name));
         if (stretch.afterReset)
             stretch.afterReset(model);

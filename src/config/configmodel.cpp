@@ -29,11 +29,11 @@ ConfigModel::ConfigModel(const ConfigSchema &schema, QObject *parent)
     , m_schema(schema)
 {
     for (const Stretch &stretch : m_schema.stretches) {
-        for (const ControlDecl &decl : stretch.controls)
-            addControl(decl);
-        for (const RecordTableDecl &decl : stretch.tables) {
-            const QString name = fromTable(decl.name);
-            m_tableDecls.insert(name, &decl);
+        for (const ControlDeclaration &declaration : stretch.controls)
+            addControl(declaration);
+        for (const RecordTableDeclaration &declaration : stretch.tables) {
+            const QString name = fromTable(declaration.name);
+            m_tableDeclarations.insert(name, &declaration);
             m_tableOrder << name;
             resetTable(name);
         }
@@ -62,18 +62,19 @@ ConfigModel::ConfigModel(const ConfigSchema &schema, QObject *parent)
 
 ConfigModel::~ConfigModel() = default;
 
-void ConfigModel::addControl(const ControlDecl &decl)
+void ConfigModel::addControl(const ControlDeclaration &declaration)
 {
-    const QString name = fromTable(decl.name);
+    const QString name = fromTable(declaration.name);
     if (m_ids.contains(name))
-        qFatal("the control %s is declared twice", decl.name);
+        qFatal("the control %s is declared twice", declaration.name);
     const int id = int(m_controls.size());
-    m_controls.push_back({&decl, decl.mask ? EditMask(decl.mask) : EditMask()});
+    m_controls.push_back(
+        {&declaration, declaration.mask ? EditMask(declaration.mask) : EditMask()});
     ControlState state;
-    state.kind = decl.kind;
+    state.kind = declaration.kind;
     m_states.push_back(state);
     m_ids.insert(name, id);
-    m_pointerIds.insert(decl.name, id);
+    m_pointerIds.insert(declaration.name, id);
     m_names << name;
 }
 
@@ -86,12 +87,12 @@ void ConfigModel::linkContainers()
     };
     QHash<QString, int> groupBoxes;
     for (std::size_t g = 0; g < m_controls.size(); ++g) {
-        const ControlDecl &box = *m_controls[g].decl;
+        const ControlDeclaration &box = *m_controls[g].declaration;
         if (box.kind == ControlKind::GroupBox)
             groupBoxes.insert(where(box.place.tab, box.place.page, box.place.caption), int(g));
     }
     for (Control &c : m_controls) {
-        const ControlDecl &s = *c.decl;
+        const ControlDeclaration &s = *c.declaration;
         if (s.parent) {
             c.container = m_ids.value(fromTable(s.parent), -1);
             if (c.container < 0)
@@ -100,14 +101,14 @@ void ConfigModel::linkContainers()
             c.container = groupBoxes.value(where(s.place.tab, s.place.page, s.place.group), -1);
         }
         c.containerIsGroup =
-            c.container >= 0 && m_controls[c.container].decl->kind == ControlKind::GroupBox;
+            c.container >= 0 && m_controls[c.container].declaration->kind == ControlKind::GroupBox;
     }
     // Containers are worked out before what they hold.
     std::vector<int> depth(m_controls.size(), 0);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         for (int c = m_controls[i].container; c >= 0; c = m_controls[c].container) {
             if (++depth[i] > int(m_controls.size()))
-                qFatal("the control %s encloses itself", m_controls[i].decl->name);
+                qFatal("the control %s encloses itself", m_controls[i].declaration->name);
         }
     }
     for (std::size_t i = 0; i < m_controls.size(); ++i)
@@ -125,12 +126,12 @@ void ConfigModel::applyFormValues()
 
 void ConfigModel::setFormValue(int id)
 {
-    const ControlDecl &decl = *m_controls[id].decl;
+    const ControlDeclaration &declaration = *m_controls[id].declaration;
     ControlState &s = m_states[id];
-    s.ownEnabled = !decl.disabled;
-    s.ownVisible = !decl.hidden;
-    s.items = ItemTexts(decl.items);
-    assign(m_names[id], fromTable(decl.form));
+    s.ownEnabled = !declaration.disabled;
+    s.ownVisible = !declaration.hidden;
+    s.items = ItemTexts(declaration.items);
+    assign(m_names[id], fromTable(declaration.form));
     changed(id);
 }
 
@@ -221,10 +222,10 @@ const ControlState &ConfigModel::state(const QString &name) const
     return id < 0 ? none : m_states[id];
 }
 
-const ControlDecl *ConfigModel::declOf(const QString &name) const
+const ControlDeclaration *ConfigModel::declarationOf(const QString &name) const
 {
     const int id = require(name);
-    return id < 0 ? nullptr : m_controls[id].decl;
+    return id < 0 ? nullptr : m_controls[id].declaration;
 }
 
 const EditRule *ConfigModel::ruleOf(const QString &name) const
@@ -236,8 +237,8 @@ const EditRule *ConfigModel::ruleAt(int id) const
 {
     if (id < 0)
         return nullptr;
-    const ControlDecl *decl = m_controls[id].decl;
-    return decl->ruleFor ? decl->ruleFor(*this) : decl->rule;
+    const ControlDeclaration *declaration = m_controls[id].declaration;
+    return declaration->ruleFor ? declaration->ruleFor(*this) : declaration->rule;
 }
 
 const EditMask &ConfigModel::maskOf(const QString &name) const
@@ -301,10 +302,10 @@ void ConfigModel::setCheckedAt(int id, bool checked)
     if (id < 0 || m_states[id].checked == checked)
         return;
     mutableState(id).checked = checked;
-    const char *set = m_controls[id].decl->exclusive;
+    const char *set = m_controls[id].declaration->exclusive;
     if (checked && set) {
         for (std::size_t other = 0; other < m_controls.size(); ++other) {
-            if (int(other) != id && same(m_controls[other].decl->exclusive, set) &&
+            if (int(other) != id && same(m_controls[other].declaration->exclusive, set) &&
                 m_states[other].checked) {
                 m_states[other].checked = false;
                 changed(int(other));
@@ -560,11 +561,11 @@ QString ConfigModel::click(const QString &name)
     if (const QString why = refusalOf(name); !why.isEmpty())
         return why;
     const int id = require(name);
-    const ControlDecl &decl = *m_controls[id].decl;
-    if (!decl.onClick)
+    const ControlDeclaration &declaration = *m_controls[id].declaration;
+    if (!declaration.onClick)
         return QStringLiteral("clicking the control does nothing");
     const Batch batch(*this);
-    decl.onClick(*this, name);
+    declaration.onClick(*this, name);
     return {};
 }
 
@@ -576,7 +577,7 @@ QString ConfigModel::userChanged(int id)
         mutableState(id).raw.reset();
         changed(id);
     }
-    if (const ControlAction action = m_controls[id].decl->onUserChange) {
+    if (const ControlAction action = m_controls[id].declaration->onUserChange) {
         const Batch batch(*this);
         action(*this, m_names[id]);
     }
@@ -618,7 +619,7 @@ QString ConfigModel::refusalOf(const QString &name) const
     const int c = m_controls[id].container;
     if (c >= 0 && m_controls[id].containerIsGroup && !m_states[c].checked)
         return QStringLiteral("group \"%1\" (%2) is not ticked")
-            .arg(fromTable(m_controls[c].decl->place.caption).trimmed(), m_names[c]);
+            .arg(fromTable(m_controls[c].declaration->place.caption).trimmed(), m_names[c]);
     if (c >= 0 && !m_states[c].enabled)
         return refusalOf(m_names[c]);
     return {};
@@ -626,7 +627,7 @@ QString ConfigModel::refusalOf(const QString &name) const
 
 bool ConfigModel::rulesHold(int id, QString *why) const
 {
-    for (const EnableRule &rule : m_controls[id].decl->enabledWhen) {
+    for (const EnableRule &rule : m_controls[id].declaration->enabledWhen) {
         if (!rule.holds(*this)) {
             if (why)
                 *why = fromTable(rule.why);
@@ -779,16 +780,17 @@ void ConfigModel::setCurrentRecord(const QString &table, int record)
 
 void ConfigModel::resetTable(const QString &name)
 {
-    const RecordTableDecl *decl = m_tableDecls.value(name);
-    if (!decl)
+    const RecordTableDeclaration *declaration = m_tableDeclarations.value(name);
+    if (!declaration)
         return;
     RecordTable t;
     QStringList defaults;
-    for (std::size_t c = 0; c < decl->columns.size(); ++c) {
-        t.columns << fromTable(decl->columns[c]);
-        defaults << (c < decl->defaults.size() ? fromTable(decl->defaults[c]) : QString());
+    for (std::size_t c = 0; c < declaration->columns.size(); ++c) {
+        t.columns << fromTable(declaration->columns[c]);
+        defaults << (c < declaration->defaults.size() ? fromTable(declaration->defaults[c])
+                                                      : QString());
     }
-    for (int i = 0; i < decl->count; ++i)
+    for (int i = 0; i < declaration->count; ++i)
         t.records << defaults;
     if (m_tables.value(name) == t)
         return;

@@ -58,7 +58,7 @@ public:
     const QStringList &controlNames() const { return m_names; } // table order
     const ControlState &state(const QString &name) const;
     const ControlState &state(int id) const { return m_states[id]; }
-    const ControlDecl *declOf(const QString &name) const;
+    const ControlDeclaration *declarationOf(const QString &name) const;
     const EditRule *ruleOf(const QString &name) const;
     const EditRule *ruleAt(int id) const;
     const EditMask &maskOf(const QString &name) const;
@@ -196,12 +196,12 @@ signals:
 private:
     struct Control
     {
-        const ControlDecl *decl;
+        const ControlDeclaration *declaration;
         EditMask mask;
         int container = -1;
         bool containerIsGroup = false;
     };
-    void addControl(const ControlDecl &decl);
+    void addControl(const ControlDeclaration &declaration);
     void linkContainers();
     void applyFormValues();
     void setFormValue(int id);
@@ -225,7 +225,7 @@ private:
     std::vector<int> m_rowGroup;
     QStringList m_names;
     QHash<QString, RecordTable> m_tables;
-    QHash<QString, const RecordTableDecl *> m_tableDecls;
+    QHash<QString, const RecordTableDeclaration *> m_tableDeclarations;
     QStringList m_tableOrder;
     std::vector<bool> m_dirty;
     std::vector<int> m_dirtyList;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/fieldrow.h"
 
 namespace tk {
@@ -19,7 +19,7 @@ inline IoVariant IoVariantForDeviceType(const QString &type)
 
 // Records kept beside the controls while they are edited (control points,
 // CAN filters): `count` records of named text columns.
-struct RecordTableDecl
+struct RecordTableDeclaration
 {
     const char *name;
     std::span<const char *const> columns;
@@ -34,7 +34,7 @@ struct ViewColumn
     const char *key;
     const char *control;
 };
-struct RecordViewDecl
+struct RecordViewDeclaration
 {
     const char *name;
     int count;
@@ -50,9 +50,9 @@ struct Stretch
     int begin; // first offset
     int end;   // last offset
     std::span<const FieldRow> rows;
-    std::span<const ControlDecl> controls{};
-    std::span<const RecordTableDecl> tables{};
-    std::span<const RecordViewDecl> views{};
+    std::span<const ControlDeclaration> controls{};
+    std::span<const RecordTableDeclaration> tables{};
+    std::span<const RecordViewDeclaration> views{};
     void (*afterDecode)(ConfigModel &) = nullptr; // once every stretch is decoded
     void (*afterReset)(ConfigModel &) = nullptr;
     void (*adapt)(ConfigModel &, IoVariant) = nullptr; // the form for a terminal type
@@ -80,7 +80,7 @@ constexpr bool SameName(const char *a, const char *b)
 
 // Every control a row names is declared in `controls`.
 constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
-                                        std::span<const ControlDecl> controls)
+                                        std::span<const ControlDeclaration> controls)
 {
     bool all = true;
     for (const FieldRow &row : rows) {
@@ -98,7 +98,7 @@ constexpr bool RowsNameDeclaredControls(std::span<const FieldRow> rows,
 // checks them when it is built.) A control left without a name stops the
 // evaluation at its null name: the names are not compared with null, which
 // a sanitizing compiler cannot do at compile time for names built in place.
-constexpr bool ControlsNamedOnce(std::span<const ControlDecl> controls)
+constexpr bool ControlsNamedOnce(std::span<const ControlDeclaration> controls)
 {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {

@@ -7,7 +7,7 @@ namespace tk {
 const char *ControlId::name() const
 {
     int first = 0;
-    for (std::span<const ControlDecl> table : ProductControlTables) {
+    for (std::span<const ControlDeclaration> table : ProductControlTables) {
         if (index < first + int(table.size()))
             return table[std::size_t(index - first)].name;
         first += int(table.size());
@@ -19,9 +19,9 @@ ControlId::operator QString() const
 {
     static const QStringList names = [] {
         QStringList all;
-        for (std::span<const ControlDecl> table : ProductControlTables) {
-            for (const ControlDecl &decl : table)
-                all << QString::fromUtf8(decl.name);
+        for (std::span<const ControlDeclaration> table : ProductControlTables) {
+            for (const ControlDeclaration &declaration : table)
+                all << QString::fromUtf8(declaration.name);
         }
         return all;
     }();

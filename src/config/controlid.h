@@ -22,7 +22,7 @@ namespace tk {
 
 // The product's control tables in the order of the block's stretches, the
 // order in which the model numbers its controls.
-inline constexpr std::span<const ControlDecl> ProductControlTables[] = {
+inline constexpr std::span<const ControlDeclaration> ProductControlTables[] = {
     general::Controls, gsm::Controls, gnss::Controls, era::Controls,
     geozone::Controls, can::Controls, io::Controls,   serial::Controls};
 
@@ -49,9 +49,9 @@ inline void NoControlNamed(std::string_view) {}
 constexpr int ControlIndex(std::string_view name)
 {
     int index = 0;
-    for (std::span<const ControlDecl> table : ProductControlTables) {
-        for (const ControlDecl &decl : table) {
-            if (name == decl.name)
+    for (std::span<const ControlDeclaration> table : ProductControlTables) {
+        for (const ControlDeclaration &declaration : table) {
+            if (name == declaration.name)
                 return index;
             ++index;
         }
@@ -94,9 +94,9 @@ consteval ControlId Control(std::string_view name)
 // of "UseDigInComboBox4"), or a whole name; checked like Control.
 consteval const char *ControlStem(std::string_view stem)
 {
-    for (std::span<const ControlDecl> table : ProductControlTables) {
-        for (const ControlDecl &decl : table) {
-            const std::string_view name = decl.name;
+    for (std::span<const ControlDeclaration> table : ProductControlTables) {
+        for (const ControlDeclaration &declaration : table) {
+            const std::string_view name = declaration.name;
             if (name.starts_with(stem) &&
                 name.find_first_not_of("0123456789", stem.size()) == std::string_view::npos)
                 return stem.data();

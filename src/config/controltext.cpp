@@ -90,12 +90,12 @@ QString JsonObject(const QList<std::pair<QString, QString>> &members)
 
 QString ControlPlace(const ConfigModel &model, const QString &name)
 {
-    const ControlDecl *decl = model.declOf(name);
-    if (!decl)
+    const ControlDeclaration *declaration = model.declarationOf(name);
+    if (!declaration)
         return {};
     QStringList parts;
-    for (const char *part :
-         {decl->place.tab, decl->place.page, decl->place.group, decl->place.caption}) {
+    for (const char *part : {declaration->place.tab, declaration->place.page,
+                             declaration->place.group, declaration->place.caption}) {
         // A page inside a page is named "outer|inner".
         for (const QString &piece : (part ? QString::fromUtf8(part) : QString()).split(u'|')) {
             const QString text = piece.trimmed();
@@ -133,7 +133,7 @@ QString TableJson(const RecordTable &table)
         .arg(recordsJson(records, "    "));
 }
 
-QString ViewJson(const ConfigModel &model, const RecordViewDecl &view)
+QString ViewJson(const ConfigModel &model, const RecordViewDeclaration &view)
 {
     QList<QList<std::pair<QString, QString>>> records;
     for (int k = 1; k <= view.count; ++k) {

@@ -11,7 +11,7 @@ namespace tk {
 
 class ConfigModel;
 struct RecordTable;
-struct RecordViewDecl;
+struct RecordViewDeclaration;
 
 // For `NAME = VALUE` and tab-separated lines: control characters, tabs, line
 // ends and backslashes are escaped, so one value stays on one line.
@@ -30,7 +30,7 @@ QString ControlPlace(const ConfigModel &model, const QString &name);
 // A record table as a JSON object: {"current": N, "records": [{COLUMN: TEXT}]}.
 QString TableJson(const RecordTable &table);
 // Numbered controls shown as records: [{"number": K, KEY: VALUE}].
-QString ViewJson(const ConfigModel &model, const RecordViewDecl &view);
+QString ViewJson(const ConfigModel &model, const RecordViewDeclaration &view);
 
 // Every control and record field as a `NAME = VALUE` line, in block order;
 // with a `secretMarker`, a secret control's value is shown as that marker.

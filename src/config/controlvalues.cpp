@@ -71,7 +71,7 @@ QStringList ShownControls(const ConfigModel &model)
 {
     QStringList names;
     for (const QString &name : model.controlNames()) {
-        if (model.declOf(name)->resetMode != ResetMode::None)
+        if (model.declarationOf(name)->resetMode != ResetMode::None)
             names << name;
     }
     return names;

@@ -4,9 +4,9 @@
 
 namespace tk {
 
-EditMask::EditMask(const char *decl)
+EditMask::EditMask(const char *declaration)
 {
-    const QString s = QString::fromUtf8(decl).section(QLatin1Char(';'), 0, 0);
+    const QString s = QString::fromUtf8(declaration).section(QLatin1Char(';'), 0, 0);
     bool upper = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);

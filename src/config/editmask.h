@@ -17,7 +17,7 @@ class EditMask
 {
 public:
     EditMask() = default;
-    explicit EditMask(const char *decl);
+    explicit EditMask(const char *declaration);
 
     bool isEmpty() const { return m_slots.isEmpty(); }
     int length() const { return int(m_slots.size()); }

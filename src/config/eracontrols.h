@@ -1,7 +1,7 @@
 #pragma once
 
 // The emergency-call controls, as the form shows them.
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/enablerules.h"
 #include "config/eraservice.h"
 #include "config/networklists.h"
@@ -100,7 +100,7 @@ inline constexpr EditRule AutoAttemptsRule = DigitsRule(3, 10, {.emptyText = "3"
 inline constexpr EditRule ManualAttemptsRule =
     DigitsRule(3, 10, {.emptyText = "3", .below = 1, .belowText = "1"});
 
-constexpr ControlDecl panel(const char *name, const char *page)
+constexpr ControlDeclaration panel(const char *name, const char *page)
 {
     return {.name = name,
             .kind = ControlKind::Panel,
@@ -109,14 +109,14 @@ constexpr ControlDecl panel(const char *name, const char *page)
             .enabledWhen = WhileEraServiceOn};
 }
 
-constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
-                           const char *form, const char *panel = nullptr)
+constexpr ControlDeclaration edit(const char *name, Placement place, const EditRule &rule,
+                                  const char *form, const char *panel = nullptr)
 {
     return {.name = name, .place = place, .rule = &rule, .form = form, .parent = panel};
 }
 
-constexpr ControlDecl modeEdit(const char *name, const char *group, const char *caption,
-                               const char *unit, const EditRule &rule, const char *form)
+constexpr ControlDeclaration modeEdit(const char *name, const char *group, const char *caption,
+                                      const char *unit, const EditRule &rule, const char *form)
 {
     return {.name = name,
             .place = {General, Modes, group, caption, unit},
@@ -125,8 +125,8 @@ constexpr ControlDecl modeEdit(const char *name, const char *group, const char *
             .enabledWhen = WhileEraServiceOff};
 }
 
-constexpr ControlDecl modeBox(const char *name, const char *group, const char *caption,
-                              const char *form)
+constexpr ControlDeclaration modeBox(const char *name, const char *group, const char *caption,
+                                     const char *form)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -134,8 +134,8 @@ constexpr ControlDecl modeBox(const char *name, const char *group, const char *c
             .form = form};
 }
 
-constexpr ControlDecl hidden(const char *name, const char *caption, const char *unit,
-                             const char *form)
+constexpr ControlDeclaration hidden(const char *name, const char *caption, const char *unit,
+                                    const char *form)
 {
     return {.name = name,
             .place = {Era, Calls, nullptr, caption, unit},
@@ -148,7 +148,7 @@ constexpr ControlDecl hidden(const char *name, const char *caption, const char *
 // The accident sensor's thresholds and measuring time with the ignition in
 // one state: `State` is "On" or "Off", as the controls' names spell it.
 template<FixedText State>
-constexpr std::array<ControlDecl, 4> accidentLimits(const char *ignition)
+constexpr std::array<ControlDeclaration, 4> accidentLimits(const char *ignition)
 {
     constexpr const char *unit = QT_TRANSLATE_NOOP("Form", "м/с²");
     return {edit(Spliced<"PorogDA", State, "IGN_XEdit">,
@@ -199,14 +199,15 @@ inline constexpr auto Controls = Joined(
              {Era, Special, Testing,
               QT_TRANSLATE_NOOP("Form", "Телефонный номер для тестовых звонков ЭРА")},
              PhoneUnlimitedRule, "", "ERAPanel6"),
-        ControlDecl{.name = "IntervalMeterAlarmTestModeEdit",
-                    .place = {Era, Special, Testing,
-                              QT_TRANSLATE_NOOP(
-                                  "Form", "Интервал тревожного счетчика в режиме тестирования"),
-                              QT_TRANSLATE_NOOP("Form", "минут")},
-                    .form = "10",
-                    .parent = "ERAPanel6",
-                    .hidden = true},
+        ControlDeclaration{
+            .name = "IntervalMeterAlarmTestModeEdit",
+            .place = {Era, Special, Testing,
+                      QT_TRANSLATE_NOOP("Form",
+                                        "Интервал тревожного счетчика в режиме тестирования"),
+                      QT_TRANSLATE_NOOP("Form", "минут")},
+            .form = "10",
+            .parent = "ERAPanel6",
+            .hidden = true},
         edit("DistanceOffAvtoServiceEdit",
              {Era, Special, QT_TRANSLATE_NOOP("Form", " Автосервис "),
               QT_TRANSLATE_NOOP("Form", "Выход из режима \"автосервис\" при удалении на"),
@@ -252,43 +253,45 @@ inline constexpr auto Controls = Joined(
                 QT_TRANSLATE_NOOP("Form", "Периодическое включение GNSS"), "0"),
         modeBox("GSMEconomicModeCheckBox", Saving,
                 QT_TRANSLATE_NOOP("Form", "Периодическое включение GSM"), "0"),
-        ControlDecl{.name = "BoardVoltageEconomModeEdit",
-                    .place = {General, Modes, Saving,
-                              QT_TRANSLATE_NOOP("Form", "при напряжении бортовой сети менее"),
-                              QT_TRANSLATE_NOOP("Form", "В")},
-                    .rule = &BoardVoltageRule,
-                    .form = "11"},
-        ControlDecl{.name = "TimeUPBoardVoltageEconomModeEdit",
-                    .place = {General, Modes, Saving,
-                              QT_TRANSLATE_NOOP("Form", "Переход в режим через "),
-                              QT_TRANSLATE_NOOP("Form", "минут")},
-                    .rule = &BoardDelayRule,
-                    .form = "30"},
-        ControlDecl{.name = "AKBVoltageEconomModeEdit",
-                    .place = {General, Modes, Saving2,
-                              QT_TRANSLATE_NOOP("Form", "при напряжение АКБ менее"),
-                              QT_TRANSLATE_NOOP("Form", "В")},
-                    .rule = &BatteryVoltageRule,
-                    .form = "8"},
-        ControlDecl{.name = "TimeUPAKBVoltageEconomModeEdit",
-                    .place = {General, Modes, Saving2,
-                              QT_TRANSLATE_NOOP("Form", "Переход в режим через "),
-                              QT_TRANSLATE_NOOP("Form", "минут")},
-                    .rule = &BatteryDelayRule,
-                    .form = "1",
-                    .hidden = true},
-        ControlDecl{.name = "TimeOffIGNSpinEdit",
-                    .kind = ControlKind::SpinEdit,
-                    .place = {General, Modes, QT_TRANSLATE_NOOP("Form", " Транспортный режим "),
-                              QT_TRANSLATE_NOOP("Form", "Выключать GSM через "),
-                              QT_TRANSLATE_NOOP("Form", "минут после выкл. зажигания")},
-                    .rule = &TransportRule,
-                    .form = "2"},
-        ControlDecl{.name = "ERAButton",
-                    .kind = ControlKind::Button,
-                    .place = {Era, Calls},
-                    .form = EraServiceOffCaption,
-                    .onClick = ERAButtonClick},
+        ControlDeclaration{
+            .name = "BoardVoltageEconomModeEdit",
+            .place = {General, Modes, Saving,
+                      QT_TRANSLATE_NOOP("Form", "при напряжении бортовой сети менее"),
+                      QT_TRANSLATE_NOOP("Form", "В")},
+            .rule = &BoardVoltageRule,
+            .form = "11"},
+        ControlDeclaration{.name = "TimeUPBoardVoltageEconomModeEdit",
+                           .place = {General, Modes, Saving,
+                                     QT_TRANSLATE_NOOP("Form", "Переход в режим через "),
+                                     QT_TRANSLATE_NOOP("Form", "минут")},
+                           .rule = &BoardDelayRule,
+                           .form = "30"},
+        ControlDeclaration{.name = "AKBVoltageEconomModeEdit",
+                           .place = {General, Modes, Saving2,
+                                     QT_TRANSLATE_NOOP("Form", "при напряжение АКБ менее"),
+                                     QT_TRANSLATE_NOOP("Form", "В")},
+                           .rule = &BatteryVoltageRule,
+                           .form = "8"},
+        ControlDeclaration{.name = "TimeUPAKBVoltageEconomModeEdit",
+                           .place = {General, Modes, Saving2,
+                                     QT_TRANSLATE_NOOP("Form", "Переход в режим через "),
+                                     QT_TRANSLATE_NOOP("Form", "минут")},
+                           .rule = &BatteryDelayRule,
+                           .form = "1",
+                           .hidden = true},
+        ControlDeclaration{.name = "TimeOffIGNSpinEdit",
+                           .kind = ControlKind::SpinEdit,
+                           .place = {General, Modes,
+                                     QT_TRANSLATE_NOOP("Form", " Транспортный режим "),
+                                     QT_TRANSLATE_NOOP("Form", "Выключать GSM через "),
+                                     QT_TRANSLATE_NOOP("Form", "минут после выкл. зажигания")},
+                           .rule = &TransportRule,
+                           .form = "2"},
+        ControlDeclaration{.name = "ERAButton",
+                           .kind = ControlKind::Button,
+                           .place = {Era, Calls},
+                           .form = EraServiceOffCaption,
+                           .onClick = ERAButtonClick},
         panel("ERAPanel1", Calls),
         panel("ERAPanel2", QT_TRANSLATE_NOOP("Form", "Параметры связи")),
         panel("ERAPanel3", QT_TRANSLATE_NOOP("Form", "Параметры ТС")),
@@ -297,7 +300,7 @@ inline constexpr auto Controls = Joined(
         panel("ERAPanel6", Special),
         panel("ERAPanel7", QT_TRANSLATE_NOOP("Form", "Белый список")),
         panel("ERAPanel8", BlackList),
-        ControlDecl{
+        ControlDeclaration{
             .name = "UseInAccelerometerRadioButton",
             .kind = ControlKind::RadioButton,
             .place =
@@ -308,7 +311,7 @@ inline constexpr auto Controls = Joined(
             .form = "0",
             .parent = "ERAPanel4",
             .exclusive = "accident sensor"},
-        ControlDecl{
+        ControlDeclaration{
             .name = "ExternalSensorRadioButton",
             .kind = ControlKind::RadioButton,
             .place = {Era, Sensor, nullptr,
@@ -340,7 +343,7 @@ inline constexpr auto Controls = Joined(
         hidden("MaxTimeMSDEdit",
                QT_TRANSLATE_NOOP("Form", "Максимальная длительность передачи MSD"),
                QT_TRANSLATE_NOOP("Form", "секунд"), "20"),
-        ControlDecl{
+        ControlDeclaration{
             .name = "TimeRegistrationAfteEndCallEdit",
             .place =
                 {Era, Calls, nullptr,
@@ -374,13 +377,13 @@ inline constexpr auto Controls = Joined(
         edit("NumberAttemptsManualInitCallEdit",
              {Era, Calls, Attempts, QT_TRANSLATE_NOOP("Form", "- инициированном вручную")},
              ManualAttemptsRule, "3", "ERAPanel1"),
-        ControlDecl{.name = "AvtoCallMustEndCheckBox",
-                    .kind = ControlKind::CheckBox,
-                    .place = {Era, Calls, EndCall,
-                              QT_TRANSLATE_NOOP("Form", "- инициированный автоматически")},
-                    .form = "1",
-                    .parent = "ERAPanel1"},
-        ControlDecl{
+        ControlDeclaration{.name = "AvtoCallMustEndCheckBox",
+                           .kind = ControlKind::CheckBox,
+                           .place = {Era, Calls, EndCall,
+                                     QT_TRANSLATE_NOOP("Form", "- инициированный автоматически")},
+                           .form = "1",
+                           .parent = "ERAPanel1"},
+        ControlDeclaration{
             .name = "ManualCallMustEndCheckBox",
             .kind = ControlKind::CheckBox,
             .place = {Era, Calls, EndCall, QT_TRANSLATE_NOOP("Form", "- инициированный вручную")},

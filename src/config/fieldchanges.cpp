@@ -14,9 +14,10 @@ bool IsSecretControl(const ConfigModel &model, const QString &name)
 {
     if (!model.has(name))
         return false; // a record table's field
-    const ControlDecl *decl = model.declOf(name);
-    return decl->rule == &PasswordRule || (decl->kind == ControlKind::MaskEdit && decl->mask &&
-                                           std::strcmp(decl->mask, FourDigitsMask) == 0);
+    const ControlDeclaration *declaration = model.declarationOf(name);
+    return declaration->rule == &PasswordRule ||
+           (declaration->kind == ControlKind::MaskEdit && declaration->mask &&
+            std::strcmp(declaration->mask, FourDigitsMask) == 0);
 }
 
 QStringList SecretControls(const ConfigModel &model)

@@ -2,7 +2,7 @@
 
 // The controls of the header, reporting, vehicle, limits and accelerometer fields, as the form
 // shows them.
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/enablerules.h"
 #include "config/sharedrules.h"
 
@@ -116,7 +116,7 @@ constexpr Placement reports(const char *group, const char *caption, const char *
     return {General, Reports, group, caption, unit, tooltip};
 }
 
-constexpr ControlDecl reportGroup(const char *name, const char *caption)
+constexpr ControlDeclaration reportGroup(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::GroupBox,
@@ -125,7 +125,7 @@ constexpr ControlDecl reportGroup(const char *name, const char *caption)
             .resetMode = ResetMode::Keep};
 }
 
-constexpr ControlDecl energy(const char *name, const char *caption)
+constexpr ControlDeclaration energy(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -134,8 +134,8 @@ constexpr ControlDecl energy(const char *name, const char *caption)
             .parent = "ERAPanel3"};
 }
 
-constexpr ControlDecl speed(const char *name, const char *row, const EditRule &rule,
-                            const char *form, bool eraOnly)
+constexpr ControlDeclaration speed(const char *name, const char *row, const EditRule &rule,
+                                   const char *form, bool eraOnly)
 {
     return {.name = name,
             .place = {Limits, nullptr, Speeds, row},
@@ -145,9 +145,9 @@ constexpr ControlDecl speed(const char *name, const char *row, const EditRule &r
                                    : std::span<const EnableRule>()};
 }
 
-constexpr ControlDecl eraEdit(const char *name, const char *page, const char *group,
-                              const char *caption, const char *unit, const EditRule &rule,
-                              const char *form, const char *panel)
+constexpr ControlDeclaration eraEdit(const char *name, const char *page, const char *group,
+                                     const char *caption, const char *unit, const EditRule &rule,
+                                     const char *form, const char *panel)
 {
     return {.name = name,
             .place = {Era, page, group, caption, unit},
@@ -156,7 +156,7 @@ constexpr ControlDecl eraEdit(const char *name, const char *page, const char *gr
             .parent = panel};
 }
 
-inline constexpr ControlDecl Controls[] = {
+inline constexpr ControlDeclaration Controls[] = {
     {.name = "PINCodeMaskEdit",
      .kind = ControlKind::MaskEdit,
      .place = {General, QT_TRANSLATE_NOOP("Form", "Разное"), " SIM ", "PIN"},

@@ -2,7 +2,7 @@
 
 // The geozone and control-point controls, as the form shows them.
 #include "config/configmodel.h"
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/geozones.h"
 #include "config/sharedrules.h"
 #include "config/tablebuilders.h"
@@ -42,9 +42,9 @@ inline constexpr EnableRule WhileAPointIsSelected[] = {
 void clickZoneType(ConfigModel &m, const QString &control);
 
 // `hidden`: covered while the zone is a rectangle, as it is at first.
-constexpr ControlDecl zoneEdit(const char *name, const char *group, const char *caption,
-                               const char *unit, const EditRule &rule, const char *form,
-                               const char *panel, bool hidden = false)
+constexpr ControlDeclaration zoneEdit(const char *name, const char *group, const char *caption,
+                                      const char *unit, const EditRule &rule, const char *form,
+                                      const char *panel, bool hidden = false)
 {
     return {.name = name,
             .place = {Tab, Zones, group, caption, unit},
@@ -60,9 +60,9 @@ constexpr ControlDecl zoneEdit(const char *name, const char *group, const char *
 inline constexpr const char *NorthText = "  °  .    N";
 inline constexpr const char *EastText = "   °  .    E";
 
-constexpr ControlDecl coordinate(const char *name, Placement place, Axis axis,
-                                 const char *panel = nullptr,
-                                 std::span<const EnableRule> rules = {})
+constexpr ControlDeclaration coordinate(const char *name, Placement place, Axis axis,
+                                        const char *panel = nullptr,
+                                        std::span<const EnableRule> rules = {})
 {
     const bool latitude = axis == Axis::Latitude;
     return {.name = name,
@@ -76,9 +76,9 @@ constexpr ControlDecl coordinate(const char *name, Placement place, Axis axis,
             .enabledWhen = rules};
 }
 
-constexpr ControlDecl lineLabel(const char *name, const char *group, const char *form,
-                                std::span<const char *const> items, const char *panel,
-                                std::span<const EnableRule> rules = {})
+constexpr ControlDeclaration lineLabel(const char *name, const char *group, const char *form,
+                                       std::span<const char *const> items, const char *panel,
+                                       std::span<const EnableRule> rules = {})
 {
     return {.name = name,
             .kind = ControlKind::Label,
@@ -91,37 +91,37 @@ constexpr ControlDecl lineLabel(const char *name, const char *group, const char 
             .role = LabelRole::HeadsLine};
 }
 
-constexpr ControlDecl pointsControl(ControlDecl decl)
+constexpr ControlDeclaration pointsControl(ControlDeclaration declaration)
 {
-    decl.place.tab = Tab;
-    decl.place.page = Points;
-    return decl;
+    declaration.place.tab = Tab;
+    declaration.place.page = Points;
+    return declaration;
 }
 
 // Zone K's controls; `third` and `fourth` name the labels heading the lines
 // of its second point.
 template<int K>
-constexpr std::array<ControlDecl, 12> geozone(const char *caption, const char *third,
-                                              const char *fourth)
+constexpr std::array<ControlDeclaration, 12> geozone(const char *caption, const char *third,
+                                                     const char *fourth)
 {
     const char *panel = Numbered<"GeoZonePanel", K>;
-    return {ControlDecl{.name = Numbered<"NumberGeoZoneCheckBox", K>,
-                        .kind = ControlKind::GroupBox,
-                        .place = {Tab, Zones, nullptr, caption},
-                        .form = "0"},
-            ControlDecl{.name = panel,
-                        .kind = ControlKind::Panel,
-                        .place = {Tab, Zones, caption},
-                        .resetMode = ResetMode::None},
+    return {ControlDeclaration{.name = Numbered<"NumberGeoZoneCheckBox", K>,
+                               .kind = ControlKind::GroupBox,
+                               .place = {Tab, Zones, nullptr, caption},
+                               .form = "0"},
+            ControlDeclaration{.name = panel,
+                               .kind = ControlKind::Panel,
+                               .place = {Tab, Zones, caption},
+                               .resetMode = ResetMode::None},
             zoneEdit(Numbered<"NameGeoEdit", K>, caption, QT_TRANSLATE_NOOP("Form", "Название "),
                      nullptr, NameRule, "", panel),
-            ControlDecl{.name = Numbered<"TypeGeoZoneLabel", K>,
-                        .kind = ControlKind::Label,
-                        .place = {Tab, Zones, caption, QT_TRANSLATE_NOOP("Form", "Тип")},
-                        .items = ZoneTypes,
-                        .form = Rectangle,
-                        .parent = panel,
-                        .onClick = clickZoneType},
+            ControlDeclaration{.name = Numbered<"TypeGeoZoneLabel", K>,
+                               .kind = ControlKind::Label,
+                               .place = {Tab, Zones, caption, QT_TRANSLATE_NOOP("Form", "Тип")},
+                               .items = ZoneTypes,
+                               .form = Rectangle,
+                               .parent = panel,
+                               .onClick = clickZoneType},
             coordinate(Numbered<"MaskSH", K, "_t">,
                        {Tab, Zones, caption, QT_TRANSLATE_NOOP("Form", "широта 1т.")},
                        Axis::Latitude, panel),

@@ -119,7 +119,7 @@ static_assert(RowsNameDeclaredControls(Rows, Controls));
 
 constexpr const char *PointColumns[] = {"number", "latitude", "longitude", "comment"};
 constexpr const char *PointDefaults[] = {"", "", "", ""};
-constexpr RecordTableDecl Tables[] = {
+constexpr RecordTableDeclaration Tables[] = {
     {ControlPointTableName, PointColumns, PointDefaults, ControlPointSlots}};
 
 constexpr ViewColumn ZoneColumns[] = {
@@ -128,7 +128,7 @@ constexpr ViewColumn ZoneColumns[] = {
     {"longitude1", "MaskDL%1_t"},        {"latitude2", "MaskSH%1"},
     {"longitude2", "MaskDL%1"},          {"radius", "RadEdit%1"},
     {"tolerance", "DopuskGeoEdit%1"}};
-constexpr RecordViewDecl Views[] = {{"Geozones", 5, ZoneColumns}};
+constexpr RecordViewDeclaration Views[] = {{"Geozones", 5, ZoneColumns}};
 static_assert(std::ranges::all_of(ZoneColumns, [](const ViewColumn &column) {
     return PatternNamesControls(column.control, 5);
 }));

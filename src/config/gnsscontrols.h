@@ -1,7 +1,7 @@
 #pragma once
 
 // The GNSS controls, as the form shows them.
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/enablerules.h"
 #include "config/sharedrules.h"
 
@@ -24,7 +24,7 @@ inline constexpr const char *RateItems[] = {"1", "2", "5", "10"};
 inline constexpr const char *SystemItems[] = {QT_TRANSLATE_NOOP("Form", " ГЛОНАСС"),
                                               QT_TRANSLATE_NOOP("Form", " ГЛОНАСС + GPS")};
 
-constexpr ControlDecl casterGroup(const char *name, const char *caption)
+constexpr ControlDeclaration casterGroup(const char *name, const char *caption)
 {
     return {.name = name,
             .kind = ControlKind::GroupBox,
@@ -32,8 +32,8 @@ constexpr ControlDecl casterGroup(const char *name, const char *caption)
             .form = "0"};
 }
 
-constexpr ControlDecl casterMask(const char *name, const char *group, const char *mask,
-                                 const EditRule &rule)
+constexpr ControlDeclaration casterMask(const char *name, const char *group, const char *mask,
+                                        const EditRule &rule)
 {
     return {.name = name,
             .kind = ControlKind::MaskEdit,
@@ -43,14 +43,14 @@ constexpr ControlDecl casterMask(const char *name, const char *group, const char
             .form = ""};
 }
 
-constexpr ControlDecl casterText(const char *name, const char *group, const char *caption,
-                                 const EditRule &rule)
+constexpr ControlDeclaration casterText(const char *name, const char *group, const char *caption,
+                                        const EditRule &rule)
 {
     return {.name = name, .place = {Gnss, nullptr, group, caption}, .rule = &rule, .form = ""};
 }
 
-constexpr ControlDecl box(const char *name, const char *caption, bool disabled = false,
-                          std::span<const EnableRule> rules = {})
+constexpr ControlDeclaration box(const char *name, const char *caption, bool disabled = false,
+                                 std::span<const EnableRule> rules = {})
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -60,7 +60,7 @@ constexpr ControlDecl box(const char *name, const char *caption, bool disabled =
             .disabled = disabled};
 }
 
-inline constexpr ControlDecl Controls[] = {
+inline constexpr ControlDeclaration Controls[] = {
     {.name = "TimeOffGNSSEdit",
      .place = {Gnss, nullptr, nullptr,
                QT_TRANSLATE_NOOP("Form", "Отключать модуль GNSS после выключения зажигания через"),

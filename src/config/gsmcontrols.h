@@ -1,7 +1,7 @@
 #pragma once
 
 // The GPRS, GSM link and white-list controls, as the form shows them.
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/enablerules.h"
 #include "config/eraservice.h"
 #include "config/networklists.h"
@@ -49,66 +49,69 @@ void showLevels(ConfigModel &m);
 
 void levelChanged(ConfigModel &m, const QString &);
 
-constexpr ControlDecl phone(const char *name, const char *page, const char *group,
-                            const char *caption, const EditRule &rule)
+constexpr ControlDeclaration phone(const char *name, const char *page, const char *group,
+                                   const char *caption, const EditRule &rule)
 {
     return {.name = name, .place = {Gsm, page, group, caption}, .rule = &rule, .form = ""};
 }
 
 inline constexpr auto Controls = Joined(
     std::array{
-        ControlDecl{.name = "TochkaDostupaAPNEdit",
-                    .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Точка доступа (APN)")},
-                    .rule = &AccessPointRule,
-                    .form = "internet"},
-        ControlDecl{.name = "LoginAPNEdit",
-                    .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Логин")},
-                    .rule = &LoginRule,
-                    .form = ""},
-        ControlDecl{.name = "ParrolAPNEdit",
-                    .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Пароль")},
-                    .rule = &PasswordRule,
-                    .form = ""},
-        ControlDecl{.name = "IPTelematServerMaskEdit",
-                    .kind = ControlKind::MaskEdit,
-                    .place = {Gsm, Gprs, QT_TRANSLATE_NOOP("Form", "Телематический сервер"), "IP"},
-                    .rule = &IpRule,
-                    .mask = IpMask,
-                    .form = ""},
-        ControlDecl{.name = "PortTelematServerMaskEdit",
-                    .kind = ControlKind::MaskEdit,
-                    .place = {Gsm, Gprs, QT_TRANSLATE_NOOP("Form", "Телематический сервер"),
-                              QT_TRANSLATE_NOOP("Form", "порт")},
-                    .rule = &PortRule,
-                    .mask = PortMask,
-                    .form = ""},
-        ControlDecl{.name = "PingServerCheckBox",
-                    .kind = ControlKind::CheckBox,
-                    .place = {Gsm, Gprs, nullptr,
-                              QT_TRANSLATE_NOOP("Form", "Поддерживать соединение с сервером")},
-                    .form = "0",
-                    .resetMode = ResetMode::Keep},
-        ControlDecl{.name = "IntervalPingSpinEdit",
-                    .kind = ControlKind::SpinEdit,
-                    .place = {Gsm, Gprs, nullptr,
-                              QT_TRANSLATE_NOOP("Form", "Интервал передачи пинга"),
-                              QT_TRANSLATE_NOOP("Form", "секунд")},
-                    .rule = &PingRule,
-                    .form = "90",
-                    .resetMode = ResetMode::Keep},
-        ControlDecl{
+        ControlDeclaration{
+            .name = "TochkaDostupaAPNEdit",
+            .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Точка доступа (APN)")},
+            .rule = &AccessPointRule,
+            .form = "internet"},
+        ControlDeclaration{.name = "LoginAPNEdit",
+                           .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Логин")},
+                           .rule = &LoginRule,
+                           .form = ""},
+        ControlDeclaration{.name = "ParrolAPNEdit",
+                           .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Пароль")},
+                           .rule = &PasswordRule,
+                           .form = ""},
+        ControlDeclaration{
+            .name = "IPTelematServerMaskEdit",
+            .kind = ControlKind::MaskEdit,
+            .place = {Gsm, Gprs, QT_TRANSLATE_NOOP("Form", "Телематический сервер"), "IP"},
+            .rule = &IpRule,
+            .mask = IpMask,
+            .form = ""},
+        ControlDeclaration{.name = "PortTelematServerMaskEdit",
+                           .kind = ControlKind::MaskEdit,
+                           .place = {Gsm, Gprs, QT_TRANSLATE_NOOP("Form", "Телематический сервер"),
+                                     QT_TRANSLATE_NOOP("Form", "порт")},
+                           .rule = &PortRule,
+                           .mask = PortMask,
+                           .form = ""},
+        ControlDeclaration{
+            .name = "PingServerCheckBox",
+            .kind = ControlKind::CheckBox,
+            .place = {Gsm, Gprs, nullptr,
+                      QT_TRANSLATE_NOOP("Form", "Поддерживать соединение с сервером")},
+            .form = "0",
+            .resetMode = ResetMode::Keep},
+        ControlDeclaration{.name = "IntervalPingSpinEdit",
+                           .kind = ControlKind::SpinEdit,
+                           .place = {Gsm, Gprs, nullptr,
+                                     QT_TRANSLATE_NOOP("Form", "Интервал передачи пинга"),
+                                     QT_TRANSLATE_NOOP("Form", "секунд")},
+                           .rule = &PingRule,
+                           .form = "90",
+                           .resetMode = ResetMode::Keep},
+        ControlDeclaration{
             .name = "SendCurrentStateCheckBox",
             .kind = ControlKind::CheckBox,
             .place = {Gsm, Gprs, nullptr,
                       QT_TRANSLATE_NOOP("Form",
                                         "Передавать вместо пинга, сообщение о текущем состоянии")},
             .form = "1"},
-        ControlDecl{
+        ControlDeclaration{
             .name = "EnableGPRSRoumingCheckBox",
             .kind = ControlKind::CheckBox,
             .place = {Gsm, Gprs, nullptr, QT_TRANSLATE_NOOP("Form", "Запретить GPRS в роуминге")},
             .form = "1"},
-        ControlDecl{
+        ControlDeclaration{
             .name = "ProtokolComboBox",
             .kind = ControlKind::ComboBox,
             .place = {Gsm, Gprs, nullptr,
@@ -117,14 +120,14 @@ inline constexpr auto Controls = Joined(
             .form = "1",
             .enabledWhen = WhileStandardLayout,
             .onUserChange = ProtokolComboBoxChange},
-        ControlDecl{.name = "MethodUseServicesComboBox",
-                    .kind = ControlKind::ComboBox,
-                    .place = {Era, EraLink, nullptr,
-                              QT_TRANSLATE_NOOP("Form", "Метод использования услуг")},
-                    .items = MethodItems,
-                    .form = "1",
-                    .parent = "ERAPanel2"},
-        ControlDecl{
+        ControlDeclaration{.name = "MethodUseServicesComboBox",
+                           .kind = ControlKind::ComboBox,
+                           .place = {Era, EraLink, nullptr,
+                                     QT_TRANSLATE_NOOP("Form", "Метод использования услуг")},
+                           .items = MethodItems,
+                           .form = "1",
+                           .parent = "ERAPanel2"},
+        ControlDeclaration{
             .name = "MinimalRecordSpinEdit",
             .kind = ControlKind::SpinEdit,
             .place = {Gsm, Gprs, nullptr,
@@ -133,28 +136,31 @@ inline constexpr auto Controls = Joined(
             .form = "1",
             .enabledWhen = WhileEraServiceOff,
             .hidden = true},
-        ControlDecl{.name = "TimeAttemptConnectEdit",
-                    .place = {Gsm, Gprs, nullptr,
-                              QT_TRANSLATE_NOOP(
-                                  "Form", "Время между попытками установить соединение с сервером"),
-                              QT_TRANSLATE_NOOP("Form", "минут")},
-                    .rule = &AttemptTimeRule,
-                    .form = "30"},
-        ControlDecl{.name = "NumberAttemptsConnectionEdit",
-                    .place = {Gsm, Gprs, nullptr,
-                              QT_TRANSLATE_NOOP(
-                                  "Form", "Количество попыток установления соединения с сервером")},
-                    .rule = &AttemptsRule,
-                    .form = "5"},
-        ControlDecl{.name = "TimeWaitFromServerEdit",
-                    .place = {Gsm, Gprs, nullptr,
-                              QT_TRANSLATE_NOOP(
-                                  "Form", "Время ожидания подтверждения на отправленный пакет"),
-                              QT_TRANSLATE_NOOP("Form", "секунд")},
-                    .rule = &WaitRule,
-                    .form = "5",
-                    .enabledWhen = WhileEraServiceOn},
-        ControlDecl{
+        ControlDeclaration{
+            .name = "TimeAttemptConnectEdit",
+            .place = {Gsm, Gprs, nullptr,
+                      QT_TRANSLATE_NOOP("Form",
+                                        "Время между попытками установить соединение с сервером"),
+                      QT_TRANSLATE_NOOP("Form", "минут")},
+            .rule = &AttemptTimeRule,
+            .form = "30"},
+        ControlDeclaration{
+            .name = "NumberAttemptsConnectionEdit",
+            .place = {Gsm, Gprs, nullptr,
+                      QT_TRANSLATE_NOOP("Form",
+                                        "Количество попыток установления соединения с сервером")},
+            .rule = &AttemptsRule,
+            .form = "5"},
+        ControlDeclaration{
+            .name = "TimeWaitFromServerEdit",
+            .place = {Gsm, Gprs, nullptr,
+                      QT_TRANSLATE_NOOP("Form",
+                                        "Время ожидания подтверждения на отправленный пакет"),
+                      QT_TRANSLATE_NOOP("Form", "секунд")},
+            .rule = &WaitRule,
+            .form = "5",
+            .enabledWhen = WhileEraServiceOn},
+        ControlDeclaration{
             .name = "NumberAttemptsResendPacketsEdit",
             .place = {Gsm, Gprs, nullptr,
                       QT_TRANSLATE_NOOP(
@@ -164,7 +170,7 @@ inline constexpr auto Controls = Joined(
             .form = "3",
             .reset = "6",
             .enabledWhen = WhileEraServiceOn},
-        ControlDecl{
+        ControlDeclaration{
             .name = "WhiteListButton",
             .kind = ControlKind::Button,
             .place = {Era, WhiteList, nullptr,
@@ -177,7 +183,7 @@ inline constexpr auto Controls = Joined(
             .items = WhiteListCaptions,
             .form = QT_TRANSLATE_NOOP("Form", "Включена"),
             .parent = "ERAPanel7"},
-        ControlDecl{
+        ControlDeclaration{
             .name = "WhiteListExplanationLabel",
             .kind = ControlKind::Label,
             .place = {Era, WhiteList},
@@ -189,32 +195,32 @@ inline constexpr auto Controls = Joined(
     },
     NetworkEdits<"MCCEdit", "MNCEdit">({Era, WhiteList, Networks, "ERAPanel7"}),
     std::array{
-        ControlDecl{
+        ControlDeclaration{
             .name = "ModeAuditionCheckBox",
             .kind = ControlKind::CheckBox,
             .place = {Gsm, GsmLink, nullptr, QT_TRANSLATE_NOOP("Form", "Режим прослушивания")},
             .form = "0"},
-        ControlDecl{
+        ControlDeclaration{
             .name = "RegMicrophTrackBar",
             .kind = ControlKind::TrackBar,
             .place = {Gsm, GsmLink, nullptr, QT_TRANSLATE_NOOP("Form", "Чувствительн. микрофона")},
             .rule = &LevelRule,
             .form = "10",
             .onUserChange = levelChanged},
-        ControlDecl{
+        ControlDeclaration{
             .name = "MicrLEDDisplay",
             .kind = ControlKind::Label,
             .place = {Gsm, GsmLink, nullptr, QT_TRANSLATE_NOOP("Form", "Чувствительн. микрофона")},
             .form = "10",
             .resetMode = ResetMode::None},
-        ControlDecl{
+        ControlDeclaration{
             .name = "RegDinamikTrackBar",
             .kind = ControlKind::TrackBar,
             .place = {Gsm, GsmLink, nullptr, QT_TRANSLATE_NOOP("Form", "Громкость динамика")},
             .rule = &LevelRule,
             .form = "10",
             .onUserChange = levelChanged},
-        ControlDecl{
+        ControlDeclaration{
             .name = "DinamikLEDDisplay",
             .kind = ControlKind::Label,
             .place = {Gsm, GsmLink, nullptr, QT_TRANSLATE_NOOP("Form", "Громкость динамика")},
@@ -228,7 +234,7 @@ inline constexpr auto Controls = Joined(
         phone("EnablePhoneNumberEdit3", GsmLink, Voice, nullptr, Phone15Rule),
         phone("EnablePhoneNumberEdit4", GsmLink, Voice, nullptr, Phone15Rule),
         phone("EnablePhoneNumberEdit5", GsmLink, Voice, nullptr, Phone15Rule),
-        ControlDecl{
+        ControlDeclaration{
             .name = "NumberRingsEdit",
             .place = {Gsm, GsmLink, Voice,
                       QT_TRANSLATE_NOOP(
@@ -238,15 +244,15 @@ inline constexpr auto Controls = Joined(
         phone("TelephoneNumberOutCallEdit", GsmLink, Voice,
               QT_TRANSLATE_NOOP("Form", "Телефонный номер для совершения исходящего вызова"),
               Phone15Rule),
-        ControlDecl{.name = "SMSGroupBox",
-                    .kind = ControlKind::GroupBox,
-                    .place = {Gsm, GsmLink, nullptr, Sms},
-                    .form = "1"},
+        ControlDeclaration{.name = "SMSGroupBox",
+                           .kind = ControlKind::GroupBox,
+                           .place = {Gsm, GsmLink, nullptr, Sms},
+                           .form = "1"},
         phone("TelephoneNumberForSendSMSEdit", GsmLink, Sms,
               QT_TRANSLATE_NOOP("Form", "Номер сервера"), Phone16Rule),
         phone("TelephoneNumberForSendSMSWarningEdit", GsmLink, Sms,
               QT_TRANSLATE_NOOP("Form", "Номер для отправки тревожных сообщений"), Phone16Rule),
-        ControlDecl{
+        ControlDeclaration{
             .name = "ParolSMSMaskEdit",
             .kind = ControlKind::MaskEdit,
             .place = {Gsm, GsmLink, Sms, QT_TRANSLATE_NOOP("Form", "Пароль")},
@@ -255,27 +261,28 @@ inline constexpr auto Controls = Joined(
             .form = "",
             .resetFor = [](const ConfigModel &,
                            const ResetParameters &parameters) { return parameters.smsPassword; }},
-        ControlDecl{.name = "TimeLiveSMSComandEdit",
-                    .place = {Gsm, GsmLink, Sms,
-                              QT_TRANSLATE_NOOP("Form", "Время жизни SMS команд"),
-                              QT_TRANSLATE_NOOP("Form", "минут")},
-                    .rule = &SmsLifeRule,
-                    .form = "5"},
-        ControlDecl{.name = "LanguageVoiceCommunicationComboBox",
-                    .kind = ControlKind::ComboBox,
-                    .place = {Era, EraLink, nullptr,
-                              QT_TRANSLATE_NOOP("Form", "Язык для голосового общения")},
-                    .items = LanguageItems,
-                    .form = "0",
-                    .resetMode = ResetMode::Keep,
-                    .parent = "ERAPanel2"},
-        ControlDecl{.name = "CodeCheckBalanceEdit",
-                    .place = {Gsm, GsmLink, nullptr,
-                              QT_TRANSLATE_NOOP(
-                                  "Form", "Код для проверки баланса лицевого счета SIM-карты")},
-                    .rule = &BalanceCodeRule,
-                    .form = "",
-                    .enabledWhen = WhileEraServiceOff},
+        ControlDeclaration{.name = "TimeLiveSMSComandEdit",
+                           .place = {Gsm, GsmLink, Sms,
+                                     QT_TRANSLATE_NOOP("Form", "Время жизни SMS команд"),
+                                     QT_TRANSLATE_NOOP("Form", "минут")},
+                           .rule = &SmsLifeRule,
+                           .form = "5"},
+        ControlDeclaration{.name = "LanguageVoiceCommunicationComboBox",
+                           .kind = ControlKind::ComboBox,
+                           .place = {Era, EraLink, nullptr,
+                                     QT_TRANSLATE_NOOP("Form", "Язык для голосового общения")},
+                           .items = LanguageItems,
+                           .form = "0",
+                           .resetMode = ResetMode::Keep,
+                           .parent = "ERAPanel2"},
+        ControlDeclaration{
+            .name = "CodeCheckBalanceEdit",
+            .place = {Gsm, GsmLink, nullptr,
+                      QT_TRANSLATE_NOOP("Form",
+                                        "Код для проверки баланса лицевого счета SIM-карты")},
+            .rule = &BalanceCodeRule,
+            .form = "",
+            .enabledWhen = WhileEraServiceOff},
     });
 
 } // namespace tk::gsm

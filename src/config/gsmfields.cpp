@@ -91,8 +91,9 @@ void afterReset(ConfigModel &m)
 {
     m.setDistanceInHundreds(false);
     const QString distance = Control("SendMessageDistanceTravelEdit");
-    if (const ControlDecl *decl = m.declOf(distance); decl && decl->resetFor)
-        m.assign(distance, decl->resetFor(m, {})); // by the unit alone
+    if (const ControlDeclaration *declaration = m.declarationOf(distance);
+        declaration && declaration->resetFor)
+        m.assign(distance, declaration->resetFor(m, {})); // by the unit alone
     showLevels(m);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The analog and digital input and digital output controls, as the form shows them.
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/enablerules.h"
 #include "config/inputassignments.h"
 #include "config/sharedrules.h"
@@ -97,8 +97,8 @@ bool countingListShown(const ConfigModel &m, int input);
 
 void assignmentChosen(ConfigModel &m, const QString &combo);
 
-constexpr ControlDecl box(const char *name, Placement place, const char *form,
-                          std::span<const EnableRule> rules = {}, bool disabled = false)
+constexpr ControlDeclaration box(const char *name, Placement place, const char *form,
+                                 std::span<const EnableRule> rules = {}, bool disabled = false)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -108,9 +108,9 @@ constexpr ControlDecl box(const char *name, Placement place, const char *form,
             .disabled = disabled};
 }
 
-constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
-                           const char *form, std::span<const EnableRule> rules = {},
-                           bool disabled = false)
+constexpr ControlDeclaration edit(const char *name, Placement place, const EditRule &rule,
+                                  const char *form, std::span<const EnableRule> rules = {},
+                                  bool disabled = false)
 {
     return {.name = name,
             .place = place,
@@ -120,9 +120,10 @@ constexpr ControlDecl edit(const char *name, Placement place, const EditRule &ru
             .disabled = disabled};
 }
 
-constexpr ControlDecl combo(const char *name, Placement place, std::span<const char *const> items,
-                            const char *form, std::span<const EnableRule> rules = {},
-                            ControlAction onChange = nullptr)
+constexpr ControlDeclaration combo(const char *name, Placement place,
+                                   std::span<const char *const> items, const char *form,
+                                   std::span<const EnableRule> rules = {},
+                                   ControlAction onChange = nullptr)
 {
     return {.name = name,
             .kind = ControlKind::ComboBox,
@@ -133,9 +134,9 @@ constexpr ControlDecl combo(const char *name, Placement place, std::span<const c
             .onUserChange = onChange};
 }
 
-constexpr ControlDecl toggle(const char *name, Placement place,
-                             std::span<const char *const> captions, const char *form,
-                             std::span<const EnableRule> rules = {}, bool disabled = false)
+constexpr ControlDeclaration toggle(const char *name, Placement place,
+                                    std::span<const char *const> captions, const char *form,
+                                    std::span<const EnableRule> rules = {}, bool disabled = false)
 {
     return {.name = name,
             .kind = ControlKind::Label,
@@ -156,7 +157,7 @@ struct AnalogInput
 };
 
 template<int K>
-constexpr std::array<ControlDecl, 6> analogInput(AnalogInput in)
+constexpr std::array<ControlDeclaration, 6> analogInput(AnalogInput in)
 {
     const char *group = Numbered<"AIN", K>;
     return {
@@ -170,7 +171,7 @@ constexpr std::array<ControlDecl, 6> analogInput(AnalogInput in)
         edit(Numbered<"LimitValueSignalChangesEdit", K>,
              {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Шаг изменения, В")}, AnalogRule, "0",
              in.rules),
-        ControlDecl{
+        ControlDeclaration{
             .name = Numbered<"AveragingIntervalEdit", K>,
             .place = {Tab, Analog, group, QT_TRANSLATE_NOOP("Form", "Интервал усреднения, с")},
             .rule = &AveragingRule,
@@ -202,29 +203,30 @@ const EditRule *plainDelay(const ConfigModel &)
 }
 
 template<int K>
-constexpr std::array<ControlDecl, 5> digitalInput(DigitalInput in)
+constexpr std::array<ControlDeclaration, 5> digitalInput(DigitalInput in)
 {
     const char *group = Numbered<"DIN", K>;
     const std::span<const EnableRule> standardOnly =
         K >= 6 ? std::span<const EnableRule>(WhileStandardLayout) : std::span<const EnableRule>();
-    return {box(Numbered<"DigitalInCheckBox", K>, {Tab, Digital, group, in.caption},
-                K == 1 ? "1" : "0", standardOnly),
-            toggle(Numbered<"ActiveStateDigInLabel", K>,
-                   {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Активный уровень")},
-                   LevelCaptions, in.level, in.rules, in.fixed),
-            box(Numbered<"ControlRestoreStateDigInCheckBox", K>,
-                {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},
-                K == 1 ? "1" : "0", in.rules, in.fixed),
-            ControlDecl{.name = Numbered<"TimeActiveSignalDigInEdit", K>,
-                        .place = {Tab, Digital, group,
-                                  QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
-                        .ruleFor = K <= 3 ? plainDelay<K> : delayRule<K>,
-                        .form = "0",
-                        .enabledWhen = in.rules,
-                        .disabled = in.fixed},
-            combo(Numbered<"UseDigInComboBox", K>,
-                  {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, in.items,
-                  in.assignment, standardOnly, K >= 4 ? assignmentChosen : nullptr)};
+    return {
+        box(Numbered<"DigitalInCheckBox", K>, {Tab, Digital, group, in.caption}, K == 1 ? "1" : "0",
+            standardOnly),
+        toggle(Numbered<"ActiveStateDigInLabel", K>,
+               {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Активный уровень")}, LevelCaptions,
+               in.level, in.rules, in.fixed),
+        box(Numbered<"ControlRestoreStateDigInCheckBox", K>,
+            {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Контроль восстановления")},
+            K == 1 ? "1" : "0", in.rules, in.fixed),
+        ControlDeclaration{.name = Numbered<"TimeActiveSignalDigInEdit", K>,
+                           .place = {Tab, Digital, group,
+                                     QT_TRANSLATE_NOOP("Form", "Время задержки срабатывания, с")},
+                           .ruleFor = K <= 3 ? plainDelay<K> : delayRule<K>,
+                           .form = "0",
+                           .enabledWhen = in.rules,
+                           .disabled = in.fixed},
+        combo(Numbered<"UseDigInComboBox", K>,
+              {Tab, Digital, group, QT_TRANSLATE_NOOP("Form", "Назначение входа")}, in.items,
+              in.assignment, standardOnly, K >= 4 ? assignmentChosen : nullptr)};
 }
 
 // The numbered digital output's controls.
@@ -236,7 +238,7 @@ struct Output
 };
 
 template<int K>
-constexpr std::array<ControlDecl, 4> output(Output out)
+constexpr std::array<ControlDeclaration, 4> output(Output out)
 {
     const char *group = Numbered<"OUT", K>;
     return {box(Numbered<"UseDigOutCheckBox", K>, {Tab, Outputs, group, out.caption},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/fieldrow.h"
 #include "config/sharedrules.h"
 #include "config/tablebuilders.h"
@@ -39,12 +39,12 @@ struct NetworkList
 namespace detail {
 
 template<FixedText Mcc, FixedText Mnc, int... I>
-constexpr std::array<ControlDecl, 2 * sizeof...(I)> NetworkEdits(NetworkList list,
-                                                                 std::integer_sequence<int, I...>)
+constexpr std::array<ControlDeclaration, 2 * sizeof...(I)>
+NetworkEdits(NetworkList list, std::integer_sequence<int, I...>)
 {
     const char *mcc[] = {Numbered<Mcc, I + 1>...};
     const char *mnc[] = {Numbered<Mnc, I + 1>...};
-    std::array<ControlDecl, 2 * sizeof...(I)> edits{};
+    std::array<ControlDeclaration, 2 * sizeof...(I)> edits{};
     for (std::size_t k = 0; k < sizeof...(I); ++k) {
         const Placement place{list.tab, list.page, list.group, NetworkCaptions[k]};
         edits[2 * k] = {.name = mcc[k],

@@ -1,7 +1,7 @@
 #pragma once
 
 // The RS-232, RS-485, 1-Wire and alarm controls, as the form shows them.
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 #include "config/enablerules.h"
 #include "config/sharedrules.h"
 #include "config/tablebuilders.h"
@@ -153,9 +153,9 @@ inline constexpr EditRule SensorDelayRule{.filter = KeyFilter::Tenths,
                                           .spin = SpinRule{0.1, 0.5, 20, "0,5", "20", "0,5", "20"},
                                           .change = AtLeastHalfChange};
 
-constexpr ControlDecl box(const char *name, Placement place, const char *form = "0",
-                          const char *parent = nullptr, const char *reset = nullptr,
-                          bool disabled = false)
+constexpr ControlDeclaration box(const char *name, Placement place, const char *form = "0",
+                                 const char *parent = nullptr, const char *reset = nullptr,
+                                 bool disabled = false)
 {
     return {.name = name,
             .kind = ControlKind::CheckBox,
@@ -166,8 +166,9 @@ constexpr ControlDecl box(const char *name, Placement place, const char *form = 
             .disabled = disabled};
 }
 
-constexpr ControlDecl combo(const char *name, Placement place, std::span<const char *const> items,
-                            const char *form, bool hidden = false, ControlAction onChange = nullptr)
+constexpr ControlDeclaration combo(const char *name, Placement place,
+                                   std::span<const char *const> items, const char *form,
+                                   bool hidden = false, ControlAction onChange = nullptr)
 {
     return {.name = name,
             .kind = ControlKind::ComboBox,
@@ -178,9 +179,9 @@ constexpr ControlDecl combo(const char *name, Placement place, std::span<const c
             .onUserChange = onChange};
 }
 
-constexpr ControlDecl edit(const char *name, Placement place, const EditRule &rule,
-                           const char *form, const char *parent = nullptr,
-                           const char *reset = nullptr, ControlAction onChange = nullptr)
+constexpr ControlDeclaration edit(const char *name, Placement place, const EditRule &rule,
+                                  const char *form, const char *parent = nullptr,
+                                  const char *reset = nullptr, ControlAction onChange = nullptr)
 {
     return {.name = name,
             .place = place,
@@ -191,7 +192,7 @@ constexpr ControlDecl edit(const char *name, Placement place, const EditRule &ru
             .onUserChange = onChange};
 }
 
-constexpr ControlDecl address(const char *name, const char *unit, const EditRule &rule)
+constexpr ControlDeclaration address(const char *name, const char *unit, const EditRule &rule)
 {
     return {
         .name = name,
@@ -202,7 +203,7 @@ constexpr ControlDecl address(const char *name, const char *unit, const EditRule
 }
 
 // A caption over the boxes that follow it.
-constexpr ControlDecl caption(const char *name, Placement place, const char *text)
+constexpr ControlDeclaration caption(const char *name, Placement place, const char *text)
 {
     return {.name = name,
             .kind = ControlKind::Label,
@@ -212,7 +213,7 @@ constexpr ControlDecl caption(const char *name, Placement place, const char *tex
 }
 
 // A group shown only with its RS-232 device: its title is the group box.
-constexpr ControlDecl companion(const char *name, const char *group)
+constexpr ControlDeclaration companion(const char *name, const char *group)
 {
     return {.name = name,
             .kind = ControlKind::Label,
@@ -226,7 +227,7 @@ constexpr ControlDecl companion(const char *name, const char *group)
 void readId(ConfigModel &m, const QString &button);
 
 // A read button: the terminal answers with the identifier at its reader.
-constexpr ControlDecl read(const char *name, Placement place, const char *parent)
+constexpr ControlDeclaration read(const char *name, Placement place, const char *parent)
 {
     return {.name = name,
             .kind = ControlKind::Button,
@@ -238,7 +239,7 @@ constexpr ControlDecl read(const char *name, Placement place, const char *parent
             .onClick = readId};
 }
 
-constexpr ControlDecl clear(const char *name, Placement place, const char *parent)
+constexpr ControlDeclaration clear(const char *name, Placement place, const char *parent)
 {
     return {.name = name,
             .kind = ControlKind::Button,
@@ -250,14 +251,14 @@ constexpr ControlDecl clear(const char *name, Placement place, const char *paren
 }
 
 template<int K>
-constexpr std::array<ControlDecl, 1> canParameter(const char *caption)
+constexpr std::array<ControlDeclaration, 1> canParameter(const char *caption)
 {
     return {
         box(Numbered<"CANMessCheckBox", K>, {Tab, Serial, CanParams, caption}, "0", "CANGroupBox")};
 }
 
 template<int K>
-constexpr std::array<ControlDecl, 4> rs485Sensor(const char *caption)
+constexpr std::array<ControlDeclaration, 4> rs485Sensor(const char *caption)
 {
     return {box(Numbered<"ConnectedSensorCheckBox", K>, {Tab, Serial, Rs485, caption}),
             combo(Numbered<"UseSensorRS485ComboBox", K>,
@@ -269,7 +270,7 @@ constexpr std::array<ControlDecl, 4> rs485Sensor(const char *caption)
 
 // Key K, read and cleared as 1-Wire target K.
 template<int K>
-constexpr std::array<ControlDecl, 6> key(const char *caption)
+constexpr std::array<ControlDeclaration, 6> key(const char *caption)
 {
     constexpr const char *keys = "iButtonGroupBox";
     return {
@@ -289,19 +290,19 @@ constexpr std::array<ControlDecl, 6> key(const char *caption)
 
 // Temperature sensor K, read and cleared as 1-Wire target K + 4.
 template<int K>
-constexpr std::array<ControlDecl, 10> wireSensor(const char *caption, const char *comment)
+constexpr std::array<ControlDeclaration, 10> wireSensor(const char *caption, const char *comment)
 {
     const char *panel = Numbered<"SensorPanel", K>;
     return {
-        ControlDecl{.name = Numbered<"UseWireSensorGroupBox", K>,
-                    .kind = ControlKind::GroupBox,
-                    .place = {Tab, WireSensors, nullptr, caption},
-                    .form = "0",
-                    .parent = "WirePanel"},
-        ControlDecl{.name = panel,
-                    .kind = ControlKind::Panel,
-                    .place = {Tab, WireSensors, caption},
-                    .resetMode = ResetMode::None},
+        ControlDeclaration{.name = Numbered<"UseWireSensorGroupBox", K>,
+                           .kind = ControlKind::GroupBox,
+                           .place = {Tab, WireSensors, nullptr, caption},
+                           .form = "0",
+                           .parent = "WirePanel"},
+        ControlDeclaration{.name = panel,
+                           .kind = ControlKind::Panel,
+                           .place = {Tab, WireSensors, caption},
+                           .resetMode = ResetMode::None},
         edit(Numbered<"IDSensorEdit", K>, {Tab, WireSensors, caption, "ID"}, IdRule, "0", panel),
         clear(Numbered<"ClearIDSensor", K + 4>, {Tab, WireSensors, caption, "ID"}, panel),
         read(Numbered<"IDSensorButton", K + 4>, {Tab, WireSensors, caption, "ID"}, panel),
@@ -326,7 +327,7 @@ constexpr std::array<ControlDecl, 10> wireSensor(const char *caption, const char
              comment, panel)};
 }
 
-constexpr ControlDecl alarmInput(const char *name, const char *caption)
+constexpr ControlDeclaration alarmInput(const char *name, const char *caption)
 {
     return box(name,
                {QT_TRANSLATE_NOOP("Form", "Общие"), QT_TRANSLATE_NOOP("Form", "Режимы"), Security,
@@ -379,32 +380,33 @@ inline constexpr auto Controls = Joined(
     rs485Sensor<3>(QT_TRANSLATE_NOOP("Form", "Датчик 3")),
     rs485Sensor<4>(QT_TRANSLATE_NOOP("Form", "Датчик 4")),
     std::array{
-        ControlDecl{.name = "iButtonGroupBox",
-                    .kind = ControlKind::GroupBox,
-                    .place = {Tab, WireKeys, nullptr, Keys},
-                    .form = "0",
-                    .exclusive = "1-Wire"},
+        ControlDeclaration{.name = "iButtonGroupBox",
+                           .kind = ControlKind::GroupBox,
+                           .place = {Tab, WireKeys, nullptr, Keys},
+                           .form = "0",
+                           .exclusive = "1-Wire"},
         combo("SelectDIgOutControlComboBox",
               {Tab, WireKeys, Keys, QT_TRANSLATE_NOOP("Form", "Цифровой выход для управления ")},
               KeyOutputItems, "0", false, keyControlChosen),
-        ControlDecl{.name = "SendKeyiButtonOnServerCheckBox",
-                    .kind = ControlKind::CheckBox,
-                    .place = {Tab, WireKeys, Keys,
-                              QT_TRANSLATE_NOOP("Form", "Передавать значение ключа на сервер")},
-                    .form = "1"},
+        ControlDeclaration{
+            .name = "SendKeyiButtonOnServerCheckBox",
+            .kind = ControlKind::CheckBox,
+            .place = {Tab, WireKeys, Keys,
+                      QT_TRANSLATE_NOOP("Form", "Передавать значение ключа на сервер")},
+            .form = "1"},
     },
     key<1>(QT_TRANSLATE_NOOP("Form", "Ключ 1")), key<2>(QT_TRANSLATE_NOOP("Form", "Ключ 2")),
     key<3>(QT_TRANSLATE_NOOP("Form", "Ключ 3")), key<4>(QT_TRANSLATE_NOOP("Form", "Ключ 4")),
     std::array{
-        ControlDecl{.name = "WireGroupBox",
-                    .kind = ControlKind::GroupBox,
-                    .place = {Tab, WireSensors, nullptr, Sensors},
-                    .form = "0",
-                    .exclusive = "1-Wire"},
-        ControlDecl{.name = "WirePanel",
-                    .kind = ControlKind::Panel,
-                    .place = {Tab, WireSensors, Sensors},
-                    .resetMode = ResetMode::None},
+        ControlDeclaration{.name = "WireGroupBox",
+                           .kind = ControlKind::GroupBox,
+                           .place = {Tab, WireSensors, nullptr, Sensors},
+                           .form = "0",
+                           .exclusive = "1-Wire"},
+        ControlDeclaration{.name = "WirePanel",
+                           .kind = ControlKind::Panel,
+                           .place = {Tab, WireSensors, Sensors},
+                           .resetMode = ResetMode::None},
     },
     wireSensor<1>(QT_TRANSLATE_NOOP("Form", "Датчик №1 "), ""),
     wireSensor<2>(QT_TRANSLATE_NOOP("Form", "Датчик №2 "), ""),

@@ -133,7 +133,7 @@ void showKeyControl(ConfigModel &m, bool userChoice)
     const int chosen = m.state(Control("SelectDIgOutControlComboBox")).index;
     for (int k = 1; k <= 4; ++k) {
         const QString combo = NumberedControl<"UseDigOutComboBox", 1, 4>(k);
-        const ControlDecl *decl = m.declOf(combo);
+        const ControlDeclaration *declaration = m.declarationOf(combo);
         if (k == chosen) {
             m.setItems(combo, ItemTexts(KeyControlledItems));
             m.setIndex(combo, KeyItem);
@@ -142,7 +142,7 @@ void showKeyControl(ConfigModel &m, bool userChoice)
             // After decoding, the item read stands, even one the short list lacked.
             const ControlState &s = m.state(combo);
             const quint64 read = s.raw ? *s.raw : quint64(qMax(s.index, 0));
-            m.setItems(combo, ItemTexts(decl->items));
+            m.setItems(combo, ItemTexts(declaration->items));
             if (userChoice)
                 m.setIndex(combo, 0);
             else

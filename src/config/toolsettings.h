@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/controldecl.h"
+#include "config/controldeclaration.h"
 
 namespace tk {
 

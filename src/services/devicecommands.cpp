@@ -12,7 +12,7 @@ namespace {
 
 using Command = DeviceCommands::Command;
 
-struct CommandDecl
+struct CommandDeclaration
 {
     Command command;
     std::uint8_t bits; // byte 2 of the device command
@@ -21,7 +21,7 @@ struct CommandDecl
     const char *what; // how the log names it
 };
 
-constexpr CommandDecl CommandTable[] = {
+constexpr CommandDeclaration CommandTable[] = {
     {Command::RestartGnss, 0x02,
      QT_TRANSLATE_NOOP("DeviceCommands", "Перезапустить приемник GNSS?"),
      QT_TRANSLATE_NOOP("DeviceCommands", "перезапуск приемника GNSS")},
@@ -38,9 +38,9 @@ QString shown(const char *text)
     return QCoreApplication::translate("DeviceCommands", text);
 }
 
-const CommandDecl &declOf(Command command)
+const CommandDeclaration &declarationOf(Command command)
 {
-    for (const CommandDecl &d : CommandTable) {
+    for (const CommandDeclaration &d : CommandTable) {
         if (d.command == command)
             return d;
     }
@@ -74,12 +74,13 @@ bool DeviceCommands::switchOff()
 
 bool DeviceCommands::formatFlash()
 {
-    if (!m_prompter || !m_prompter->ask(tr("Внимание!!!"), shown(declOf(Command::Format).question)))
+    if (!m_prompter ||
+        !m_prompter->ask(tr("Внимание!!!"), shown(declarationOf(Command::Format).question)))
         return false;
     // No polls or keep-alives may run while the terminal formats.
     m_terminal.stopMainTimer();
     ShowFormatProgress();
-    send(Command::Format, 0, declOf(Command::Format).bits);
+    send(Command::Format, 0, declarationOf(Command::Format).bits);
     m_timer.start();
     setStage(FormatStage::Formatting);
     return true;
@@ -106,7 +107,7 @@ void DeviceCommands::sendParameters(std::uint8_t options)
 
 bool DeviceCommands::confirmAndSend(Command command)
 {
-    const CommandDecl &d = declOf(command);
+    const CommandDeclaration &d = declarationOf(command);
     if (!m_prompter || !m_prompter->ask(tr("Внимание!!!"), shown(d.question)))
         return false;
     send(command, 0, d.bits);
@@ -116,7 +117,7 @@ bool DeviceCommands::confirmAndSend(Command command)
 void DeviceCommands::send(Command command, std::uint8_t options, std::uint8_t bits)
 {
     m_pending = command;
-    emit logLine(tr("команда: %1").arg(shown(declOf(command).what)));
+    emit logLine(tr("команда: %1").arg(shown(declarationOf(command).what)));
     const char payload[] = {char(ReqDeviceCommand), char(options), char(bits)};
     m_terminal.SendFrame(QByteArrayView(payload, 3));
 }
@@ -160,7 +161,7 @@ void DeviceCommands::commandResult(int result)
         if (result != 0 && result != 4)
             return;
     } else {
-        const QString what = shown(declOf(command).what);
+        const QString what = shown(declarationOf(command).what);
         emit logLine(result == 0 ? tr("%1: выполнено").arg(what)
                                  : tr("%1: отказ терминала (код %2)").arg(what).arg(result));
     }

@@ -286,7 +286,7 @@ void TstMainForm::everyControlIsOnItsPage()
     const ConfigModel &model = form.config();
     for (const QString &name : model.controlNames()) {
         QWidget *widget = form.findChild<QWidget *>(name);
-        if (model.declOf(name)->kind == ControlKind::Panel && !widget)
+        if (model.declarationOf(name)->kind == ControlKind::Panel && !widget)
             continue; // a panel of a page no control is on yet
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->isHidden(), !model.state(name).visible);
@@ -345,7 +345,7 @@ void TstMainForm::translatedTabsKeepTheirPages()
     const ConfigModel &model = form.config();
     auto *pages = form.findChild<QTabWidget *>("MainPageControl");
     for (const QString &name : model.controlNames()) {
-        if (model.declOf(name)->kind != ControlKind::Panel)
+        if (model.declarationOf(name)->kind != ControlKind::Panel)
             QVERIFY2(pages->findChild<QWidget *>(name), qPrintable(name));
     }
     QCOMPARE(pages->tabText(0), MarkingTranslator::Mark + "Общие");

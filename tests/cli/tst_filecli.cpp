@@ -133,7 +133,7 @@ void TstFileCli::readThenShowMatchesTheTerminal()
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), ShownControlCount);
     const ConfigModel form;
     for (const QString &key : std::as_const(keys))
-        QVERIFY2(form.declOf(key), qPrintable(key));
+        QVERIFY2(form.declarationOf(key), qPrintable(key));
     const QJsonObject state = jsonObject(shown.out);
     QCOMPARE(state.value("numberTC").toString(), QStringLiteral("XTA21099012345678"));
     QCOMPARE(state.value("TypeTCComboBox").toInt(-1), 5);

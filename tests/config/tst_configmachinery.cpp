@@ -77,7 +77,7 @@ constexpr SpinRule IntervalSpin{1, 5, 3600};
 constexpr EditRule IntervalRule{.spin = IntervalSpin};
 constexpr EditRule NameRule{.maxLength = 4};
 
-constexpr ControlDecl TestControls[] = {
+constexpr ControlDeclaration TestControls[] = {
     {.name = "Group",
      .kind = ControlKind::GroupBox,
      .place = {"T", "P", nullptr, " Группа "},
@@ -133,7 +133,7 @@ static_assert(RowsNameDeclaredControls(TestRows, TestControls));
 static_assert(ControlsNamedOnce(TestControls));
 constexpr const char *PointColumns[] = {"Name", "Comment"};
 constexpr const char *PointDefaults[] = {"", "-"};
-constexpr RecordTableDecl TestTables[] = {{"PointTable", PointColumns, PointDefaults, 3}};
+constexpr RecordTableDeclaration TestTables[] = {{"PointTable", PointColumns, PointDefaults, 3}};
 constexpr Stretch TestStretches[] = {{.name = "test",
                                       .begin = 14,
                                       .end = 51,
@@ -389,8 +389,8 @@ void TstConfigMachinery::maskValues()
     QFETCH(QString, mask);
     QFETCH(QString, value);
     QFETCH(QString, text);
-    const QByteArray decl = mask.toUtf8();
-    const EditMask m(decl.constData());
+    const QByteArray declaration = mask.toUtf8();
+    const EditMask m(declaration.constData());
     QString why;
     const std::optional<QString> fitted = m.fitValue(value, &why);
     QCOMPARE(fitted.value_or(QString()), text);

@@ -469,7 +469,7 @@ void TstConfigModel::stretchesTileTheBlock()
 // The server address and operator entries of later stretches, on a table of
 // their own: address text at 200, two operator entries at 232 and 239.
 namespace {
-constexpr ControlDecl AddressControls[] = {
+constexpr ControlDeclaration AddressControls[] = {
     {.name = "IPTelematServerMaskEdit",
      .kind = ControlKind::MaskEdit,
      .mask = "!999\\.999\\.999\\.999;1;0"},
@@ -551,7 +551,7 @@ void TstConfigModel::controlIdsAreTheModelsIds()
     ConfigModel m;
     const QStringList &names = m.controlNames();
     int count = 0;
-    for (std::span<const ControlDecl> table : ProductControlTables)
+    for (std::span<const ControlDeclaration> table : ProductControlTables)
         count += int(table.size());
     QCOMPARE(count, names.size());
     for (int id = 0; id < names.size(); ++id)

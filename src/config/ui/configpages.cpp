@@ -106,10 +106,10 @@ QString text(const char *s)
     return s ? QString::fromUtf8(s) : QString();
 }
 
-bool isContainer(const ControlDecl &decl)
+bool isContainer(const ControlDeclaration &declaration)
 {
-    return decl.kind == ControlKind::Panel || decl.kind == ControlKind::GroupBox ||
-           decl.role == LabelRole::TitlesGroup;
+    return declaration.kind == ControlKind::Panel || declaration.kind == ControlKind::GroupBox ||
+           declaration.role == LabelRole::TitlesGroup;
 }
 
 int columnsOf(const QString &tab, const QString &page)
@@ -141,7 +141,7 @@ QStringList ConfigPages::names(const QString &tab, const QString &page, const QS
 {
     QStringList out;
     for (const QString &name : m_model.controlNames()) {
-        const ControlDecl *s = m_model.declOf(name);
+        const ControlDeclaration *s = m_model.declarationOf(name);
         if (!isContainer(*s) && text(s->place.tab) == tab && text(s->place.page) == page &&
             text(s->place.group) == group)
             out << name;
@@ -154,7 +154,7 @@ QStringList ConfigPages::groupsOf(const QString &tab, const QString &page) const
 {
     QStringList groups;
     for (const QString &name : m_model.controlNames()) {
-        const ControlDecl *s = m_model.declOf(name);
+        const ControlDeclaration *s = m_model.declarationOf(name);
         if (s->kind == ControlKind::Panel || s->role == LabelRole::TitlesGroup ||
             text(s->place.tab) != tab || text(s->place.page) != page)
             continue;
@@ -169,7 +169,7 @@ QStringList ConfigPages::groupsOf(const QString &tab, const QString &page) const
 QString ConfigPages::panelOf(const QString &tab, const QString &page) const
 {
     for (const QString &name : m_model.controlNames()) {
-        const ControlDecl *s = m_model.declOf(name);
+        const ControlDeclaration *s = m_model.declarationOf(name);
         // A panel inside a group box is that group's, not the page's.
         if (s->kind == ControlKind::Panel && !s->place.group && text(s->place.tab) == tab &&
             text(s->place.page) == page)
@@ -182,7 +182,7 @@ QString ConfigPages::panelInGroup(const QString &tab, const QString &page,
                                   const QString &group) const
 {
     for (const QString &name : m_model.controlNames()) {
-        const ControlDecl *s = m_model.declOf(name);
+        const ControlDeclaration *s = m_model.declarationOf(name);
         if (s->kind == ControlKind::Panel && s->place.group && text(s->place.tab) == tab &&
             text(s->place.page) == page && text(s->place.group) == group)
             return name;
@@ -253,11 +253,11 @@ QWidget *ConfigPages::withSpinButtons(const QString &name, QWidget *edit, QWidge
 
 QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
 {
-    const ControlDecl *decl = m_model.declOf(name);
+    const ControlDeclaration *declaration = m_model.declarationOf(name);
     const EditRule *rule = m_model.ruleOf(name);
-    const QString caption = text(decl->place.caption);
+    const QString caption = text(declaration->place.caption);
     QWidget *widget = nullptr;
-    switch (decl->kind) {
+    switch (declaration->kind) {
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(parent);
         combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -293,14 +293,14 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     }
     case ControlKind::Button:
         widget = new QPushButton(parent);
-        if (decl->resetMode != ResetMode::None) // its caption is a value
+        if (declaration->resetMode != ResetMode::None) // its caption is a value
             widget->setMinimumWidth(220);
         break;
     case ControlKind::Label: {
         auto *label = new ClickLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(caption.isEmpty());
-        if (decl->onClick) { // it reads as a link: a click changes it
+        if (declaration->onClick) { // it reads as a link: a click changes it
             label->setCursor(Qt::PointingHandCursor);
             QFont font = label->font();
             font.setUnderline(true);
@@ -311,9 +311,9 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
     }
     case ControlKind::ListBox: {
         auto *list = new QListWidget(parent);
-        if (!decl->items.empty()) { // a fixed list is as tall as its items
+        if (!declaration->items.empty()) { // a fixed list is as tall as its items
             list->addItem(QString());
-            list->setFixedHeight(list->sizeHintForRow(0) * int(decl->items.size()) +
+            list->setFixedHeight(list->sizeHintForRow(0) * int(declaration->items.size()) +
                                  2 * list->frameWidth() + 4);
             list->clear();
         }
@@ -332,8 +332,8 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
         break;
     }
     }
-    if (decl->place.tooltip)
-        widget->setToolTip(FormText(decl->place.tooltip));
+    if (declaration->place.tooltip)
+        widget->setToolTip(FormText(declaration->place.tooltip));
     return widget;
 }
 
@@ -342,12 +342,12 @@ QWidget *ConfigPages::controlWidget(const QString &name, QWidget *parent)
 // the line's unit leads on to it ("каждые [50] минут на [10] минут").
 void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at, QWidget *container)
 {
-    const ControlDecl *decl = m_model.declOf(name);
+    const ControlDeclaration *declaration = m_model.declarationOf(name);
     QWidget *widget = controlWidget(name, container);
     const bool boxLike =
-        decl->kind == ControlKind::CheckBox || decl->kind == ControlKind::RadioButton;
+        declaration->kind == ControlKind::CheckBox || declaration->kind == ControlKind::RadioButton;
     if (boxLike) { // the boxes of one group go two to a line
-        const bool pairs = decl->place.group != nullptr;
+        const bool pairs = declaration->place.group != nullptr;
         if (pairs && at.boxes % 2 == 1)
             grid->addWidget(widget, at.lines - 1, 1, 1, -1);
         else
@@ -359,11 +359,11 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         return;
     }
     at.boxes = 0;
-    const QString caption = text(decl->place.caption);
+    const QString caption = text(declaration->place.caption);
     const bool joins = at.row && ((!caption.isEmpty() && caption == at.caption) ||
                                   (caption.isEmpty() && (at.continues || at.headed)));
     QList<QWidget *> companions;
-    if (decl->role == LabelRole::HeadsLine) { // the caption of the lines after it
+    if (declaration->role == LabelRole::HeadsLine) { // the caption of the lines after it
         const int line = at.lines++;
         grid->addWidget(widget, line, 0);
         startRow(grid, line, at, container);
@@ -372,7 +372,7 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         m_binder.bind(name, widget);
         return;
     }
-    if (decl->kind == ControlKind::Label && caption.isEmpty()) { // a text across the page
+    if (declaration->kind == ControlKind::Label && caption.isEmpty()) { // a text across the page
         grid->addWidget(widget, at.lines++, 0, 1, -1);
         at.row = nullptr;
         at.continues = false;
@@ -386,7 +386,7 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         at.headed = false;
         if (!caption.isEmpty()) {
             QLabel *label = captionLabel(FormText(caption), container);
-            if (decl->kind == ControlKind::ListBox) // beside the list's first line
+            if (declaration->kind == ControlKind::ListBox) // beside the list's first line
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(label, line, 0);
             companions << label;
@@ -394,18 +394,18 @@ void ConfigPages::addControl(QGridLayout *grid, const QString &name, Cursor &at,
         startRow(grid, line, at, container);
     }
     const EditRule *rule = m_model.ruleOf(name);
-    QWidget *placedWidget = rule && rule->spin && decl->kind == ControlKind::Edit
+    QWidget *placedWidget = rule && rule->spin && declaration->kind == ControlKind::Edit
                                 ? withSpinButtons(name, widget, container)
                                 : widget;
     const int before = at.row->count() - 1; // ahead of the closing stretch
     at.row->insertWidget(before, placedWidget);
     followRow(at.row->parentWidget(), name);
     at.continues = false;
-    if (decl->place.unit) {
-        auto *unit = new QLabel(FormText(decl->place.unit), container);
+    if (declaration->place.unit) {
+        auto *unit = new QLabel(FormText(declaration->place.unit), container);
         at.row->insertWidget(before + 1, unit);
         companions << unit;
-        at.continues = decl->kind == ControlKind::Edit;
+        at.continues = declaration->kind == ControlKind::Edit;
     }
     m_binder.bind(name, widget, companions);
 }
@@ -449,7 +449,7 @@ QWidget *ConfigPages::buildGroup(const QString &tab, const QString &page, const 
     } else {
         auto *box = new QGroupBox(FormText(group), parent);
         for (const QString &name : m_model.controlNames()) {
-            const ControlDecl *s = m_model.declOf(name);
+            const ControlDeclaration *s = m_model.declarationOf(name);
             if (text(s->place.tab) != tab || text(s->place.page) != page)
                 continue;
             if (s->kind == ControlKind::GroupBox && text(s->place.caption) == group) {
@@ -535,7 +535,7 @@ QWidget *ConfigPages::buildTab(const QString &tab, QWidget *parent)
 {
     QStringList pages;
     for (const QString &name : m_model.controlNames()) {
-        const ControlDecl *s = m_model.declOf(name);
+        const ControlDeclaration *s = m_model.declarationOf(name);
         if (s->kind != ControlKind::Panel && text(s->place.tab) == tab &&
             !pages.contains(text(s->place.page)))
             pages << text(s->place.page);

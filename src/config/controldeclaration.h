@@ -55,7 +55,7 @@ enum class LabelRole
 
 // One control of the form, stated once: the generated pages, the model and
 // the command-line tool all read it from here.
-struct ControlDecl
+struct ControlDeclaration
 {
     const char *name = nullptr;
     ControlKind kind = ControlKind::Edit;
