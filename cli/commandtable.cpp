@@ -480,11 +480,6 @@ QString checkArgs(const Command &c, const CommandArgs &args)
 
 } // namespace
 
-std::span<const Command> Commands()
-{
-    return CommandTable;
-}
-
 int RunUpdateCheck(const QStringList &arguments, CliContext &cli)
 {
     return RunUpdateCheckCommand(arguments, cli.out, cli.err);

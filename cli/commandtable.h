@@ -23,8 +23,6 @@ struct Command
     int (*runOwn)(const QStringList &, CliContext &) = nullptr;
 };
 
-std::span<const Command> Commands();
-
 // Dispatches "COMMAND ARGS..." (the program name left out) and returns the
 // exit code.
 int RunCommandLine(const QStringList &arguments, CliContext &cli);

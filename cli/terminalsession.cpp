@@ -71,20 +71,6 @@ TerminalSession::Outcome TerminalSession::connectTo(const QString &name)
     return outcome;
 }
 
-TerminalSession::Outcome TerminalSession::connectQuietly(const QString &port)
-{
-    if (port.isEmpty() || !m_terminal.connectToPort(port))
-        return Outcome::Failed;
-    m_identified = false;
-    return waitFor(
-        [this] {
-            if (m_identified)
-                return Outcome::Done;
-            return m_terminal.connected() ? Outcome::Running : Outcome::Failed;
-        },
-        QStringLiteral("connecting"), Progress::None);
-}
-
 TerminalSession::Outcome TerminalSession::connectTo(const CommandArgs &args)
 {
     return args.modem.port.isEmpty() ? connectTo(args.port) : dialThrough(args.modem);

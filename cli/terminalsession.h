@@ -55,9 +55,6 @@ public:
     // Opens the port as the connect button does and waits for the terminal's
     // first identity answer: Done, or why not (the reason is on stderr).
     Outcome connectTo(const QString &port);
-    // As connectTo, without a word when the port cannot be had or nobody
-    // answers: for looking for a terminal that is coming back.
-    Outcome connectQuietly(const QString &port);
     // By the port of -p, or by a data call through the modem of --modem.
     Outcome connectTo(const CommandArgs &args);
     // Dials as the modem window does and waits for the call and the

@@ -47,7 +47,6 @@ public:
     TransferEngine &transfers() { return m_transfers; }
     VerifiedWrite &verifiedWrite() { return m_verifiedWrite; }
     UpdateService &updates() { return m_updates; }
-    TCheckUpdateForm &checkUpdateForm() { return *m_checkUpdateForm; }
     TStartForm &startForm() { return *m_startForm; }
     MainMenu &mainMenu() { return m_menu; }
     TTelemetriaForm &telemetriaForm() { return *m_telemetriaForm; }

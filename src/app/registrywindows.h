@@ -33,10 +33,8 @@ public:
     void showProvision();
     void showHistory();
     void showSettings();
-    TProvisionForm *provisionForm() { return m_provision.get(); }
     // A fleet run is under way in its window.
     bool provisioning() const;
-    THistoryForm *historyForm() { return m_history.get(); }
 
 signals:
     void logLine(const QString &text);

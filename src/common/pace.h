@@ -21,7 +21,6 @@ public:
 
     std::chrono::milliseconds period() const { return m_period; }
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
-    bool isSingleShot() const { return m_singleShot; }
 
     void start();
     void stop() { m_active = false; }

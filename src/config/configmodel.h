@@ -141,7 +141,6 @@ public:
     void setUpForDeviceType(const QString &deviceType);
 
     // Record tables.
-    bool hasTable(const QString &name) const { return m_tables.contains(name); }
     QStringList tableNames() const { return m_tableOrder; }
     const RecordTable &table(const QString &name) const;
     void setRecordText(const QString &table, int record, int column, const QString &text);

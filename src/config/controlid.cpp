@@ -4,17 +4,6 @@
 
 namespace tk {
 
-const char *ControlId::name() const
-{
-    int first = 0;
-    for (std::span<const ControlDeclaration> table : ProductControlTables) {
-        if (index < first + int(table.size()))
-            return table[std::size_t(index - first)].name;
-        first += int(table.size());
-    }
-    return "";
-}
-
 ControlId::operator QString() const
 {
     static const QStringList names = [] {

@@ -32,7 +32,6 @@ struct ControlId
 {
     int index;
 
-    const char *name() const;
     // Shared, not built anew: rules and the codec name controls often.
     operator QString() const;
     constexpr bool operator==(const ControlId &) const = default;

@@ -21,7 +21,6 @@ public:
 
     bool isEmpty() const { return m_slots.isEmpty(); }
     int length() const { return int(m_slots.size()); }
-    bool rightAligned() const { return m_rightAligned; }
     bool isLiteral(int position) const;
     bool hasLiteral(QChar c) const;
     // Whether `c` may stand at `position` (a blank always may).

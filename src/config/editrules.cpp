@@ -207,19 +207,6 @@ void ApplyChangeRuleInPlace(const EditRule &rule, QString &t, int &caret)
         t = rule.change(t, caret);
 }
 
-QString ApplyChangeRule(const EditRule &rule, const QString &text, int &caret)
-{
-    QString t = text;
-    ApplyChangeRuleInPlace(rule, t, caret);
-    return t;
-}
-
-QString ApplyChangeRule(const EditRule &rule, const QString &text)
-{
-    int caret = -1;
-    return ApplyChangeRule(rule, text, caret);
-}
-
 QString ApplyExitRule(const EditRule &rule, const QString &text)
 {
     const ExitRule &exit = rule.exit;

@@ -79,9 +79,7 @@ std::optional<QChar> FilterKey(KeyFilter filter, const QString &text, int caret,
 
 // The change rule: the corrected text, or the text itself; `caret` moves
 // only where a rule moves it.
-QString ApplyChangeRule(const EditRule &rule, const QString &text, int &caret);
 void ApplyChangeRuleInPlace(const EditRule &rule, QString &text, int &caret);
-QString ApplyChangeRule(const EditRule &rule, const QString &text);
 // The exit rule: the text the edit gets when it loses the focus.
 QString ApplyExitRule(const EditRule &rule, const QString &text);
 // The spin buttons: the next text up or down.

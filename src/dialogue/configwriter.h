@@ -46,8 +46,6 @@ public:
     bool active() const { return m_active; }
     // The block of the last pass, as it was sent.
     const QByteArray &block() const { return m_block; }
-    // Copies sent beyond the first of each chunk, in the last pass.
-    int resends() const { return m_totalResends; }
 
     // A class 3 result while the write is on.
     void onResult(int result);

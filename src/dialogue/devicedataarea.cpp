@@ -34,17 +34,6 @@ int DeviceDataArea::indexOf(std::uint8_t code)
     return -1;
 }
 
-bool DeviceDataArea::isStored(std::uint8_t code)
-{
-    return indexOf(code) >= 0;
-}
-
-int DeviceDataArea::slotSize(std::uint8_t code)
-{
-    const int i = indexOf(code);
-    return i < 0 ? 0 : SlotTable[i].size;
-}
-
 void DeviceDataArea::StoreResponse(const std::uint8_t *payload, int length)
 {
     if (length < 1)

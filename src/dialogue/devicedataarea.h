@@ -20,10 +20,6 @@ public:
 
     void StoreResponse(const std::uint8_t *payload, int length) override;
 
-    static bool isStored(std::uint8_t code);
-    // The layout size of a code's body (the slot of the original area).
-    static int slotSize(std::uint8_t code);
-
     // The whole buffer of a code (MaxBody bytes), empty for codes not stored.
     QByteArrayView body(std::uint8_t code) const;
     int lastLength(std::uint8_t code) const;

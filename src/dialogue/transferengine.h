@@ -99,8 +99,6 @@ public:
 
     // The block of the configuration read so far.
     const QByteArray &readBlock() const { return m_readBlock; }
-    // The block of the last write, as it was sent.
-    const QByteArray &writtenBlock() const { return m_writer.block(); }
     QString errorLogPath() const;
 
 signals:

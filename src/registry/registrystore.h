@@ -56,8 +56,6 @@ public:
                   QString *error);
     Status remove(const QString &id, QString *error);
 
-    QString connectionName() const { return m_connection; }
-
 private:
     Status prepareSchema(QString *error);
     // False with `why` set when it could not be done (and nothing changed).

@@ -126,7 +126,6 @@ bool UpdateService::StartUpdateCheck()
     input.proxy = ApplyProxySettings(m_settings);
 
     m_check = new UpdateVer(std::move(input), this);
-    m_check->setTimeoutTicks(m_timeoutTicks);
     connect(m_check, &UpdateVer::finished, this, &UpdateService::checkEnded);
     m_check->start();
     emit checkStarted();

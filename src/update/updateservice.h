@@ -43,9 +43,6 @@ public:
     bool UpdateCheckManual() const { return m_UpdateCheckManual; }
     bool UpdateCheckPending() const { return m_UpdateCheckPending; }
     int UpdateCheckTicks() const { return m_UpdateCheckTicks; }
-    void setUpdateCheckProgram(bool on) { m_UpdateCheckProgram = on; }
-    void setUpdateCheckDevice(bool on) { m_UpdateCheckDevice = on; }
-    void setUpdateCheckManual(bool on) { m_UpdateCheckManual = on; }
 
     // The connection window: first thing on either of its buttons, then one
     // of the two outcomes (a port that cannot be opened is a cancel).
@@ -68,10 +65,8 @@ public:
     UpdateVer *runningCheck() const { return m_check; }
     const UpdateResult &result() const { return m_result; }
 
-    // The clock of the period rule and of the last-check date, and the
-    // time-out of each request in seconds.
+    // The clock of the period rule and of the last-check date.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    void setRequestTimeoutTicks(int ticks) { m_timeoutTicks = ticks; }
 
 signals:
     // The settings were read from the file: the settings window shows them.
@@ -98,7 +93,6 @@ private:
     int m_UpdateCheckTicks = 0;
     UpdateVer *m_check = nullptr;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
-    int m_timeoutTicks = UpdateVer::DefaultTimeoutTicks;
 };
 
 } // namespace tk

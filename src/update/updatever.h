@@ -51,7 +51,6 @@ public:
     bool isRunning() const { return m_running; }
     void tick();
     int timeoutTicks() const { return m_timeoutTicks; }
-    void setTimeoutTicks(int ticks) { m_timeoutTicks = ticks; }
     // 0: no clock of its own; whoever owns the check calls tick().
     void setTickInterval(int ms) { m_tickIntervalMs = ms; }
     const UpdateResult &result() const { return m_result; }

@@ -90,12 +90,6 @@ void ConfigBinder::connectUser(const QString &name, QWidget *widget)
     }
 }
 
-void ConfigBinder::showAll()
-{
-    for (auto it = m_widgets.cbegin(); it != m_widgets.cend(); ++it)
-        show(it.key());
-}
-
 namespace {
 
 void showValue(QWidget *widget, const ControlState &s)

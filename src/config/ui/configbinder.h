@@ -23,7 +23,6 @@ public:
     // `companions` (a caption, a unit) are shown and hidden with the widget.
     void bind(const QString &name, QWidget *widget, const QList<QWidget *> &companions = {});
     QWidget *widget(const QString &name) const { return m_widgets.value(name); }
-    void showAll();
 
 private:
     void show(const QString &name);

@@ -24,10 +24,7 @@ public:
 
     // Redraws from the history; cheap enough for every new record.
     void refresh();
-    QComboBox *leftChoice() const { return m_left; }
-    QComboBox *rightChoice() const { return m_right; }
     QLineSeries *leftSeries() const { return m_leftSeries; }
-    QLineSeries *rightSeries() const { return m_rightSeries; }
 
 private:
     void fill(QLineSeries *series, QValueAxis *axis, QComboBox *choice);
