@@ -87,8 +87,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &out, int *exitCod
               " terminal k says it is --imei and --identifier (or the defaults) plus k-1."
               " Every other option, the faults among them, applies to each alike.",
               "N"),
-        QCommandLineOption({QStringLiteral("v"), QStringLiteral("verbose")},
-                           QStringLiteral("One line on stderr per frame received and sent.")),
+        QCommandLineOption(
+            {QStringLiteral("v"), QStringLiteral("verbose")},
+            QStringLiteral(
+                "One line on stderr per frame received and sent, after the ms since start.")),
         flag("ignore-stdin", "Keep serving when standard input closes (background jobs)."),
         value("type", "Device type text (default 4816).", "text"),
         value("identifier", "Device identifier, 32-bit (default 1232897).", "n"),
