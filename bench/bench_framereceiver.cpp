@@ -1,5 +1,6 @@
-// FeedByte over a stream of valid 1000-byte frames, against a bare table CRC
-// over the same bytes: the floor of any receiver that checks every byte.
+// FeedByte and FeedBytes over a stream of valid 1000-byte frames, against a
+// bare table CRC over the same bytes: the floor of any receiver that checks
+// every byte.
 #include "link/crc16.h"
 #include "link/framereceiver.h"
 #include "link/sendframe.h"
@@ -51,6 +52,28 @@ void BM_FeedByte(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * stream.size());
 }
 
+// As the terminal feeds it: whole batches, a frame's code at a time.
+void BM_FeedBytes(benchmark::State &state)
+{
+    const QByteArray &stream = frameStream();
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(stream.constData());
+    const auto size = std::size_t(stream.size());
+    CountingSink sink;
+    tk::FrameReceiver receiver(&sink);
+    for (auto _ : state) {
+        unsigned codes = 0;
+        for (std::size_t at = 0; at < size;) {
+            std::uint8_t code = 0;
+            at += receiver.FeedBytes(bytes + at, size - at, &code);
+            codes += code;
+        }
+        benchmark::DoNotOptimize(codes);
+    }
+    if (sink.frames != std::int64_t(state.iterations()) * 256)
+        state.SkipWithError("frames were lost");
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * stream.size());
+}
+
 void BM_BareCrcLoop(benchmark::State &state)
 {
     const QByteArray &stream = frameStream();
@@ -67,5 +90,6 @@ void BM_BareCrcLoop(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FeedByte);
+BENCHMARK(BM_FeedBytes);
 BENCHMARK(BM_BareCrcLoop);
 BENCHMARK_MAIN();

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the receiver and checks what it may never do:
 // deliver a payload that is not a whole, correctly checked frame of the input,
-// or let a position leave its buffer.
+// let a position leave its buffer, or find other frames in batches than byte
+// by byte.
 #include "link/crc16.h"
 #include "link/framereceiver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -14,9 +16,11 @@ namespace {
 struct CheckingSink : tk::ResponseSink
 {
     std::string_view input;
+    std::vector<std::vector<std::uint8_t>> delivered;
 
     void StoreResponse(const std::uint8_t *payload, int length) override
     {
+        delivered.emplace_back(payload, payload + length);
         if (length < 1 || length > tk::MaxReceivedPayload)
             std::abort();
         const std::uint16_t crc = tk::Crc16(payload, std::size_t(length));
@@ -43,5 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!receiver.invariantsHold())
             std::abort();
     }
+
+    // In batches whose sizes the input's own bytes choose, the same frames.
+    CheckingSink batchSink;
+    batchSink.input = sink.input;
+    tk::FrameReceiver batches(&batchSink);
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t batch = std::min<std::size_t>(size - at, 1 + data[at] % 97);
+        std::uint8_t code = 0;
+        const std::size_t taken = batches.FeedBytes(data + at, batch, &code);
+        if (taken == 0 || taken > batch || (code == 0 && taken != batch) ||
+            !batches.invariantsHold())
+            std::abort();
+        at += taken;
+    }
+    if (batchSink.delivered != sink.delivered)
+        std::abort();
     return 0;
 }

@@ -78,8 +78,14 @@ void Terminal::ReceiveByte(std::uint8_t x)
 
 void Terminal::SerialComm1DataAvailable(const QByteArray &batch)
 {
-    for (char c : batch)
-        ReceiveByte(std::uint8_t(c));
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(batch.constData());
+    const auto size = std::size_t(batch.size());
+    for (std::size_t at = 0; at < size;) {
+        std::uint8_t code = 0;
+        at += m_receiver.FeedBytes(bytes + at, size - at, &code);
+        if (code)
+            DispatchResponse(code);
+    }
     emit mainPortBytesArrived();
 }
 

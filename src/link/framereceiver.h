@@ -3,6 +3,7 @@
 #include "link/crc16.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,10 @@ public:
     // Returns the response code (first payload byte) when x completes a good
     // frame, after the payload has been handed to the sink; otherwise 0.
     std::uint8_t FeedByte(std::uint8_t x);
+    // The same over many bytes, up to and with the first that completes a
+    // good frame: returns how many it took, and that frame's code in *code
+    // (0 when none completed). A payload's bytes go in one tight run.
+    std::size_t FeedBytes(const std::uint8_t *data, std::size_t count, std::uint8_t *code);
 
     // No frame has begun: the bytes seen now belong to none.
     bool betweenFrames() const { return m_primary.step == Step::Hunt; }
@@ -73,6 +78,12 @@ private:
 
     static bool acceptableLength(std::uint16_t n) { return n >= 1 && n <= MaxReceivedPayload; }
 
+    bool inPayloadRun() const
+    {
+        return m_primary.step == Step::Payload && m_primary.count < m_primary.declared &&
+               m_ahead.step == Step::Hunt;
+    }
+    std::size_t takePayloadRun(const std::uint8_t *data, std::size_t count);
     void adoptLookAhead();
     void armLookAhead();
     std::uint8_t stepPrimary(std::uint8_t x);
@@ -107,6 +118,57 @@ inline std::uint8_t FrameReceiver::FeedByte(std::uint8_t x)
         return code;
     }
     return m_ahead.step == Step::Off ? 0 : stepLookAhead(x);
+}
+
+inline std::size_t FrameReceiver::FeedBytes(const std::uint8_t *data, std::size_t count,
+                                            std::uint8_t *code)
+{
+    std::size_t taken = 0;
+    while (taken < count) {
+        if (inPayloadRun()) {
+            taken += takePayloadRun(data + taken, count - taken);
+            if (taken == count)
+                break;
+        }
+        if ((*code = FeedByte(data[taken++])) != 0)
+            return taken;
+    }
+    *code = 0;
+    return taken;
+}
+
+// FeedByte's work on payload bytes while the look-ahead only hunts for a
+// magic: the state stays in registers, and the run ends at the payload's
+// end or with a magic the look-ahead found.
+inline std::size_t FrameReceiver::takePayloadRun(const std::uint8_t *data, std::size_t count)
+{
+    const std::size_t room = std::size_t(m_primary.declared - m_primary.count);
+    const std::size_t limit = count < room ? count : room;
+    std::uint8_t *out = m_buffer.data() + m_fill;
+    std::uint16_t crc = m_primary.crc;
+    std::uint32_t window = m_ahead.window;
+    std::size_t i = 0;
+    bool magic = false;
+    while (i < limit) {
+        const std::uint8_t x = data[i++];
+        out[i - 1] = x;
+        crc = CrcUpdate(crc, x);
+        window = (window >> 8) | (std::uint32_t(x) << 24);
+        if (window == FrameMagic) {
+            magic = true;
+            break;
+        }
+    }
+    m_primary.crc = crc;
+    m_primary.count = static_cast<std::uint16_t>(m_primary.count + i);
+    m_fill = static_cast<std::uint16_t>(m_fill + i);
+    m_ahead.window = window;
+    if (magic) {
+        m_ahead.count = 0;
+        m_ahead.check = 0;
+        m_ahead.step = Step::LengthLow;
+    }
+    return i;
 }
 
 inline std::uint8_t FrameReceiver::stepPrimary(std::uint8_t x)

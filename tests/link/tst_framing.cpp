@@ -2,6 +2,7 @@
 #include "link/framereceiver.h"
 #include "link/sendframe.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tk;
@@ -74,6 +75,7 @@ private slots:
     void sendFrameRefusesOversizedPayload();
     void receiver_data();
     void receiver();
+    void batchesFindWhatBytesFind();
     void resetDropsPartialFrame();
 };
 
@@ -203,6 +205,61 @@ void TstFraming::receiver()
     }
     QCOMPARE(sink.payloads, expected);
     QCOMPARE(codes, expected.size());
+
+    // Batches, as the terminal feeds them, find the same frames.
+    RecordingSink batchSink;
+    FrameReceiver batches(&batchSink);
+    for (const QByteArray &chunk : chunks) {
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(chunk.constData());
+        for (std::size_t at = 0; at < std::size_t(chunk.size());) {
+            const qsizetype before = batchSink.payloads.size();
+            std::uint8_t code = 0;
+            at += batches.FeedBytes(bytes + at, std::size_t(chunk.size()) - at, &code);
+            QVERIFY(batches.invariantsHold());
+            // A batch ends with the frame it completes (a code 0 is none).
+            if (code) {
+                QCOMPARE(batchSink.payloads.size(), before + 1);
+                QCOMPARE(code, quint8(batchSink.payloads.last().at(0)));
+            }
+        }
+    }
+    QCOMPARE(batchSink.payloads, expected);
+}
+
+// Streams of whole, damaged and cut frames with magics inside payloads, fed
+// byte by byte and in batches of random sizes: the same frames come out.
+void TstFraming::batchesFindWhatBytesFind()
+{
+    QRandomGenerator random(4816);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray stream;
+        for (int piece = random.bounded(1, 12); piece > 0; --piece) {
+            QByteArray payload(random.bounded(1, 40), Qt::Uninitialized);
+            for (char &c : payload)
+                c = char(random.bounded(256));
+            if (random.bounded(3) == 0)
+                payload.insert(random.bounded(payload.size() + 1), frame(hex("8101")));
+            QByteArray f = frame(payload, -1, random.bounded(4) == 0 ? 1 : 0);
+            if (random.bounded(4) == 0)
+                f.truncate(random.bounded(f.size()));
+            stream += f;
+        }
+        RecordingSink byteSink;
+        FrameReceiver bytewise(&byteSink);
+        for (char c : stream)
+            bytewise.FeedByte(quint8(c));
+
+        RecordingSink batchSink;
+        FrameReceiver batches(&batchSink);
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(stream.constData());
+        for (qsizetype at = 0; at < stream.size();) {
+            const qsizetype end = qMin(stream.size(), at + random.bounded(1, 64));
+            std::uint8_t code = 0;
+            at += qsizetype(batches.FeedBytes(bytes + at, std::size_t(end - at), &code));
+            QVERIFY(batches.invariantsHold());
+        }
+        QCOMPARE(batchSink.payloads, byteSink.payloads);
+    }
 }
 
 void TstFraming::resetDropsPartialFrame()
